@@ -1,0 +1,143 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/board_records.h"
+#include "board/common_rq.h"
+#include "board/grid.h"
+#include "engine/behaviour.h"
+#include "engine/components.h"
+#include "engine/template.h"
+
+// The board and the play state of the game scene. One class: the build,
+// placement and layout live in board/, input, drawing, matching and hints in
+// play/.
+class GameScene : public eng::Behaviour {
+ public:
+  // A fixed pool of segments that draws one path.
+  struct LineGroup {
+    std::vector<eng::LineSegment*> lines;
+    explicit LineGroup(std::vector<eng::LineSegment*> _lines) : lines(std::move(_lines)) {}
+  };
+
+  static GameScene* Inst;
+
+  // ---- from the scene layout ----
+  eng::Template cellPrefab;
+  std::vector<eng::Template> pArrPrefab;
+  eng::Object* lrGroup = nullptr;
+  eng::Template bgSearchingPrefab;
+
+  // ---- board ----
+  int rowCount = 11;
+  int colCount = 10;
+  Grid<std::unique_ptr<CellInfo>> cellInfos;
+  Grid<BoardCell> cellObjs;
+  Grid<eng::Vec2> cellPositions;
+  float cellSize = 0.0f;
+  Grid<bool> occupied;
+  std::vector<TargetEntry> targets;
+  std::vector<TargetLabel> targetLabels;
+  std::vector<LineGroup> lineGroups;
+  bool bigScreen = false;
+
+  // Layout results kept for the dump and the banner test.
+  float gridTopY = 0.0f;
+  float gridBottomY = 0.0f;
+  float labelScaleX = 0.0f;
+  float labelScaleY = 0.0f;
+  std::vector<std::vector<eng::Vec2>> labelSlots;
+  eng::Object* labelBackground = nullptr;
+  bool built = false;
+  int level = 0;
+
+  // ---- play state ----
+  std::vector<Coord> touchPath;
+  std::string touchStr;
+  int maxPathLen = 16;
+  bool touchAllowed = true;
+  bool mouseDown = false;
+  bool mouseMoving = false;
+  int lineGroupIndex = 0;
+  int testIndex = 0;
+
+  // ---- engine steps ----
+  void Awake() override;  // start-up: camera, frame rate, singleton
+  void Start() override;  // BuildBoard(0.2)
+  void Update() override;  // the per-frame input step
+  void OnDestroy() override;
+
+  // ---- board build ----
+  int GetCurrLevel();
+  std::vector<std::string> ReadLevelList(const std::string& path);
+  void ClearLetters();
+  // The build step that BuildBoard runs after its wait (public for tools).
+  void RunBuild();
+
+  // ---- placement ----
+  void PlaceTargets(const std::vector<std::string>& targetStrs);
+  std::vector<Coord> GetStartCells(const std::string& first);
+  void ClearOccupied();
+  std::vector<Coord> GrowPath(int i, int j, int length);
+  std::vector<Coord> GetFreeNeighbours(int i, int j);
+  bool IsFreeCell(int i, int j);
+  bool CanPlace(const std::vector<Coord>& path, const std::string& target);
+  std::string GetPathPattern(const std::vector<Coord>& path, bool& allFree);
+  static bool FitsPattern(const std::string& target, const std::string& pattern, const std::string& wildcard);
+  static void ReversePath(std::vector<Coord>& path);
+  void WriteTarget(const std::vector<Coord>& path, const std::string& target);
+
+  // ---- layout ----
+  std::vector<std::vector<eng::Vec2>> LayoutLabelRows(float& gridTopY, float& scaleX, float& scaleY, float rowWidth);
+  void PlaceLabelBackground(const std::vector<std::vector<eng::Vec2>>& rows, float scaleY);
+  void CreateTargetLabels(std::vector<TargetLabel>& labels, const std::vector<std::vector<eng::Vec2>>& rows,
+                          float scaleX, float scaleY, const std::vector<std::string>& targetStrs);
+
+  // ---- touch input ----
+  void JustTouchOn(const std::string& name);
+  void OnTopFace();
+  void OffTopFace();
+  static int GetCoordIndex(const std::vector<Coord>& list, int i, int j);
+  static bool IsAdjacentCoord(int i1, int j1, int i2, int j2);
+  void CutPathAfter(std::vector<Coord>& list, int index);
+  std::string GetPathStr(const std::vector<Coord>& list);
+  void SetSlideStr(const std::string& s);
+  bool GetTouchAllowedState() const { return touchAllowed; }
+  void SetTouchAllowedState(bool v) { touchAllowed = v; }
+  bool GetMouseDownState() const { return mouseDown; }
+  void SetMouseDownState(bool v) { mouseDown = v; }
+  bool GetMouseMovingState() const { return mouseMoving; }
+  void SetMouseMovingState(bool v) { mouseMoving = v; }
+
+  // ---- path drawing ----
+  std::vector<eng::LineSegment*>* GetGroupLines(int index);
+  void ClearGroupLines(std::vector<eng::LineSegment*>* lines);
+  void SetLine(eng::LineSegment* line, eng::Vec2 from, eng::Vec2 to, eng::Color color);
+  void DrawPathLines(const std::vector<Coord>& path, eng::Color color);
+  void SetCellColor(int i, int j, eng::Color color);
+  void SetCellsColor(const std::vector<Coord>& list, eng::Color color);
+  void SetPathDone(const std::vector<Coord>& path, eng::Color color);
+
+  // ---- matching and completion ----
+  void CheckStr(const std::string& s);
+  void SetLabelsDone(const std::string& s);
+  bool IsAllFound() const;
+  void ClearPathLater(float _w);
+  void LevelDone(float _wTime, const std::string& _levelDoneStr);
+  void ShowAdsLater(float _wTime);
+  void RewardSuccess();
+  void ShowBanner();
+  void HideBanner();
+
+  // ---- hints ----
+  void ShowHint();
+  std::vector<int> GetUnfoundIndices() const;
+  void SetLabelsColor(const std::string& s, eng::Color color);
+  void ShowAHint();
+  void BtnTest();
+  void Reset();
+
+ private:
+  void BuildBoard(float _w);
+};

@@ -1,0 +1,44 @@
+#include "common/common.h"
+
+#include "engine/world.h"
+
+std::string Common::androidURL;
+
+int Common::GetInt(const std::string& key) { return eng::World::Current().store().GetInt(key, 0); }
+
+void Common::SetInt(const std::string& key, int value) {
+  auto& store = eng::World::Current().store();
+  store.SetInt(key, value);
+  store.Flush();  // every write is durable when it returns
+}
+
+int Common::RndInt(int min, int max) { return eng::World::Current().random().Range(min, max); }
+
+void Common::MessLst(std::vector<Coord>& list, float fraction) {
+  // The count is taken in single precision and truncated, as it always was.
+  const float product = static_cast<float>(list.size()) * fraction;
+  const int n = static_cast<int>(product);
+  if (n <= 0) return;
+  const int count = static_cast<int>(list.size());
+  for (int k = 0; k < n; ++k) {
+    const int a = RndInt(0, count);
+    const int b = RndInt(0, count);
+    std::swap(list[static_cast<std::size_t>(a)], list[static_cast<std::size_t>(b)]);
+  }
+}
+
+namespace {
+float ScreenH() { return static_cast<float>(eng::World::Current().screen().height); }
+}  // namespace
+
+float Common::GetBotYInGame() { return ScreenH() / 1334.0f * BOT_BAR_HEIGHT; }
+
+float Common::GetTopYExtraInGame(float extra) {
+  const float h = ScreenH();
+  return h + (h / -1334.0f) * (TOP_BAR_HEIGHT + extra);
+}
+
+float Common::GetTopYInGame() {
+  const float h = ScreenH();
+  return h + (h / -1334.0f) * TOP_BAR_HEIGHT;
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "board/board_records.h"
+
+// The kind of offer in the hint/coin panel.
+enum class HintPanelType : int { Hint = 0, MoreCoin = 1 };
+
+// The game-wide toolbox: constants, persisted integers, random integers,
+// screen-bar geometry, the click sound and the advertising operations.
+struct Common {
+  static constexpr float TOP_BAR_HEIGHT = 78.0f;
+  static constexpr float BOT_BAR_HEIGHT = 74.0f;
+  static constexpr int COIN_REWARD = 400;
+  static constexpr int COIN_PER_HINT = 150;
+  static inline const std::string KEY_TOTAL_COIN = "TOTAL_COIN";
+  static inline const std::string KEY_REWARD_COUNT = "REWARD_COUNT";
+  // The store page opened by Rate; a configuration value (see GameConfig).
+  static std::string androidURL;
+
+  // ---- persisted integers ----
+  static int GetInt(const std::string& key);
+  static void SetInt(const std::string& key, int value);
+
+  // ---- random ----
+  static int RndInt(int min, int max);
+  static void MessLst(std::vector<Coord>& list, float fraction);
+
+  // ---- screen bars ----
+  static float GetBotYInGame();
+  static float GetTopYExtraInGame(float extra);
+  static float GetTopYInGame();
+
+  // ---- sound ----
+  static void PlayClick();
+  static void CellTouchSound();
+  static void TouchSound();
+  static void RightSound();
+
+  // ---- advertising (ads/) ----
+  static void CreateAds();
+  static void CheckRewards();
+  static void ShowAds();
+  static void CallReward();
+  static void RewardSuccess();
+  static void RewardFail();
+  static void ShowBanner();
+  static void HideBanner();
+  static void Rate();
+};

@@ -1,0 +1,61 @@
+#include "common/game_config.h"
+
+#include <cstdlib>
+
+GameConfig& GameConfig::Get() {
+  static GameConfig config;
+  return config;
+}
+
+namespace {
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+bool GameConfig::LoadText(const std::string& text, std::string& error) {
+  std::map<std::string, std::string> parsed;
+  std::size_t pos = 0;
+  int lineNo = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trim(text.substr(pos, end - pos));
+    ++lineNo;
+    pos = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    const auto eq = line.find('=');
+    if (eq == std::string::npos || Trim(line.substr(0, eq)).empty()) {
+      error = "line " + std::to_string(lineNo) + ": expected key = value";
+      return false;
+    }
+    parsed[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+  }
+  for (auto& [k, v] : parsed) values_[k] = v;
+  return true;
+}
+
+std::string GameConfig::String(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+double GameConfig::Number(const std::string& key, double fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  char* end = nullptr;
+  const double v = std::strtod(it->second.c_str(), &end);
+  return (end && *end == '\0' && end != it->second.c_str()) ? v : fallback;
+}
+
+bool GameConfig::Flag(const std::string& key, bool fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string& v = it->second;
+  if (v == "1" || v == "true" || v == "on" || v == "yes") return true;
+  if (v == "0" || v == "false" || v == "off" || v == "no") return false;
+  return fallback;
+}

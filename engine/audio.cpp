@@ -1,0 +1,26 @@
+#include "engine/audio.h"
+
+namespace eng {
+
+Audio::Clip Audio::Load(const std::string& path) {
+  auto it = byPath_.find(path);
+  if (it != byPath_.end()) return it->second;
+  const Clip c = next_++;
+  byPath_[path] = c;
+  return c;
+}
+
+void Audio::PlayOneShot(Clip clip, float volume) {
+  if (clip == 0) return;
+  ++counts_[clip];
+  PlaySamples(clip, volume);
+}
+
+int Audio::PlayCount(const std::string& path) const {
+  auto it = byPath_.find(path);
+  if (it == byPath_.end()) return 0;
+  auto c = counts_.find(it->second);
+  return c == counts_.end() ? 0 : c->second;
+}
+
+}  // namespace eng

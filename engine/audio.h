@@ -1,0 +1,25 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace eng {
+
+// One-shot sound playback. A clip is a handle from Load; playing it never stops
+// a sound that is still playing, so quick repeats overlap. Every play is counted
+// per clip, with or without a sound device.
+class Audio {
+ public:
+  using Clip = int;  // 0 = no clip
+  virtual ~Audio() = default;
+  virtual Clip Load(const std::string& path);
+  void PlayOneShot(Clip clip, float volume = 1.0f);
+  int PlayCount(const std::string& path) const;
+
+ protected:
+  virtual void PlaySamples(Clip /*clip*/, float /*volume*/) {}
+  std::map<std::string, Clip> byPath_;
+  std::map<Clip, int> counts_;
+  Clip next_ = 1;
+};
+
+}  // namespace eng

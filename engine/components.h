@@ -1,0 +1,107 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace eng {
+
+// ---- world-space components (positions in world units, drawn by order) ----
+
+enum class Shape { RoundedRect, Ellipse };
+
+// A flat shape of w x h sprite pixels, drawn at 100 sprite pixels per world
+// unit and scaled by the object's scale. `order` is the drawing order.
+struct Sprite : Component {
+  float width = 100.0f;
+  float height = 100.0f;
+  float cornerRadius = 0.0f;  // sprite pixels
+  Shape shape = Shape::RoundedRect;
+  Color color{255, 255, 255, 255};
+  Color outline{0, 0, 0, 0};  // alpha 0: no outline
+  float outlineWidth = 0.0f;  // sprite pixels
+  int order = 0;
+};
+
+// Text drawn in the world, centred on its object. `size` is the glyph height
+// in sprite pixels (scaled like a sprite).
+struct WorldText : Component {
+  std::string text;
+  Color color{255, 255, 255, 255};
+  float size = 50.0f;
+  bool bold = true;
+  int order = 0;
+};
+
+// A line-drawing component: a polyline through its points (0 or 2 here), with
+// start/end colours and widths in world units. Zero points draws nothing.
+struct LineSegment : Component {
+  int pointCount = 0;
+  std::array<Vec2, 2> points{};
+  Color startColor{255, 255, 255, 255};
+  Color endColor{255, 255, 255, 255};
+  float startWidth = 0.1f;
+  float endWidth = 0.1f;
+  int order = 0;
+  bool roundCaps = true;
+  void SetPosition(int k, Vec2 p) {
+    if (k >= 0 && k < 2) points[static_cast<std::size_t>(k)] = p;
+  }
+};
+
+// The area (w x h sprite pixels, centred, scaled) that receives the pointer.
+struct HitArea : Component {
+  float width = 100.0f;
+  float height = 100.0f;
+};
+
+// ---- interface components (positions in screen pixels, y up) ----
+
+// A rectangle of the interface. Drawn over the world in tree order; when
+// `blocksPointer` it counts for the over-interface test and swallows presses.
+struct UiRect : Component {
+  float width = 100.0f;
+  float height = 100.0f;
+  float cornerRadius = 0.0f;
+  Color color{255, 255, 255, 255};
+  Color outline{0, 0, 0, 0};
+  float outlineWidth = 0.0f;
+  Shape shape = Shape::RoundedRect;
+  bool blocksPointer = true;
+};
+
+enum class Align { Left, Center, Right };
+
+// Interface text. `size` is the glyph height in screen pixels; text wraps at
+// `wrapWidth` pixels when that is above 0.
+struct UiText : Component {
+  std::string text;
+  Color color{255, 255, 255, 255};
+  float size = 40.0f;
+  bool bold = false;
+  Align align = Align::Center;
+  float wrapWidth = 0.0f;
+};
+
+// A clickable interface element; needs a UiRect on the same object. A press
+// and a release over the same active button is a click.
+struct Button : Component {
+  std::vector<std::function<void()>> listeners;
+  bool interactable = true;
+  void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
+  void Click() {
+    // Listeners may add listeners; walk by index.
+    for (std::size_t k = 0; k < listeners.size(); ++k) listeners[k]();
+  }
+};
+
+// Draws one extra layer of the interface above everything else in tree order
+// below it (panels above the HUD). Put it on the root of a panel.
+struct UiLayer : Component {
+  int layer = 0;
+};
+
+}  // namespace eng

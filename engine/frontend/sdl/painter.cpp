@@ -1,0 +1,1 @@
+// The SDL painter lives here (work in progress).

@@ -1,0 +1,78 @@
+#include "engine/object.h"
+
+#include <algorithm>
+
+#include "engine/behaviour.h"
+#include "engine/world.h"
+
+namespace eng {
+
+Object::Object(World& world, std::string name, int id) : world_(world), name_(std::move(name)), id_(id) {}
+
+Object::~Object() = default;
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_ || o->destroyed_) return false;
+  return true;
+}
+
+void Object::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (!active)
+    world_.CancelSequencesOf(this);
+  else if (activeInHierarchy())
+    world_.FlushCreation();
+}
+
+void Object::SetParent(Object* parent) {
+  if (parent_ == parent) return;
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+}
+
+Vec2 Object::position() const {
+  if (!parent_) return localPosition;
+  const Vec2 ps = parent_->lossyScale();
+  const Vec2 pp = parent_->position();
+  return {pp.x + localPosition.x * ps.x, pp.y + localPosition.y * ps.y};
+}
+
+void Object::SetPosition(Vec2 p) {
+  if (!parent_) {
+    localPosition = p;
+    return;
+  }
+  const Vec2 ps = parent_->lossyScale();
+  const Vec2 pp = parent_->position();
+  localPosition = {ps.x != 0.0f ? (p.x - pp.x) / ps.x : 0.0f, ps.y != 0.0f ? (p.y - pp.y) / ps.y : 0.0f};
+}
+
+Vec2 Object::lossyScale() const {
+  Vec2 s = localScale;
+  for (const Object* o = parent_; o; o = o->parent_) {
+    s.x *= o->localScale.x;
+    s.y *= o->localScale.y;
+  }
+  return s;
+}
+
+Object* Object::FindChild(const std::string& name) const {
+  for (Object* c : children_)
+    if (c->name_ == name) return c;
+  return nullptr;
+}
+
+void Object::Attach(std::unique_ptr<Component> c) {
+  c->object_ = this;
+  Component* raw = c.get();
+  components_.push_back(std::move(c));
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) world_.RegisterBehaviour(b);
+}
+
+}  // namespace eng

@@ -1,0 +1,97 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace eng {
+
+class World;
+
+// A scene object: name, active flag, parent/children, position and scale, and
+// the components that give it looks and behaviour. Objects are owned by the
+// World; everybody else holds plain pointers that die with the object.
+//
+// Positions: world objects are in world units, interface objects (those with a
+// UiRect/UiText) in screen pixels with y up. A child's position is relative
+// to its parent's position, scaled by the parent's scale.
+class Object {
+ public:
+  Object(World& world, std::string name, int id);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  World& world() const { return world_; }
+  int id() const { return id_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Hiding an object ends the timed sequences of every behaviour below it.
+  void SetActive(bool active);
+
+  Object* parent() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  Object* child(std::size_t k) const { return k < children_.size() ? children_[k] : nullptr; }
+  void SetParent(Object* parent);
+
+  Vec2 localPosition;
+  Vec2 localScale{1.0f, 1.0f};
+  Vec2 position() const;  // in the parent chain's space
+  void SetPosition(Vec2 p);
+  Vec2 lossyScale() const;
+
+  bool destroyed() const { return destroyed_; }
+  bool survivesLoads() const { return survive_; }
+
+  // Adds a component. Behaviours get their creation step once the builder that
+  // made the object has finished (see World::FlushCreation).
+  template <class T, class... Args>
+  T* Add(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+
+  template <class T>
+  T* Get() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+
+  // First component of type T on this object or any descendant, depth first,
+  // hidden ones included.
+  template <class T>
+  T* GetInChildren() const {
+    if (T* t = Get<T>()) return t;
+    for (Object* ch : children_)
+      if (T* t = ch->GetInChildren<T>()) return t;
+    return nullptr;
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  Object* FindChild(const std::string& name) const;  // direct children only
+
+ private:
+  friend class World;
+  void Attach(std::unique_ptr<Component> c);
+
+  World& world_;
+  std::string name_;
+  int id_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool survive_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace eng

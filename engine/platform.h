@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/open_url.h"
+#include "engine/random.h"
+#include "engine/settings_store.h"
+
+namespace eng {
+
+// Screen size in pixels and density in dots per inch (0: not reported).
+struct ScreenInfo {
+  int width = 1080;
+  int height = 2340;
+  float dpi = 420.0f;
+};
+
+// The services a front end hands to the world. Non-owning.
+struct Platform {
+  Log* log = nullptr;
+  SettingsStore* store = nullptr;
+  Random* random = nullptr;
+  Audio* audio = nullptr;
+  UrlOpener* url = nullptr;
+  Assets* assets = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,449 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace eng {
+
+namespace {
+World* g_current = nullptr;
+
+bool IsInSubtree(const Object* o, const Object* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+bool Inside(Vec2 p, Vec2 c, float w, float h) {
+  return p.x >= c.x - w * 0.5f && p.x <= c.x + w * 0.5f && p.y >= c.y - h * 0.5f && p.y <= c.y + h * 0.5f;
+}
+}  // namespace
+
+World::World(Platform platform, ScreenInfo screen) : platform_(platform), screen_(screen) {
+  camera_.screenW = static_cast<float>(screen.width);
+  camera_.screenH = static_cast<float>(screen.height);
+  camera_.orthoSize = static_cast<float>(screen.height) / 100.0f * 0.5f;
+  g_current = this;
+}
+
+World::~World() {
+  // Objects go in reverse creation order; behaviours see OnDestroy first.
+  for (auto& o : objects_)
+    for (auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+  sequences_.clear();
+  behaviours_.clear();
+  objects_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+World& World::Current() {
+  assert(g_current);
+  return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+void World::RegisterScene(const std::string& name, Layout layout) { scenes_[name] = std::move(layout); }
+
+void World::LoadScene(const std::string& name) {
+  pendingLoad_ = name;
+  loadRequested_ = true;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+  DoLoad(name);
+  CollectGarbage();
+}
+
+Object* World::CreateObject(std::string name, Object* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextId_++));
+  Object* o = objects_.back().get();
+  if (parent) o->SetParent(parent);
+  return o;
+}
+
+Object* World::Instantiate(const Template& t, Vec2 position, Object* parent) {
+  if (!t) return nullptr;
+  Object* o = t.build(*this);
+  if (!o) return nullptr;
+  if (parent) o->SetParent(parent);
+  o->SetPosition(position);
+  FlushCreation();
+  return o;
+}
+
+void World::Destroy(Object* obj) {
+  if (!obj || obj->destroyed_) return;
+  CancelSequencesOf(obj);
+  std::vector<Object*> stack{obj};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (Object* c : o->children_) stack.push_back(c);
+  }
+  if (pressedButton_ && IsInSubtree(pressedButton_, obj)) pressedButton_ = nullptr;
+  if (hover_ && IsInSubtree(hover_, obj)) hover_ = nullptr;
+  anyDestroyed_ = true;
+}
+
+void World::DontDestroyOnLoad(Object* obj) {
+  // Survival is a property of a root and its subtree.
+  while (obj->parent_) obj = obj->parent_;
+  obj->survive_ = true;
+}
+
+void World::RegisterBehaviour(Behaviour* b) {
+  behaviours_.push_back(b);
+  toCreate_.push_back(b);
+}
+
+void World::FlushCreation() {
+  // Creation steps may create objects; walk by index.
+  for (std::size_t k = 0; k < toCreate_.size(); ++k) {
+    Behaviour* b = toCreate_[k];
+    if (!b || b->awoken_) continue;
+    Object* o = b->object();
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    b->awoken_ = true;
+    toCreate_[k] = nullptr;
+    b->Awake();
+  }
+  toCreate_.erase(std::remove(toCreate_.begin(), toCreate_.end(), nullptr), toCreate_.end());
+}
+
+Object* World::Find(const std::string& name) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void World::ForEachUiInOrder(const std::function<void(const Object*, int)>& fn) const {
+  // Roots in creation order, depth first; a UiLayer lifts its subtree. Lower
+  // layers first so the last element visited is the topmost.
+  std::vector<std::pair<int, const Object*>> roots;
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->destroyed_ && o->active_) {
+      const UiLayer* l = o->Get<UiLayer>();
+      roots.emplace_back(l ? l->layer : 0, o.get());
+    }
+  std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<const Object*> stack;
+  for (auto& [layer, root] : roots) {
+    // Nested UiLayers inside a root: draw order stays tree order, which is
+    // what panels built as children of a top canvas want.
+    stack.push_back(root);
+    while (!stack.empty()) {
+      const Object* o = stack.back();
+      stack.pop_back();
+      if (!o->active_ || o->destroyed_) continue;
+      fn(o, layer);
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+  }
+}
+
+Object* World::UiObjectAt(Vec2 p) const {
+  Object* top = nullptr;
+  ForEachUiInOrder([&](const Object* o, int) {
+    const UiRect* r = o->Get<UiRect>();
+    if (!r || !r->blocksPointer) return;
+    const Vec2 s = o->lossyScale();
+    if (Inside(p, o->position(), r->width * s.x, r->height * s.y)) top = const_cast<Object*>(o);
+  });
+  return top;
+}
+
+Object* World::HitObjectAt(Vec2 screenPt) const {
+  const Vec2 wp = camera_.ScreenToWorld(screenPt);
+  Object* best = nullptr;
+  int bestOrder = 0;
+  for (const auto& up : objects_) {
+    const Object* o = up.get();
+    const HitArea* h = o->Get<HitArea>();
+    if (!h || !o->activeInHierarchy()) continue;
+    const Vec2 s = o->lossyScale();
+    if (!Inside(wp, o->position(), h->width / 100.0f * s.x, h->height / 100.0f * s.y)) continue;
+    const Sprite* sp = o->Get<Sprite>();
+    const int order = sp ? sp->order : 0;
+    if (!best || order >= bestOrder) {
+      best = const_cast<Object*>(o);
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
+Object* World::FindActiveButton(const std::string& name) const {
+  Object* top = nullptr;
+  ForEachUiInOrder([&](const Object* o, int) {
+    if (o->name_ == name && o->Get<Button>() && o->Get<UiRect>()) top = const_cast<Object*>(o);
+  });
+  return top;
+}
+
+namespace {
+Object* ButtonOf(Object* o) {
+  for (; o; o = o->parent())
+    if (o->Get<Button>()) return o;
+  return nullptr;
+}
+}  // namespace
+
+void World::HandleEvents() {
+  input_.downThisFrame = false;
+  input_.upThisFrame = false;
+  for (std::size_t k = 0; k < events_.size(); ++k) {
+    const PointerEvent e = events_[k];
+    input_.position = e.pos;
+    Object* ui = UiObjectAt(e.pos);
+    input_.overUi = ui != nullptr;
+    switch (e.type) {
+      case PointerEvent::Type::Down: {
+        input_.held = true;
+        input_.downThisFrame = true;
+        pressedButton_ = nullptr;
+        if (ui) {
+          Object* b = ButtonOf(ui);
+          if (b && b->Get<Button>()->interactable) pressedButton_ = b;
+          hover_ = nullptr;
+          break;
+        }
+        hover_ = HitObjectAt(e.pos);
+        if (hover_) {
+          Object* target = hover_;
+          for (auto& c : target->components())
+            if (auto* bh = dynamic_cast<Behaviour*>(c.get()); bh && bh->awoken_) bh->OnPointerDown();
+        }
+        break;
+      }
+      case PointerEvent::Type::Move: {
+        if (ui) {
+          hover_ = nullptr;
+          break;
+        }
+        Object* hit = HitObjectAt(e.pos);
+        if (hit != hover_) {
+          hover_ = hit;
+          if (hit)
+            for (auto& c : hit->components())
+              if (auto* bh = dynamic_cast<Behaviour*>(c.get()); bh && bh->awoken_) bh->OnPointerEnter();
+        }
+        break;
+      }
+      case PointerEvent::Type::Up: {
+        input_.held = false;
+        input_.upThisFrame = true;
+        Object* pressed = pressedButton_;
+        pressedButton_ = nullptr;
+        if (pressed && ui && ButtonOf(ui) == pressed && pressed->activeInHierarchy() && !pressed->destroyed_) {
+          Button* b = pressed->Get<Button>();
+          if (b->interactable) b->Click();
+        }
+        break;
+      }
+    }
+  }
+  events_.clear();
+  input_.overUi = UiObjectAt(input_.position) != nullptr;
+}
+
+void World::RunBehaviours() {
+  FlushCreation();
+  const std::size_t n = behaviours_.size();
+  for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
+    Behaviour* b = behaviours_[k];
+    if (!b || b->started_ || !b->awoken_) continue;
+    Object* o = b->object();
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    b->started_ = true;
+    b->Start();
+  }
+  for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
+    Behaviour* b = behaviours_[k];
+    if (!b || !b->started_) continue;
+    Object* o = b->object();
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    b->Update();
+  }
+}
+
+void World::AddSequence(Behaviour* owner, double seconds, std::function<void()> act) {
+  sequences_.push_back(Sequence{owner, time_ + seconds, std::move(act)});
+}
+
+void World::CancelSequencesOf(const Object* root) {
+  for (auto& s : sequences_)
+    if (!s.dead && IsInSubtree(s.owner->object(), root)) s.dead = true;
+}
+
+void World::RunSequences() {
+  const std::size_t n = sequences_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    Sequence& s = sequences_[k];
+    if (s.dead) continue;
+    Object* o = s.owner->object();
+    if (o->destroyed_ || !o->activeInHierarchy()) {
+      s.dead = true;
+      continue;
+    }
+    // A small tolerance so that 6 frames of 1/60 s make 0.1 s.
+    if (time_ + 1e-9 < s.due) continue;
+    s.dead = true;
+    auto act = std::move(s.act);
+    act();  // may add sequences: `s` is not used after this
+  }
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Sequence& s) { return s.dead; }),
+                   sequences_.end());
+}
+
+void World::DestroyNow(Object* obj) {
+  // obj is already marked; run OnDestroy for the subtree and detach it.
+  std::vector<Object*> stack{obj};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components())
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+    for (Object* c : o->children_) stack.push_back(c);
+  }
+}
+
+void World::CollectGarbage() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  // OnDestroy for every marked root (children come along).
+  for (auto& o : objects_)
+    if (o->destroyed_ && (!o->parent_ || !o->parent_->destroyed_)) DestroyNow(o.get());
+  for (auto& o : objects_)
+    if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->SetParent(nullptr);
+  auto dead = [](const Behaviour* b) { return b && b->object()->destroyed_; };
+  behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+  toCreate_.erase(std::remove_if(toCreate_.begin(), toCreate_.end(), dead), toCreate_.end());
+  sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
+                                  [](const Sequence& s) { return s.owner->object()->destroyed_; }),
+                   sequences_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
+                 objects_.end());
+}
+
+void World::DoLoad(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it == scenes_.end()) {
+    log().Error("no scene named " + name);
+    return;
+  }
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->survive_) Destroy(o.get());
+  CollectGarbage();
+  sceneName_ = name;
+  pressedButton_ = nullptr;
+  hover_ = nullptr;
+  it->second(*this);
+  FlushCreation();
+}
+
+void World::Frame(double dt) {
+  time_ += dt;
+  ++frameCount_;
+  mainQueue_.Drain();
+  HandleEvents();
+  RunBehaviours();
+  RunSequences();
+  CollectGarbage();
+  if (loadRequested_) {
+    loadRequested_ = false;
+    DoLoad(pendingLoad_);
+    CollectGarbage();
+  }
+}
+
+void World::BuildDrawList(DrawList& out) const {
+  out.items.clear();
+  out.screenW = static_cast<float>(screen_.width);
+  out.screenH = static_cast<float>(screen_.height);
+  const float ppu = camera_.PixelsPerUnit();
+  struct Keyed {
+    int order;
+    std::size_t seq;
+    DrawItem item;
+  };
+  static thread_local std::vector<Keyed> world;
+  world.clear();
+  std::size_t seq = 0;
+  for (const auto& up : objects_) {
+    const Object* o = up.get();
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    const Vec2 s = o->lossyScale();
+    const Vec2 c = camera_.WorldToScreen(o->position());
+    for (const auto& comp : o->components()) {
+      DrawItem d;
+      if (const auto* sp = dynamic_cast<const Sprite*>(comp.get())) {
+        d.kind = DrawItem::Kind::Shape;
+        d.a = c;
+        d.w = sp->width / 100.0f * s.x * ppu;
+        d.h = sp->height / 100.0f * s.y * ppu;
+        d.radius = sp->cornerRadius / 100.0f * std::min(s.x, s.y) * ppu;
+        d.shape = sp->shape;
+        d.color = sp->color;
+        d.color2 = sp->outline;
+        d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
+        world.push_back({sp->order, seq++, d});
+      } else if (const auto* t = dynamic_cast<const WorldText*>(comp.get())) {
+        if (t->text.empty()) continue;
+        d.kind = DrawItem::Kind::Text;
+        d.a = c;
+        d.text = t->text;
+        d.size = t->size / 100.0f * s.y * ppu;
+        d.bold = t->bold;
+        d.color = t->color;
+        world.push_back({t->order, seq++, d});
+      } else if (const auto* l = dynamic_cast<const LineSegment*>(comp.get())) {
+        if (l->pointCount < 2) continue;
+        d.kind = DrawItem::Kind::Line;
+        d.a = camera_.WorldToScreen(l->points[0]);
+        d.b = camera_.WorldToScreen(l->points[1]);
+        d.wa = l->startWidth * ppu;
+        d.wb = l->endWidth * ppu;
+        d.color = l->startColor;
+        d.color2 = l->endColor;
+        d.roundCaps = l->roundCaps;
+        world.push_back({l->order, seq++, d});
+      }
+    }
+  }
+  std::stable_sort(world.begin(), world.end(), [](const Keyed& a, const Keyed& b) { return a.order < b.order; });
+  for (auto& k : world) out.items.push_back(k.item);
+  ForEachUiInOrder([&](const Object* o, int) {
+    const Vec2 s = o->lossyScale();
+    const Vec2 c = o->position();
+    if (const UiRect* r = o->Get<UiRect>()) {
+      DrawItem d;
+      d.kind = DrawItem::Kind::Shape;
+      d.a = c;
+      d.w = r->width * s.x;
+      d.h = r->height * s.y;
+      d.radius = r->cornerRadius * std::min(s.x, s.y);
+      d.shape = r->shape;
+      d.color = r->color;
+      d.color2 = r->outline;
+      d.outlineWidth = r->outlineWidth;
+      if (r->color.a > 0 || r->outline.a > 0) out.items.push_back(d);
+    }
+    if (const UiText* t = o->Get<UiText>(); t && !t->text.empty()) {
+      DrawItem d;
+      d.kind = DrawItem::Kind::Text;
+      d.a = c;
+      d.text = t->text;
+      d.size = t->size * s.y;
+      d.bold = t->bold;
+      d.color = t->color;
+      d.align = t->align;
+      d.wrapWidth = t->wrapWidth * s.x;
+      out.items.push_back(d);
+    }
+  });
+}
+
+}  // namespace eng

@@ -1,0 +1,154 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/camera.h"
+#include "engine/components.h"
+#include "engine/draw_list.h"
+#include "engine/input.h"
+#include "engine/main_queue.h"
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/template.h"
+
+namespace eng {
+
+// The running game: objects, scenes, the frame loop and the services.
+// One frame (Frame) does, in order:
+//  0. work posted to the main queue runs;
+//  1. queued pointer events become input state;
+//  2. interface first: a press and release on the same active button is a
+//     click; presses/entries on hit areas reach their object's behaviours
+//     unless the pointer is over the interface;
+//  3. start steps of newly active behaviours, then every active behaviour's
+//     Update, in creation order;
+//  4. timed sequences whose wait has elapsed act;
+//  5. destroyed objects go away; a requested scene load happens.
+// Drawing (BuildDrawList) is the front end's call after the frame.
+class World {
+ public:
+  World(Platform platform, ScreenInfo screen);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world the game code talks to (set by the constructor).
+  static World& Current();
+  static bool HasCurrent();
+
+  // ---- services ----
+  Platform& platform() { return platform_; }
+  Log& log() { return *platform_.log; }
+  SettingsStore& store() { return *platform_.store; }
+  Random& random() { return *platform_.random; }
+  Audio& audio() { return *platform_.audio; }
+  UrlOpener& url() { return *platform_.url; }
+  Assets& assets() { return *platform_.assets; }
+  MainQueue& mainQueue() { return mainQueue_; }
+  const ScreenInfo& screen() const { return screen_; }
+  Camera& camera() { return camera_; }
+  const Input& input() const { return input_; }
+
+  // Frame-rate request (the front end reads it; headless always runs 60).
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int targetFrameRate() const { return targetFrameRate_; }
+
+  // ---- scenes ----
+  using Layout = std::function<void(World&)>;
+  void RegisterScene(const std::string& name, Layout layout);
+  bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  // Loads at the end of the current frame (step 5).
+  void LoadScene(const std::string& name);
+  // Loads now (start-up, tests): destroys the old scene and builds the new one.
+  void LoadSceneNow(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+
+  // ---- objects ----
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  Object* Instantiate(const Template& t, Vec2 position, Object* parent = nullptr);
+  // Marks the object (and its subtree) to go away at the end of the frame.
+  void Destroy(Object* obj);
+  void DontDestroyOnLoad(Object* obj);
+  // Runs creation steps of behaviours added since the last call (objects made
+  // by a layout or template are wired first, then created).
+  void FlushCreation();
+  Object* Find(const std::string& name) const;  // first live object with that name
+  template <class T>
+  T* FindComponent() const {
+    for (const auto& o : objects_)
+      if (!o->destroyed())
+        if (T* t = o->Get<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+  // ---- time ----
+  double time() const { return time_; }
+  std::uint64_t frameCount() const { return frameCount_; }
+
+  // ---- input ----
+  void PushPointer(PointerEvent e) { events_.push_back(e); }
+  // The topmost active interface rect under a screen point (or null).
+  Object* UiObjectAt(Vec2 screen) const;
+  // The object whose hit area lies under a screen point, topmost first.
+  Object* HitObjectAt(Vec2 screen) const;
+  // Screen-space centre of an interface object.
+  Vec2 UiScreenPosition(const Object* o) const { return o->position(); }
+  // Active button whose object has this name, topmost first.
+  Object* FindActiveButton(const std::string& name) const;
+
+  // ---- frame ----
+  void Frame(double dt);
+  void BuildDrawList(DrawList& out) const;
+
+  // internal: behaviours register with the world
+  void RegisterBehaviour(Behaviour* b);
+  void AddSequence(Behaviour* owner, double seconds, std::function<void()> act);
+  void CancelSequencesOf(const Object* subtreeRoot);
+  std::size_t pendingSequences() const { return sequences_.size(); }
+
+ private:
+  void HandleEvents();
+  void RunBehaviours();
+  void RunSequences();
+  void CollectGarbage();
+  void DestroyNow(Object* obj);
+  void DoLoad(const std::string& name);
+  void ForEachUiInOrder(const std::function<void(const Object*, int layer)>& fn) const;
+
+  struct Sequence {
+    Behaviour* owner;
+    double due;
+    std::function<void()> act;
+    bool dead = false;
+  };
+
+  Platform platform_;
+  ScreenInfo screen_;
+  Camera camera_;
+  Input input_;
+  MainQueue mainQueue_;
+  int targetFrameRate_ = 60;
+  std::map<std::string, Layout> scenes_;
+  std::string sceneName_;
+  std::string pendingLoad_;
+  bool loadRequested_ = false;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> toCreate_;
+  std::vector<Sequence> sequences_;
+  std::vector<PointerEvent> events_;
+  Object* pressedButton_ = nullptr;
+  Object* hover_ = nullptr;
+  bool anyDestroyed_ = false;
+  int nextId_ = 1;
+  double time_ = 0.0;
+  std::uint64_t frameCount_ = 0;
+};
+
+}  // namespace eng

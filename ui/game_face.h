@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "engine/behaviour.h"
+#include "engine/components.h"
+#include "engine/object.h"
+
+// The heads-up display of the game scene: caption, sliding text, hint and
+// settings buttons, the cover shown while the board builds, the top bar and
+// the four panels. Every reference is wired by the scene layout.
+class GameFace : public eng::Behaviour {
+ public:
+  static GameFace* Inst;
+
+  eng::UiText* txtDetail = nullptr;
+  eng::UiText* txtSlide = nullptr;
+  eng::UiText* txtContent = nullptr;
+  eng::Button* btnSetting = nullptr;
+  eng::Button* btnHint = nullptr;
+  eng::Object* canvasSS = nullptr;
+  eng::Object* canvasHint = nullptr;
+  eng::Object* canvasSetting = nullptr;
+  eng::Object* canvasGuide = nullptr;
+  eng::Object* canvasReady = nullptr;
+  eng::Object* topBar = nullptr;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void ReadyGame();
+  void ShowGuide();
+  void MoreCoinRequest();
+  void SetSlidingTxt(const std::string& s);
+  void BtnNext();
+  void BtnRate();
+  void BtnHint();
+  void BtnSetting();
+
+ private:
+  void ShowHintPanel(float _w);
+  void ShowSettingPanel(float _w);
+  void ShowGuidePanel(float _w);
+  void ShowMoreCoinPanel(float _w);
+};
