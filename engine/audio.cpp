@@ -1,5 +1,7 @@
 #include "engine/audio.h"
 
+#include <fstream>
+
 namespace eng {
 
 Audio::Clip Audio::Load(const std::string& path) {
@@ -7,6 +9,7 @@ Audio::Clip Audio::Load(const std::string& path) {
   if (it != byPath_.end()) return it->second;
   const Clip c = next_++;
   byPath_[path] = c;
+  if (log_ && !std::ifstream(path, std::ios::binary)) log_->Error("cannot load the sound " + path);
   return c;
 }
 

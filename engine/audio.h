@@ -2,6 +2,8 @@
 #include <map>
 #include <string>
 
+#include "engine/log.h"
+
 namespace eng {
 
 // One-shot sound playback. A clip is a handle from Load; playing it never stops
@@ -11,7 +13,10 @@ class Audio {
  public:
   using Clip = int;  // 0 = no clip
   virtual ~Audio() = default;
+  // A file that cannot be read logs one error line naming it; the clip it
+  // returns still counts its plays but stays silent.
   virtual Clip Load(const std::string& path);
+  void SetLog(Log* log) { log_ = log; }
   void PlayOneShot(Clip clip, float volume = 1.0f);
   int PlayCount(const std::string& path) const;
 
@@ -20,6 +25,7 @@ class Audio {
   std::map<std::string, Clip> byPath_;
   std::map<Clip, int> counts_;
   Clip next_ = 1;
+  Log* log_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,0 +1,69 @@
+#include "tests/support/run_script.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+std::string ReadFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+std::string MakeTempDir() {
+  char tmpl[] = "/tmp/numtrail-test-XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  return d ? std::string(d) : std::string("/tmp");
+}
+
+ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args) {
+  ScriptRun r;
+  const std::string dir = MakeTempDir();
+  const std::string scriptPath = dir + "/run.script";
+  std::ofstream(scriptPath, std::ios::binary) << scriptText;
+  if (std::find(args.begin(), args.end(), "--data") == args.end()) {
+    r.dataDir = dir + "/data";
+    args.push_back("--data");
+    args.push_back(r.dataDir);
+  } else {
+    auto it = std::find(args.begin(), args.end(), "--data");
+    if (it + 1 != args.end()) r.dataDir = *(it + 1);
+  }
+  std::vector<std::string> argv{NUMTRAIL_BINARY, "--headless", "--script", scriptPath};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(o, 1);
+    dup2(e, 2);
+    dup2(in, 0);
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    execv(cargv[0], cargv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(outPath);
+  r.err = ReadFile(errPath);
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != '{') continue;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_discarded()) r.dumps.push_back(std::move(j));
+  }
+  return r;
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+// Runs the real numtrail binary headless on a script, as a player or an outside
+// check would, and collects what it printed.
+struct ScriptRun {
+  int exitCode = -1;
+  std::string out;                     // stdout
+  std::string err;                     // stderr (log lines, script errors)
+  std::vector<nlohmann::json> dumps;   // every stdout line that parsed as JSON
+  std::string dataDir;                 // the --data folder used
+  bool ErrHas(const std::string& s) const { return err.find(s) != std::string::npos; }
+};
+
+// `args` are extra command-line words. Unless they hold --data, a fresh empty
+// temporary folder is used (and kept in ScriptRun::dataDir for a second run).
+ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args = {});
+
+// A fresh empty temporary folder.
+std::string MakeTempDir();
