@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/board_records.h"
@@ -140,4 +141,19 @@ class GameScene : public eng::Behaviour {
 
  private:
   void BuildBoard(float _w);
+
+  // play internals
+  // Parses "digit_i_j"; false unless the name has exactly three fields and
+  // the last two are decimal integers.
+ public:
+  static bool ParseCellName(std::string_view name, int& i, int& j);
+
+ private:
+  // Writes the digits of a path into `out`, reusing its storage.
+  void AssignPathStr(const std::vector<Coord>& list, std::string& out) const;
+  // Gives the trace buffers room for the longest path once, so that tracing
+  // never allocates.
+  void ReserveTraceBuffers();
+  std::string releaseStr_;  // the spelled digits handed to CheckStr on release
+  // end play internals
 };

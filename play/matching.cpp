@@ -1,0 +1,104 @@
+// Deciding whether a released path spells a target, and finishing the level.
+#include <climits>
+#include <cmath>
+
+#include "board/game_scene.h"
+#include "common/common.h"
+#include "engine/object.h"
+#include "ui/game_face.h"
+
+namespace {
+// Waits are given in single precision; 0.1f is a hair above 0.1, which would
+// push the step one frame late. Microseconds are all the precision a wait has.
+double Seconds(float w) { return std::round(static_cast<double>(w) * 1e6) / 1e6; }
+
+eng::WorldText* LabelText(const TargetLabel& label) {
+  return label.inst ? label.inst->GetInChildren<eng::WorldText>() : nullptr;
+}
+}  // namespace
+
+void GameScene::CheckStr(const std::string& s) {
+  bool matched = false;
+  for (TargetEntry& t : targets) {
+    if (t.found || t.str != s) continue;
+    matched = true;
+    t.found = true;
+    SetLabelsDone(s);
+    SetPathDone(touchPath, CommonRQ::lineDoneColor);
+    ++lineGroupIndex;
+    if (IsAllFound()) {
+      const int L = GetCurrLevel();
+      std::string message =
+          "You have completed the LEVEL " + std::to_string(L + 1) + "/" + std::to_string(CommonRQ::MAX_LEVEL);
+      // The last level has no successor to store.
+      if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
+      LevelDone(2.0f, message);
+      // The gate stays shut: the board takes no more input in this scene.
+    } else {
+      touchAllowed = true;
+    }
+    touchStr.clear();
+    touchPath.clear();
+    break;
+  }
+  if (!matched) ClearPathLater(0.1f);
+  SetSlideStr("");
+}
+
+void GameScene::SetLabelsDone(const std::string& s) {
+  // Every undone label with these digits: a duplicate target dims both.
+  for (TargetLabel& label : targetLabels) {
+    if (label.bDone) continue;
+    eng::WorldText* text = LabelText(label);
+    if (!text || text->text != s) continue;
+    label.bDone = true;
+    text->color = CommonRQ::colorDoneBlur;
+  }
+}
+
+bool GameScene::IsAllFound() const {
+  for (const TargetEntry& t : targets)
+    if (!t.found) return false;
+  return true;
+}
+
+void GameScene::ClearPathLater(float _w) {
+  StartSequence(Seconds(_w), [this] {
+    ClearGroupLines(GetGroupLines(lineGroupIndex));
+    touchAllowed = true;
+    touchPath.clear();
+    touchStr.clear();
+  });
+}
+
+void GameScene::LevelDone(float _wTime, const std::string& _levelDoneStr) {
+  StartSequence(Seconds(_wTime), [this, _levelDoneStr] {
+    if (GameFace* face = GameFace::Inst) {
+      if (face->txtContent) face->txtContent->text = _levelDoneStr;
+      if (face->canvasSS) face->canvasSS->SetActive(true);
+    }
+    Common::HideBanner();
+    ShowAdsLater(0.3f);
+  });
+}
+
+void GameScene::ShowAdsLater(float _wTime) {
+  StartSequence(Seconds(_wTime), [] { Common::ShowAds(); });
+}
+
+void GameScene::RewardSuccess() {
+  const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
+  // A balance at the top of the range stays there instead of wrapping negative.
+  const int total = coins > INT_MAX - Common::COIN_REWARD ? INT_MAX : coins + Common::COIN_REWARD;
+  Common::SetInt(Common::KEY_TOTAL_COIN, total);
+  touchAllowed = true;
+  if (GameFace* face = GameFace::Inst)
+    if (face->canvasHint) face->canvasHint->SetActive(false);
+  ShowBanner();
+}
+
+void GameScene::ShowBanner() {
+  if (bigScreen) Common::ShowBanner();
+}
+
+void GameScene::HideBanner() { Common::HideBanner(); }
