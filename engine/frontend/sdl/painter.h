@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/draw_list.h"
+#include "engine/log.h"
+
+struct SDL_Renderer;
+
+namespace eng::sdl {
+
+// Paints a DrawList with an SDL renderer: shapes and lines as triangle
+// geometry with a soft one-pixel edge (the renderer itself has no
+// anti-aliasing), text with the bundled font rasterised at its on-screen size.
+//
+// Text sizes are the font's pixel size (em height). A text item's anchor is
+// its left edge, centre or right edge (align), and the vertical middle of its
+// capital letters, so digits sit centred on their anchor.
+class Painter {
+ public:
+  explicit Painter(eng::Log& log);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Opens the bundled fonts; a missing/unreadable font logs one error line
+  // naming the file. When one style is missing the other stands in for it;
+  // with neither, text is skipped. Returns false when a font could not be read.
+  bool LoadFonts(const std::string& regularTtf, const std::string& boldTtf);
+
+  // Paints the list onto the renderer's current target. Device screen pixel
+  // (x, y-up) maps to target pixel (offsetX + x*scale, offsetY + (screenH - y)*scale).
+  // The list's clear colour is not painted (the caller clears).
+  void Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY);
+
+  // Cached text textures belong to one renderer: call this before that
+  // renderer is destroyed. Painting with another renderer also drops them.
+  void ReleaseTextures();
+
+  struct Stats {
+    std::uint64_t textRenders = 0;  // strings rasterised (cache misses)
+    std::uint64_t textHits = 0;     // strings drawn from the cache
+    std::size_t cachedTexts = 0;
+    std::size_t cachedFonts = 0;
+  };
+  Stats stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::sdl
