@@ -1,1 +1,18 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/app.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  AppOptions options;
+  std::string error;
+  if (!ParseOptions(argc, argv, options, error)) {
+    std::cerr << "numtrail: " << error << "\n" << UsageText();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << UsageText();
+    return 0;
+  }
+  return RunApp(options);
+}

@@ -23,7 +23,7 @@ bool SafeRelative(const std::string& p) {
 
 std::string Assets::TextPath(const std::string& path) const { return root_ + "/" + path + ".txt"; }
 
-std::string Assets::FilePath(const std::string& path) const { return root_ + "/" + path; }
+std::string Assets::FilePath(const std::string& path) const { return fileRoot_ + "/" + path; }
 
 std::optional<std::string> Assets::LoadText(const std::string& path) const {
   if (!SafeRelative(path)) return std::nullopt;

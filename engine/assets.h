@@ -6,9 +6,12 @@ namespace eng {
 
 // Text assets by path under a root folder: "Data/lst_3" reads
 // ROOT/Data/lst_3.txt. Paths that try to leave the root are refused.
+// Binary assets (fonts, sounds) may live under a root of their own, so that
+// a run can swap the level files and keep the shipped look and sound.
 class Assets {
  public:
-  explicit Assets(std::string root) : root_(std::move(root)) {}
+  explicit Assets(std::string root) : root_(root), fileRoot_(std::move(root)) {}
+  Assets(std::string root, std::string fileRoot) : root_(std::move(root)), fileRoot_(std::move(fileRoot)) {}
   std::optional<std::string> LoadText(const std::string& path) const;
   // Full file path of a text asset (for messages).
   std::string TextPath(const std::string& path) const;
@@ -18,6 +21,7 @@ class Assets {
 
  private:
   std::string root_;
+  std::string fileRoot_;
 };
 
 }  // namespace eng

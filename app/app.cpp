@@ -1,0 +1,162 @@
+#include "app/app.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/game_calls.h"
+#include "app/scenes.h"
+#include "app/state_dump.h"
+#include "common/game_config.h"
+#include "engine/frontend/headless/script.h"
+#include "engine/frontend/sdl/offscreen.h"
+#include "engine/frontend/sdl/pref_path.h"
+#include "engine/frontend/sdl/sdl_audio.h"
+#include "engine/frontend/sdl/sdl_url.h"
+#include "engine/frontend/sdl/window_app.h"
+#include "engine/world.h"
+#include "ads/ads_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(std::istream& in) {
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// The store lives in the data folder; the folder is made when missing.
+std::string StorePath(const AppOptions& o, eng::Log& log) {
+  std::string dir = o.dataDir;
+  if (dir.empty()) dir = eng::sdl::PrefPath("NumberTrail", "numtrail");
+  if (dir.empty()) {
+    log.Error("no preference folder on this system; progress is kept for this run only");
+    return "";
+  }
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) log.Error("cannot create the data folder " + dir + ": " + ec.message());
+  return dir + "/progress.store";
+}
+
+void LoadConfig(const AppOptions& o, const std::string& assetsDir, eng::Log& log) {
+  const std::string path = o.configFile.empty() ? assetsDir + "/config.ini" : o.configFile;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    log.Error("cannot read the configuration file " + path + "; using the built-in defaults");
+    return;
+  }
+  std::string error;
+  if (!GameConfig::Get().LoadText(ReadAll(in), error))
+    log.Error("configuration file " + path + ": " + error + "; using the built-in defaults for the rest");
+}
+
+eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* offscreen) {
+  eng::headless::ScriptHooks h;
+  h.dump = [&world] { return DumpState(world); };
+  h.checkCall = [](const std::string& op, std::string& e) {
+    if (IsGameCall(op)) return true;
+    e = "unknown operation '" + op + "'";
+    return false;
+  };
+  h.call = [](const std::string& op, std::string& e) { return RunGameCall(op, e); };
+  h.cellCenter = [&world](int i, int j) { return CellScreenCenter(world, i, j); };
+  h.checkAds = [](const std::vector<std::string>& a, std::string& e) { return CheckAdsCommand(a, e); };
+  h.ads = [](const std::vector<std::string>& a, std::string& e) { return RunAdsCommand(a, e); };
+  h.store = [&world](const std::string& key, int value) {
+    world.store().SetInt(key, value);
+    return world.store().Flush();
+  };
+  h.hasScene = [&world](const std::string& name) { return world.HasScene(name); };
+  h.shot = [&world, offscreen](const std::string& path, std::string& e) {
+    if (!offscreen) {
+      e = "no offscreen renderer";
+      return false;
+    }
+    eng::DrawList list;
+    world.BuildDrawList(list);
+    return offscreen->WritePng(list, path, e);
+  };
+  return h;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& o) {
+  eng::Log log;
+  const std::string shipped = NUMTRAIL_ASSETS_DIR;
+  const std::string textRoot = o.assetsDir.empty() ? shipped : o.assetsDir;
+
+  // A script is read and checked before anything runs.
+  std::vector<eng::headless::Command> commands;
+  std::string scriptText;
+  const bool scripted = !o.script.empty();
+  if (scripted) {
+    if (o.script == "-") {
+      scriptText = ReadAll(std::cin);
+    } else {
+      std::ifstream in(o.script, std::ios::binary);
+      if (!in) {
+        std::cerr << "script:0: cannot read " << o.script << '\n';
+        return 2;
+      }
+      scriptText = ReadAll(in);
+    }
+  }
+
+  LoadConfig(o, shipped, log);
+  eng::SettingsStore store(StorePath(o, log), log);
+  eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
+  eng::Assets assets(textRoot, shipped);
+  std::unique_ptr<eng::Audio> audio;
+  std::unique_ptr<eng::UrlOpener> url;
+  if (o.headless) {
+    audio = std::make_unique<eng::Audio>();
+    url = std::make_unique<eng::UrlOpener>();
+  } else {
+    audio = std::make_unique<eng::sdl::SdlAudio>(log);
+    url = std::make_unique<eng::sdl::SdlUrlOpener>(log);
+  }
+  audio->SetLog(&log);
+  eng::Platform platform{&log, &store, &random, audio.get(), url.get(), &assets};
+  eng::World world(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
+  RegisterScenes(world);
+
+  if (scripted) {
+    eng::headless::ScriptHooks hooks = MakeHooks(world, nullptr);
+    std::string error;
+    if (!eng::headless::ParseScript(scriptText, hooks, commands, error)) {
+      std::cerr << error << '\n';
+      return 2;
+    }
+    eng::sdl::Offscreen offscreen(log, assets.FilePath("fonts/Roboto-Regular.ttf"),
+                                  assets.FilePath("fonts/Roboto-Bold.ttf"));
+    hooks = MakeHooks(world, &offscreen);
+    world.LoadSceneNow(kTitleScene);
+    return eng::headless::RunScript(world, commands, hooks, std::cout, std::cerr);
+  }
+  if (o.headless) {
+    std::cerr << "--headless needs --script FILE (or --autoplay N)\n" << UsageText();
+    return 2;
+  }
+  world.LoadSceneNow(kTitleScene);
+  eng::sdl::WindowOptions wo;
+  wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
+  wo.boldFont = assets.FilePath("fonts/Roboto-Bold.ttf");
+  if (o.debug)
+    wo.onDebugKey = [](char key) {
+      std::string error;
+      switch (key) {
+        case 't': RunGameCall("GameScene.BtnTest", error); break;
+        case 'h': RunGameCall("GameScene.ShowHint", error); break;
+        case 'a': RunGameCall("GameScene.ShowAHint", error); break;
+        case 'r': RunGameCall("GameScene.Reset", error); break;
+        default: break;
+      }
+    };
+  return eng::sdl::RunWindowed(world, wo);
+}

@@ -1,0 +1,31 @@
+#include "app/state_dump.h"
+
+#include "engine/world.h"
+
+std::string DumpState(eng::World& world) {
+  eng::JsonWriter j;
+  j.BeginObject();
+  j.Key("scene").String(world.sceneName());
+  j.Key("frame").Int(static_cast<long long>(world.frameCount()));
+  j.Key("time").Number(world.time());
+  j.Key("screen").BeginObject();
+  j.Key("w").Int(world.screen().width);
+  j.Key("h").Int(world.screen().height);
+  j.Key("dpi").Number(world.screen().dpi);
+  j.EndObject();
+  j.Key("camera").BeginObject().Key("orthoSize").Number(world.camera().orthoSize).EndObject();
+  j.Key("store").BeginObject();
+  for (const auto& [k, v] : world.store().values()) j.Key(k).Int(v);
+  j.EndObject();
+  j.Key("log").BeginArray();
+  for (const auto& line : world.log().TakeLines()) j.String(line);
+  j.EndArray();
+  j.Key("sound").BeginObject();
+  j.Key("clicks").Int(world.audio().PlayCount(world.assets().FilePath("sounds/click.wav")));
+  j.EndObject();
+  DumpBoard(world, j);
+  DumpUi(world, j);
+  DumpAds(world, j);
+  j.EndObject();
+  return j.str();
+}

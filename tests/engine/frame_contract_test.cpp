@@ -1,0 +1,303 @@
+// What the game relies on from the engine's frame loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace {
+
+struct Services {
+  eng::Log log;
+  eng::SettingsStore store{"", log};
+  eng::Random random{7};
+  eng::Audio audio;
+  eng::UrlOpener url;
+  eng::Assets assets{"/nonexistent"};
+  eng::World world{eng::Platform{&log, &store, &random, &audio, &url, &assets}, eng::ScreenInfo{1080, 2340, 420}};
+  Services() { log.SetEcho(false); }
+  void Frames(int n) {
+    for (int k = 0; k < n; ++k) world.Frame(1.0 / 60.0);
+  }
+};
+
+// Records every step it is given, in order, into a shared journal.
+struct Recorder : eng::Behaviour {
+  std::vector<std::string>* journal = nullptr;
+  std::string tag;
+  void Awake() override { journal->push_back(tag + ".awake"); }
+  void Start() override { journal->push_back(tag + ".start"); }
+  void Update() override { journal->push_back(tag + ".update"); }
+  void OnPointerDown() override { journal->push_back(tag + ".down"); }
+  void OnPointerEnter() override { journal->push_back(tag + ".enter"); }
+};
+
+Recorder* AddRecorder(eng::Object* o, std::vector<std::string>& j, std::string tag) {
+  auto* r = o->Add<Recorder>();
+  r->journal = &j;
+  r->tag = std::move(tag);
+  return r;
+}
+
+int Count(const std::vector<std::string>& j, const std::string& s) {
+  return static_cast<int>(std::count(j.begin(), j.end(), s));
+}
+
+TEST(FrameContract, StartRunsOnceBeforeFirstUpdateAndOnlyWhenActive) {
+  Services s;
+  std::vector<std::string> j;
+  eng::Object* shown = s.world.CreateObject("shown");
+  eng::Object* hidden = s.world.CreateObject("hidden");
+  hidden->SetActive(false);
+  AddRecorder(shown, j, "a");
+  AddRecorder(hidden, j, "b");
+  s.world.FlushCreation();
+  s.Frames(3);
+  EXPECT_EQ(Count(j, "a.start"), 1);
+  EXPECT_EQ(Count(j, "a.update"), 3);
+  EXPECT_LT(std::find(j.begin(), j.end(), "a.start") - j.begin(),
+            std::find(j.begin(), j.end(), "a.update") - j.begin());
+  EXPECT_EQ(Count(j, "b.awake"), 0);
+  EXPECT_EQ(Count(j, "b.start"), 0);
+
+  hidden->SetActive(true);  // creation step at once, start with the next frame
+  EXPECT_EQ(Count(j, "b.awake"), 1);
+  s.Frames(2);
+  EXPECT_EQ(Count(j, "b.start"), 1);
+  EXPECT_EQ(Count(j, "b.update"), 2);
+  hidden->SetActive(false);
+  hidden->SetActive(true);
+  s.Frames(1);
+  EXPECT_EQ(Count(j, "b.start"), 1) << "start never runs twice";
+}
+
+TEST(FrameContract, UpdatesRunInCreationOrder) {
+  Services s;
+  std::vector<std::string> j;
+  AddRecorder(s.world.CreateObject("first"), j, "1");
+  AddRecorder(s.world.CreateObject("second"), j, "2");
+  s.world.FlushCreation();
+  s.Frames(1);
+  j.clear();
+  s.Frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"1.update", "2.update"}));
+}
+
+struct Waiter : eng::Behaviour {
+  int acted = 0;
+};
+
+TEST(FrameContract, SequenceActsOnceAfterItsWait) {
+  Services s;
+  auto* w = s.world.CreateObject("w")->Add<Waiter>();
+  s.world.FlushCreation();
+  w->StartSequence(0.1, [w] { ++w->acted; });
+  s.Frames(5);
+  EXPECT_EQ(w->acted, 0) << "5 frames are less than 0.1 s";
+  s.Frames(1);
+  EXPECT_EQ(w->acted, 1) << "6 frames of 1/60 s make 0.1 s";
+  s.Frames(10);
+  EXPECT_EQ(w->acted, 1);
+}
+
+TEST(FrameContract, SequenceOnHiddenOrDestroyedObjectNeverActs) {
+  Services s;
+  eng::Object* parent = s.world.CreateObject("panel");
+  auto* onChild = s.world.CreateObject("child", parent)->Add<Waiter>();
+  auto* onSelf = parent->Add<Waiter>();
+  auto* doomed = s.world.CreateObject("doomed")->Add<Waiter>();
+  s.world.FlushCreation();
+  onChild->StartSequence(0.1, [onChild] { ++onChild->acted; });
+  onSelf->StartSequence(0.1, [onSelf] { ++onSelf->acted; });
+  doomed->StartSequence(0.1, [doomed] { ++doomed->acted; });
+  s.Frames(1);
+  parent->SetActive(false);  // hiding the parent ends the child's sequences too
+  s.world.Destroy(doomed->object());
+  s.Frames(1);
+  parent->SetActive(true);  // showing it again does not bring them back
+  s.Frames(20);
+  EXPECT_EQ(onChild->acted, 0);
+  EXPECT_EQ(onSelf->acted, 0);
+  EXPECT_EQ(s.world.pendingSequences(), 0u);
+}
+
+// A behaviour that closes a gate in its click and reads it in Update, like the
+// HUD and the board do.
+struct GateReader : eng::Behaviour {
+  bool* gate = nullptr;
+  std::vector<std::string>* journal = nullptr;
+  void Update() override {
+    if (world().input().upThisFrame) journal->push_back(*gate ? "release-open" : "release-closed");
+  }
+};
+
+TEST(FrameContract, InterfaceClicksRunBeforePerFrameStepsInTheSameFrame) {
+  Services s;
+  bool gate = true;
+  std::vector<std::string> j;
+  auto* reader = s.world.CreateObject("board")->Add<GateReader>();
+  reader->gate = &gate;
+  reader->journal = &j;
+  eng::Object* btn = s.world.CreateObject("btnHint");
+  btn->localPosition = {100, 2300};
+  btn->Add<eng::UiRect>()->width = 80;
+  btn->Add<eng::Button>()->AddListener([&] {
+    gate = false;
+    j.push_back("click");
+  });
+  s.world.FlushCreation();
+  s.Frames(1);
+  s.world.PushPointer({eng::PointerEvent::Type::Down, {100, 2300}});
+  s.Frames(1);
+  s.world.PushPointer({eng::PointerEvent::Type::Up, {100, 2300}});
+  s.Frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"click", "release-closed"}));
+}
+
+TEST(FrameContract, ClickNeedsPressAndReleaseOnTheSameActiveButton) {
+  Services s;
+  int clicks = 0;
+  auto make = [&](const char* name, float x) {
+    eng::Object* b = s.world.CreateObject(name);
+    b->localPosition = {x, 500};
+    b->Add<eng::UiRect>()->width = 100;
+    b->Add<eng::Button>()->AddListener([&] { ++clicks; });
+    return b;
+  };
+  eng::Object* a = make("a", 100);
+  make("b", 400);
+  struct Step {
+    float downX, upX;
+    bool hideBeforeUp;
+    int expected;
+  };
+  const Step steps[] = {{100, 100, false, 1}, {100, 400, false, 0}, {100, 250, false, 0}, {100, 100, true, 0}};
+  for (const Step& st : steps) {
+    clicks = 0;
+    a->SetActive(true);
+    s.world.PushPointer({eng::PointerEvent::Type::Down, {st.downX, 500}});
+    s.Frames(1);
+    if (st.hideBeforeUp) a->SetActive(false);
+    s.world.PushPointer({eng::PointerEvent::Type::Up, {st.upX, 500}});
+    s.Frames(1);
+    EXPECT_EQ(clicks, st.expected) << "down " << st.downX << " up " << st.upX;
+  }
+}
+
+TEST(FrameContract, HitAreasGetPressAndEntryUnlessPointerIsOverTheInterface) {
+  Services s;
+  std::vector<std::string> j;
+  auto cell = [&](const char* name, float wx) {
+    eng::Object* o = s.world.CreateObject(name);
+    o->localPosition = {wx, 0};
+    o->Add<eng::HitArea>();  // 100 x 100 sprite px = 1 world unit = 100 screen px
+    AddRecorder(o, j, name);
+    return o;
+  };
+  cell("c1", 0.0f);  // screen centre (540, 1170)
+  cell("c2", 1.0f);  // (640, 1170)
+  eng::Object* bar = s.world.CreateObject("bar");
+  bar->localPosition = {740, 1170};
+  bar->Add<eng::UiRect>()->width = 100;
+  eng::Object* c3 = cell("c3", 2.0f);  // under the interface rect
+  s.world.FlushCreation();
+  s.Frames(1);
+  j.clear();
+  auto ev = [&](eng::PointerEvent::Type t, float x) {
+    s.world.PushPointer({t, {x, 1170}});
+    s.Frames(1);
+  };
+  ev(eng::PointerEvent::Type::Down, 540);
+  ev(eng::PointerEvent::Type::Move, 560);  // still inside c1: no entry
+  ev(eng::PointerEvent::Type::Move, 640);
+  ev(eng::PointerEvent::Type::Move, 740);  // c3 lies under the bar
+  ev(eng::PointerEvent::Type::Up, 740);
+  std::vector<std::string> pointer;
+  for (auto& e : j)
+    if (e.find("update") == std::string::npos) pointer.push_back(e);
+  EXPECT_EQ(pointer, (std::vector<std::string>{"c1.down", "c2.enter"}));
+  (void)c3;
+}
+
+// A scene-level singleton in the style of the game's Inst members.
+struct Single : eng::Behaviour {
+  static inline Single* Inst = nullptr;
+  void Awake() override {
+    if (!Inst) {
+      Inst = this;
+      return;
+    }
+    world().Destroy(object());
+  }
+  void OnDestroy() override {
+    if (Inst == this) Inst = nullptr;
+  }
+};
+
+TEST(FrameContract, SceneLoadKeepsOnlySurvivorsAndBuildsTheNewScene) {
+  Services s;
+  int built = 0;
+  s.world.RegisterScene("One", [&](eng::World& w) {
+    w.CreateObject("one-object");
+    w.CreateObject("single")->Add<Single>();
+  });
+  s.world.RegisterScene("Two", [&](eng::World& w) {
+    ++built;
+    w.CreateObject("two-object");
+  });
+  s.world.LoadSceneNow("One");
+  eng::Object* keeper = s.world.CreateObject("keeper");
+  s.world.CreateObject("keeper-child", keeper);
+  s.world.DontDestroyOnLoad(keeper);
+  ASSERT_NE(Single::Inst, nullptr);
+
+  s.world.LoadScene("Two");  // at the end of the frame
+  EXPECT_NE(s.world.Find("one-object"), nullptr);
+  s.Frames(1);
+  EXPECT_EQ(built, 1);
+  EXPECT_EQ(s.world.sceneName(), "Two");
+  EXPECT_EQ(s.world.Find("one-object"), nullptr);
+  EXPECT_NE(s.world.Find("two-object"), nullptr);
+  EXPECT_NE(s.world.Find("keeper"), nullptr);
+  EXPECT_NE(s.world.Find("keeper-child"), nullptr);
+  EXPECT_EQ(Single::Inst, nullptr) << "a destroyed singleton's Inst is cleared";
+}
+
+TEST(FrameContract, DuplicateSingletonDestroysItselfAndFirstStays) {
+  Services s;
+  auto* first = s.world.CreateObject("a")->Add<Single>();
+  s.world.FlushCreation();
+  s.world.CreateObject("b")->Add<Single>();
+  s.world.FlushCreation();
+  s.Frames(1);
+  EXPECT_EQ(Single::Inst, first);
+  EXPECT_EQ(s.world.Find("b"), nullptr);
+  s.world.Destroy(first->object());
+  s.Frames(1);
+  EXPECT_EQ(Single::Inst, nullptr);
+}
+
+TEST(FrameContract, MainQueueWorkRunsOnTheNextFrame) {
+  Services s;
+  int ran = 0;
+  s.world.mainQueue().Post([&] { ++ran; });
+  EXPECT_EQ(ran, 0);
+  s.Frames(1);
+  EXPECT_EQ(ran, 1);
+}
+
+TEST(Camera, ScreenWorldRoundTrip) {
+  eng::Camera c;
+  c.screenW = 1080;
+  c.screenH = 1920;
+  c.orthoSize = 9.6f;
+  const eng::Vec2 w = c.ScreenToWorld({0, 0});
+  EXPECT_FLOAT_EQ(w.x, -5.4f);
+  EXPECT_FLOAT_EQ(w.y, -9.6f);
+  const eng::Vec2 s = c.WorldToScreen({1.0f, 2.0f});
+  EXPECT_FLOAT_EQ(s.x, 640.0f);
+  EXPECT_FLOAT_EQ(s.y, 1160.0f);
+}
+
+}  // namespace

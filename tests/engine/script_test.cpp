@@ -1,0 +1,108 @@
+// The script driver's parser and runner, on a bare world.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/frontend/headless/script.h"
+#include "engine/json_writer.h"
+#include "engine/world.h"
+
+namespace {
+
+using eng::headless::Command;
+using eng::headless::ParseScript;
+
+eng::headless::ScriptHooks Hooks() {
+  eng::headless::ScriptHooks h;
+  h.checkCall = [](const std::string& op, std::string& e) {
+    if (op == "GameScene.BtnTest") return true;
+    e = "unknown operation '" + op + "'";
+    return false;
+  };
+  h.hasScene = [](const std::string& s) { return s == "GameScene"; };
+  return h;
+}
+
+TEST(ScriptParse, AcceptsEveryCommandWithCommentsAndBlankLines) {
+  const std::string text =
+      "# a comment\n"
+      "frames 3\n\n"
+      "wait 0.25   # trailing comment\n"
+      "down 10 20.5\nmove 11 21\nup\n"
+      "cell-down 0 0\ncell-move 0 1\ntrace 0 0 0 1 1 1\n"
+      "click btnPlay\ncall GameScene.BtnTest\nstore TOTAL_COIN -5\n"
+      "scene GameScene\nads A ready on\ndump\nshot out.png\n";
+  std::vector<Command> cmds;
+  std::string err;
+  ASSERT_TRUE(ParseScript(text, Hooks(), cmds, err)) << err;
+  ASSERT_EQ(cmds.size(), 15u);
+  EXPECT_EQ(cmds[0].line, 2);
+  EXPECT_EQ(cmds[1].name, "wait");
+  EXPECT_EQ(cmds[14].args, std::vector<std::string>{"out.png"});
+}
+
+TEST(ScriptParse, RejectsFaultsWithTheirLine) {
+  struct Case {
+    std::string text;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {"jump 1\n", "script:1: unknown command 'jump'"},
+      {"frames\n", "script:1: frames"},
+      {"frames -1\n", "script:1: frames"},
+      {"frames 2.5\n", "script:1: frames"},
+      {"dump\nwait x\n", "script:2: wait"},
+      {"down 1\n", "script:1: down"},
+      {"up now\n", "script:1: up"},
+      {"trace 0 0 1\n", "script:1: trace"},
+      {"trace 0 a\n", "script:1: trace"},
+      {"click\n", "script:1: click"},
+      {"call Nope.Op\n", "script:1: unknown operation 'Nope.Op'"},
+      {"store KEY 3000000000\n", "script:1: store"},
+      {"scene Elsewhere\n", "script:1: no scene named 'Elsewhere'"},
+      {"\n\nshot\n", "script:3: shot"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Command> cmds;
+    std::string err;
+    EXPECT_FALSE(ParseScript(c.text, Hooks(), cmds, err)) << c.text;
+    EXPECT_EQ(err.rfind(c.prefix, 0), 0u) << "got: " << err;
+  }
+}
+
+TEST(ScriptRun, WaitRunsWholeFramesAndFailingCommandsStopWithTheirLine) {
+  eng::Log log;
+  log.SetEcho(false);
+  eng::SettingsStore store("", log);
+  eng::Random random(1);
+  eng::Audio audio;
+  eng::UrlOpener url;
+  eng::Assets assets("/nonexistent");
+  eng::World world(eng::Platform{&log, &store, &random, &audio, &url, &assets}, eng::ScreenInfo{});
+  auto hooks = Hooks();
+  std::vector<Command> cmds;
+  std::string err;
+  ASSERT_TRUE(ParseScript("wait 0.1\nframes 4\nclick nothing\nframes 100\n", hooks, cmds, err));
+  std::ostringstream out, errs;
+  EXPECT_EQ(eng::headless::RunScript(world, cmds, hooks, out, errs), 2);
+  EXPECT_EQ(world.frameCount(), 10u);
+  EXPECT_EQ(errs.str(), "script:3: no active button named 'nothing'\n");
+}
+
+TEST(JsonWriter, WritesNestedValuesAndEscapes) {
+  eng::JsonWriter j;
+  j.BeginObject();
+  j.Key("s").String("a\"b\\c\n");
+  j.Key("n").Number(2094.1699);
+  j.Key("i").Int(-3);
+  j.Key("b").Bool(true);
+  j.Key("z").Null();
+  j.Key("p").Point({1.5f, -2.0f});
+  j.Key("c").Rgba({255, 54, 0, 255});
+  j.Key("a").BeginArray().BeginArray().EndArray().Int(1).EndArray();
+  j.EndObject();
+  EXPECT_EQ(j.str(),
+            R"({"s":"a\"b\\c\n","n":2094.1699,"i":-3,"b":true,"z":null,"p":[1.5,-2],"c":[255,54,0,255],"a":[[],1]})");
+}
+
+}  // namespace
