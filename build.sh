@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Number Trail: set up, build, play and test.
+#   ./build.sh play [numtrail options]   install what is missing, build, start the game
+#   ./build.sh test                      install what is missing, build, run every test
+#   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan / ThreadSanitizer
+#   ./build.sh fuzz [SECONDS]            build the fuzzers (clang) and run each for a while
+#   ./build.sh bench                     build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake pkg-config clang libclang-rt-14-dev
+          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {  # preset [extra cmake args]
+  local preset=$1
+  shift
+  cmake --preset "$preset" "$@" >/dev/null
+  cmake --build --preset "$preset" -j "$(jobs)"
+}
+
+cmd=${1:-}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+  play)
+    install_missing
+    build release -DNUMTRAIL_TESTS=OFF -DNUMTRAIL_BENCH=OFF
+    exec ./build/release/numtrail "$@"
+    ;;
+  test)
+    install_missing
+    build release ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
+    ctest --preset release -j "$(jobs)"
+    ;;
+  test-asan)
+    install_missing
+    build asan ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$(jobs)"
+    ;;
+  test-tsan)
+    install_missing
+    build tsan ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
+    TSAN_OPTIONS="halt_on_error=1" ctest --preset tsan -j "$(jobs)" -L "${TSAN_LABELS:-ads}"
+    ;;
+  fuzz)
+    install_missing
+    build fuzz
+    secs=${1:-30}
+    for f in build/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f")
+      corpus="fuzz/corpus/${name#fuzz_}"
+      mkdir -p "build/fuzz/corpus-$name"
+      echo "== $name for ${secs}s"
+      "$f" -max_total_time="$secs" -print_final_stats=1 "build/fuzz/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 3
+    done
+    ;;
+  bench)
+    install_missing
+    build release
+    for b in build/release/bench_*; do [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+    ;;
+  *)
+    sed -n '2,8p' "$0"
+    exit 2
+    ;;
+esac
