@@ -1,0 +1,257 @@
+// The game scene's interface: the HUD bars and the four panels.
+#include <algorithm>
+#include <string>
+
+#include "app/layouts.h"
+#include "board/common_rq.h"
+#include "common/common.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "ui/game_face.h"
+#include "ui/guide_panel.h"
+#include "ui/hint_panel.h"
+#include "ui/setting_panel.h"
+#include "ui/ui_kit.h"
+
+namespace {
+
+namespace pal = ui::palette;
+using eng::Vec2;
+
+struct Metrics {
+  float w = 0, h = 0, u = 0;
+  float topBar = 0, botBar = 0;
+  float cardW = 0;
+  Vec2 centre;
+};
+
+Metrics Measure(eng::World& world) {
+  Metrics m;
+  m.w = static_cast<float>(world.screen().width);
+  m.h = static_cast<float>(world.screen().height);
+  m.u = ui::Unit(world);
+  m.topBar = m.h - Common::GetTopYInGame();
+  m.botBar = Common::GetBotYInGame();
+  m.cardW = std::min(m.w * 0.88f, 640.0f * m.u);
+  m.centre = {m.w * 0.5f, m.h * 0.5f};
+  return m;
+}
+
+// Top bar: settings on the left, the level caption in the middle, the hint
+// button with its coin on the right; the sliding text takes their place while
+// a path is traced.
+void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
+  const float y = m.h - m.topBar * 0.5f;
+  eng::UiRect* bar = ui::Rect(world, "topBar", root, {m.w * 0.5f, y}, m.w, m.topBar, pal::bar, 0.0f, true);
+  eng::Object* top = bar->object();
+  const float edge = std::max(1.0f, 2.0f * m.u);
+  ui::Rect(world, "topBarEdge", top, {m.w * 0.5f, m.h - m.topBar + edge * 0.5f}, m.w, edge, pal::barEdge);
+
+  const float side = m.topBar * 0.70f;
+  const float margin = std::max(m.topBar * 0.22f, 14.0f * m.u);
+
+  // Settings: a rounded square with three bars.
+  const Vec2 sc{margin + side * 0.5f, y};
+  eng::UiRect* set = ui::Rect(world, "btnSetting", top, sc, side, side, pal::slate, side * 0.28f, true);
+  face->btnSetting = set->object()->Add<eng::Button>();
+  for (int k = -1; k <= 1; ++k)
+    ui::Rect(world, "bar", set->object(), {sc.x, sc.y + static_cast<float>(k) * side * 0.2f}, side * 0.52f,
+             std::max(2.0f, side * 0.09f), pal::text, side * 0.045f);
+
+  // Hint: a pill with a coin and a label.
+  const float hw = side * 2.6f;
+  const Vec2 hc{m.w - margin - hw * 0.5f, y};
+  eng::UiRect* hint = ui::Rect(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
+  face->btnHint = hint->object()->Add<eng::Button>();
+  ui::Coin(world, hint->object(), {hc.x - hw * 0.5f + side * 0.5f, y}, side * 0.62f);
+  ui::Text(world, "btnHintLabel", hint->object(), {hc.x + side * 0.38f, y}, "HINT", side * 0.40f, pal::text, true);
+
+  face->txtDetail = ui::Text(world, "txtDetail", top, {m.w * 0.5f, y}, "LEVEL", m.topBar * 0.40f, pal::text, true);
+  face->txtSlide = ui::Text(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);
+  face->txtSlide->object()->SetActive(false);
+  face->topBar = top;
+}
+
+void BuildBottomBar(eng::World& world, const Metrics& m, eng::Object* root) {
+  eng::UiRect* bar =
+      ui::Rect(world, "bottomBar", root, {m.w * 0.5f, m.botBar * 0.5f}, m.w, m.botBar, pal::bar, 0.0f, true);
+  const float edge = std::max(1.0f, 2.0f * m.u);
+  ui::Rect(world, "bottomBarEdge", bar->object(), {m.w * 0.5f, m.botBar - edge * 0.5f}, m.w, edge, pal::barEdge);
+}
+
+// The cover shown while the board is built.
+eng::Object* BuildCover(eng::World& world, const Metrics& m, eng::Object* root) {
+  eng::UiRect* cover = ui::Rect(world, "canvasReady", root, m.centre, m.w, m.h, pal::background, 0.0f, true);
+  eng::Object* c = cover->object();
+  const int level = std::clamp(Common::GetInt(CommonRQ::KEY_CURR_LEVEL), 0, CommonRQ::MAX_LEVEL - 1);
+  const float u = m.u;
+  ui::Text(world, "coverLevel", c, {m.centre.x, m.centre.y + 70.0f * u}, "LEVEL " + std::to_string(level + 1),
+           64.0f * u, pal::text, true);
+  ui::Text(world, "coverNote", c, {m.centre.x, m.centre.y - 10.0f * u}, "PREPARING THE BOARD", 28.0f * u, pal::muted);
+  for (int k = -1; k <= 1; ++k) {
+    eng::UiRect* dot =
+        ui::Rect(world, "coverDot", c, {m.centre.x + static_cast<float>(k) * 36.0f * u, m.centre.y - 80.0f * u},
+                 16.0f * u, 16.0f * u, k == 0 ? pal::gold : pal::goldDeep);
+    dot->shape = eng::Shape::Ellipse;
+  }
+  return c;
+}
+
+eng::Object* CardOf(eng::Object* panel) { return panel->child(0); }
+
+eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* root) {
+  const float u = m.u;
+  const float cardH = 600.0f * u;
+  eng::Object* panel = ui::Panel(world, "canvasHint", root, m.cardW, cardH);
+  eng::Object* card = CardOf(panel);
+  const float top = m.centre.y + cardH * 0.5f;
+  const float x = m.centre.x;
+  auto* hp = panel->Add<HintPanel>();
+  hp->txtTitle = ui::Text(world, "txtTitle", card, {x, top - 80.0f * u}, "NEED HELP ?", 38.0f * u, pal::gold, true,
+                          m.cardW - 90.0f * u);
+  ui::Coin(world, card, {x, top - 205.0f * u}, 110.0f * u);
+  hp->txtContent =
+      ui::Text(world, "txtContent", card, {x, top - 345.0f * u}, "", 30.0f * u, pal::text, false, m.cardW - 100.0f * u);
+  hp->btnOK = ui::LabelButton(world, "btnOK", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u, pal::green,
+                              "OK", 40.0f * u);
+  hp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
+  return panel;
+}
+
+eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object* root) {
+  const float u = m.u;
+  const float cardH = 760.0f * u;
+  eng::Object* panel = ui::Panel(world, "canvasSetting", root, m.cardW, cardH);
+  eng::Object* card = CardOf(panel);
+  const float top = m.centre.y + cardH * 0.5f;
+  const float x = m.centre.x;
+  auto* sp = panel->Add<SettingPanel>();
+  ui::Text(world, "settingTitle", card, {x, top - 80.0f * u}, "SETTINGS", 44.0f * u, pal::text, true);
+  ui::Text(world, "coinCaption", card, {x, top - 160.0f * u}, "YOUR COINS", 26.0f * u, pal::muted);
+  const float pillW = m.cardW * 0.62f;
+  const float pillH = 96.0f * u;
+  const Vec2 pc{x, top - 235.0f * u};
+  ui::Rect(world, "coinPill", card, pc, pillW, pillH, pal::background, pillH * 0.5f);
+  ui::Coin(world, card, {pc.x - pillW * 0.5f + pillH * 0.5f, pc.y}, pillH * 0.62f);
+  sp->txtCoinNum = ui::Text(world, "txtCoinNum", card, {pc.x + pillH * 0.25f, pc.y}, "0", 46.0f * u, pal::gold, true);
+
+  const float bw = m.cardW * 0.74f;
+  const float bh = 92.0f * u;
+  const float ts = 34.0f * u;
+  sp->btnMoreCoin =
+      ui::LabelButton(world, "btnMoreCoin", card, {x, top - 380.0f * u}, bw, bh, pal::green, "MORE COINS", ts);
+  sp->btnHowToPlay =
+      ui::LabelButton(world, "btnHowToPlay", card, {x, top - 500.0f * u}, bw, bh, pal::blue, "HOW TO PLAY", ts);
+  sp->btnResetGame =
+      ui::LabelButton(world, "btnResetGame", card, {x, top - 620.0f * u}, bw, bh, pal::red, "RESTART LEVEL", ts);
+  sp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
+  return panel;
+}
+
+// A few cells with a traced number, drawn with interface shapes.
+void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float u) {
+  constexpr int kRows = 3;
+  constexpr int kCols = 4;
+  const char* digits[kRows] = {"4185", "3729", "6054"};
+  const int path[][2] = {{0, 0}, {1, 1}, {1, 2}, {0, 3}};  // spells 4 7 2 5
+  const float pitch = 100.0f * u;
+  const float cell = 86.0f * u;
+  auto at = [&](int i, int j) {
+    return Vec2{centre.x + (static_cast<float>(j) - (kCols - 1) * 0.5f) * pitch,
+                centre.y - (static_cast<float>(i) - (kRows - 1) * 0.5f) * pitch};
+  };
+  for (int i = 0; i < kRows; ++i)
+    for (int j = 0; j < kCols; ++j) ui::Rect(world, "exampleCell", card, at(i, j), cell, cell, pal::cell, 16.0f * u);
+  // The trail: dots from cell to cell, under the digits.
+  const eng::Color trail{pal::trail.r, pal::trail.g, pal::trail.b, 230};
+  for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
+    const Vec2 a = at(path[k][0], path[k][1]);
+    const Vec2 b = at(path[k + 1][0], path[k + 1][1]);
+    constexpr int kDots = 9;
+    for (int d = 0; d <= kDots; ++d) {
+      const float t = static_cast<float>(d) / kDots;
+      eng::UiRect* dot = ui::Rect(world, "exampleTrail", card, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t},
+                                  22.0f * u, 22.0f * u, trail);
+      dot->shape = eng::Shape::Ellipse;
+    }
+  }
+  for (int i = 0; i < kRows; ++i)
+    for (int j = 0; j < kCols; ++j)
+      ui::Text(world, "exampleDigit", card, at(i, j), std::string(1, digits[i][j]), 44.0f * u, pal::text, true);
+}
+
+eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* root) {
+  const float u = m.u;
+  const float cardH = 940.0f * u;
+  eng::Object* panel = ui::Panel(world, "canvasGuide", root, m.cardW, cardH);
+  eng::Object* card = CardOf(panel);
+  const float top = m.centre.y + cardH * 0.5f;
+  const float x = m.centre.x;
+  auto* gp = panel->Add<GuidePanel>();
+  ui::Text(world, "guideTitle", card, {x, top - 80.0f * u}, "HOW TO PLAY", 44.0f * u, pal::text, true);
+  // The number to find, shown as the game shows its targets.
+  ui::Rect(world, "exampleTag", card, {x, top - 165.0f * u}, 170.0f * u, 60.0f * u, pal::slate, 30.0f * u);
+  ui::Text(world, "exampleTarget", card, {x, top - 165.0f * u}, "4725", 36.0f * u, pal::text, true);
+  BuildGuideExample(world, card, {x, top - 345.0f * u}, u);
+  const char* lines[] = {
+      "DRAG ACROSS NEIGHBOURING DIGITS, DIAGONALS TOO.",
+      "SPELL EVERY NUMBER SHOWN ABOVE THE GRID.",
+      "STUCK? A HINT REVEALS ONE NUMBER'S PATH.",
+  };
+  float y = top - 535.0f * u;
+  for (const char* line : lines) {
+    ui::Text(world, "guideLine", card, {x, y}, line, 27.0f * u, pal::muted, false, m.cardW - 100.0f * u);
+    y -= 76.0f * u;
+  }
+  gp->btnClose = ui::LabelButton(world, "btnClose", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u,
+                                 pal::green, "GOT IT", 38.0f * u);
+  return panel;
+}
+
+eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
+  const float u = m.u;
+  const float cardH = 700.0f * u;
+  eng::Object* panel = ui::Panel(world, "canvasSS", root, m.cardW, cardH);
+  eng::Object* card = CardOf(panel);
+  const float top = m.centre.y + cardH * 0.5f;
+  const float x = m.centre.x;
+  // Three coins in an arc over the title.
+  for (int k = -1; k <= 1; ++k) {
+    const float d = (k == 0 ? 96.0f : 72.0f) * u;
+    ui::Coin(world, card, {x + static_cast<float>(k) * 110.0f * u, top - (k == 0 ? 90.0f : 110.0f) * u}, d);
+  }
+  ui::Text(world, "doneTitle", card, {x, top - 215.0f * u}, "WELL DONE!", 52.0f * u, pal::gold, true);
+  face->txtContent =
+      ui::Text(world, "txtContent", card, {x, top - 320.0f * u}, "", 32.0f * u, pal::text, false, m.cardW - 100.0f * u);
+  auto* next = ui::LabelButton(world, "btnNext", card, {x, top - cardH + 200.0f * u}, m.cardW * 0.7f, 100.0f * u,
+                               pal::green, "NEXT LEVEL", 40.0f * u);
+  next->AddListener([face] { face->BtnNext(); });
+  auto* rate = ui::LabelButton(world, "btnRate", card, {x, top - cardH + 84.0f * u}, m.cardW * 0.46f, 76.0f * u,
+                               pal::slate, "RATE US", 30.0f * u);
+  rate->AddListener([face] { face->BtnRate(); });
+  return panel;
+}
+
+}  // namespace
+
+void BuildHudLayout(eng::World& world) {
+  const Metrics m = Measure(world);
+  // The HUD behaviour sits on an object that stays active all scene, so its
+  // timed steps always finish.
+  eng::Object* hud = world.CreateObject("GameFace");
+  auto* face = hud->Add<GameFace>();
+  BuildTopBar(world, m, hud, face);
+  BuildBottomBar(world, m, hud);
+
+  // Panels and the cover draw over the HUD.
+  eng::Object* panels = world.CreateObject("Panels");
+  panels->Add<eng::UiLayer>()->layer = 1;
+  face->canvasSS = BuildLevelDonePanel(world, m, panels, face);
+  face->canvasHint = BuildHintPanel(world, m, panels);
+  face->canvasSetting = BuildSettingPanel(world, m, panels);
+  face->canvasGuide = BuildGuidePanel(world, m, panels);
+  face->canvasReady = BuildCover(world, m, panels);
+
+  for (eng::Object* p : {face->canvasSS, face->canvasHint, face->canvasSetting, face->canvasGuide}) p->SetActive(false);
+  face->topBar->SetActive(false);
+}

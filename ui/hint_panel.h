@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/behaviour.h"
+#include "engine/components.h"
+
+// The hint/coin offer panel: a paid hint or a rewarded video, told apart by
+// `type`. The HUD fills the texts and the type just before showing it.
+class HintPanel : public eng::Behaviour {
+ public:
+  eng::Button* btnClose = nullptr;
+  eng::Button* btnOK = nullptr;
+  eng::UiText* txtTitle = nullptr;
+  eng::UiText* txtContent = nullptr;
+  int type = 0;  // a HintPanelType value
+
+  void Start() override;
+
+  void BtnClose();
+  void BtnOK();
+
+ private:
+  void CloseAfter(float _w);
+  void ConfirmAfter(float _w);
+};

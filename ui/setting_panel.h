@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/behaviour.h"
+#include "engine/components.h"
+
+// The settings panel: shows the balance the HUD wrote into it and hands over
+// to the coin offer, the how-to-play panel or a restart of the level.
+class SettingPanel : public eng::Behaviour {
+ public:
+  eng::Button* btnClose = nullptr;
+  eng::UiText* txtCoinNum = nullptr;
+  eng::Button* btnMoreCoin = nullptr;
+  eng::Button* btnResetGame = nullptr;
+  eng::Button* btnHowToPlay = nullptr;
+
+  void Start() override;
+
+  void BtnClose();
+  void BtnMoreCoin();
+  void BtnHowToPlay();
+  void BtnResetGame();
+
+ private:
+  void CloseAfter(float _w);
+  void MoreCoinAfter(float _w);
+  void HowToPlayAfter(float _w);
+  void ResetGameAfter(float _w);
+};

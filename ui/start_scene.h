@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/behaviour.h"
+
+// Drives the title scene: one world unit is 100 screen pixels, and the play
+// button opens the game.
+class StartScene : public eng::Behaviour {
+ public:
+  void Awake() override;
+  void Start() override {}
+
+  void BtnPlay();
+};

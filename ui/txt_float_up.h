@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/behaviour.h"
+
+// Puts the text label of every direct child one drawing layer above this
+// object's sprite, so labels never sink under their own sprite.
+class TxtFloatUp : public eng::Behaviour {
+ public:
+  void Start() override;
+};
