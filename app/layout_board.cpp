@@ -1,0 +1,134 @@
+// The game scene's board half: the object carrying GameScene, its templates
+// and the pools of path segments.
+#include <string>
+
+#include "app/layouts.h"
+#include "board/common_rq.h"
+#include "board/game_scene.h"
+#include "engine/object.h"
+#include "engine/world.h"
+#include "play/touch_on_cell.h"
+#include "ui/txt_float_up.h"
+
+namespace {
+
+// Sprites are drawn at 100 sprite pixels per world unit; the templates'
+// sizes are what the layout measures them by.
+constexpr float kCellSprite = 100.0f;
+constexpr float kLabelSpriteW = 250.0f;
+constexpr float kLabelSpriteH = 100.0f;
+constexpr float kBandSprite = 100.0f;
+
+// Enough pools for the largest level, each long enough for the longest path.
+constexpr int kLineGroups = 24;
+constexpr int kSegmentsPerGroup = 15;
+
+// The cell face lets the path beneath it show through, so a traced trail
+// reads as one line running under the digits.
+constexpr eng::Color kCellFill{74, 92, 138, 120};
+constexpr eng::Color kCellEdge{120, 140, 190, 90};
+constexpr eng::Color kBand{27, 35, 56, 255};
+constexpr eng::Color kBandEdge{52, 64, 96, 255};
+constexpr eng::Color kLabelFill{52, 66, 102, 255};
+constexpr eng::Color kLabelEdge{86, 104, 146, 255};
+
+eng::Template CellTemplate() {
+  eng::Template t;
+  t.spriteWidth = kCellSprite;
+  t.spriteHeight = kCellSprite;
+  t.build = [](eng::World& w) {
+    eng::Object* cell = w.CreateObject("cell");
+    auto* sprite = cell->Add<eng::Sprite>();
+    sprite->width = kCellSprite;
+    sprite->height = kCellSprite;
+    sprite->cornerRadius = 24.0f;
+    sprite->color = kCellFill;
+    sprite->outline = kCellEdge;
+    sprite->outlineWidth = 3.0f;
+    sprite->order = CommonRQ::ZORDER;
+    auto* hit = cell->Add<eng::HitArea>();
+    hit->width = kCellSprite;
+    hit->height = kCellSprite;
+    cell->Add<TouchOnCell>();
+    cell->Add<TxtFloatUp>();
+    eng::Object* digit = w.CreateObject("digit", cell);
+    auto* text = digit->Add<eng::WorldText>();
+    text->size = 58.0f;
+    text->bold = true;
+    text->color = CommonRQ::originalColor;
+    text->order = CommonRQ::ZORDER + 1;  // TxtFloatUp keeps it there once the cell starts
+    return cell;
+  };
+  return t;
+}
+
+// Labels are rounded tags inside a 250 x 100 sprite rectangle; the margin
+// keeps neighbouring tags apart when the slots touch.
+eng::Template LabelTemplate(int column) {
+  eng::Template t;
+  t.spriteWidth = kLabelSpriteW;
+  t.spriteHeight = kLabelSpriteH;
+  t.build = [column](eng::World& w) {
+    eng::Object* label = w.CreateObject("label_" + std::to_string(column));
+    auto* sprite = label->Add<eng::Sprite>();
+    sprite->width = kLabelSpriteW - 18.0f;
+    sprite->height = kLabelSpriteH - 20.0f;
+    sprite->cornerRadius = (kLabelSpriteH - 20.0f) * 0.5f;
+    sprite->color = kLabelFill;
+    sprite->outline = kLabelEdge;
+    sprite->outlineWidth = 2.0f;
+    sprite->order = CommonRQ::ZORDER;
+    label->Add<TxtFloatUp>();
+    eng::Object* caption = w.CreateObject("text", label);
+    auto* text = caption->Add<eng::WorldText>();
+    text->size = 46.0f;
+    text->bold = true;
+    text->color = CommonRQ::originalColor;
+    text->order = CommonRQ::ZORDER + 1;
+    return label;
+  };
+  return t;
+}
+
+// The band behind the label rows: screen-wide, scaled to 4.4 label rows.
+eng::Template BandTemplate() {
+  eng::Template t;
+  t.spriteWidth = kBandSprite;
+  t.spriteHeight = kBandSprite;
+  t.build = [](eng::World& w) {
+    eng::Object* band = w.CreateObject("bgSearching");
+    auto* sprite = band->Add<eng::Sprite>();
+    sprite->width = kBandSprite;
+    sprite->height = kBandSprite;
+    sprite->color = kBand;
+    sprite->outline = kBandEdge;
+    sprite->outlineWidth = 1.0f;
+    sprite->order = 2;
+    return band;
+  };
+  return t;
+}
+
+}  // namespace
+
+GameScene* BuildBoardLayout(eng::World& world) {
+  eng::Object* root = world.CreateObject("GameScene");
+  GameScene* scene = root->Add<GameScene>();
+  scene->cellPrefab = CellTemplate();
+  scene->pArrPrefab.clear();
+  for (int k = 0; k < 4; ++k) scene->pArrPrefab.push_back(LabelTemplate(k));
+  scene->bgSearchingPrefab = BandTemplate();
+
+  eng::Object* lrGroup = world.CreateObject("lrGroup");
+  for (int g = 0; g < kLineGroups; ++g) {
+    eng::Object* group = world.CreateObject("lines_" + std::to_string(g), lrGroup);
+    for (int k = 0; k < kSegmentsPerGroup; ++k) {
+      eng::Object* piece = world.CreateObject("line_" + std::to_string(k), group);
+      auto* seg = piece->Add<eng::LineSegment>();
+      seg->pointCount = 0;
+      seg->roundCaps = true;
+    }
+  }
+  scene->lrGroup = lrGroup;
+  return scene;
+}
