@@ -142,6 +142,18 @@ class GameScene : public eng::Behaviour {
  private:
   void BuildBoard(float _w);
 
+  // board internals
+  // A level whose file gave no usable target is finished at once.
+  void CompleteEmptyLevel();
+  // The walk and its neighbours, into reused storage: placement runs
+  // thousands of walks per build and must not allocate for each.
+  void GrowPathInto(int i, int j, int length, std::vector<Coord>& path);
+  int CollectFreeNeighbours(int i, int j, Coord (&out)[8]);
+  void BuildPathPattern(const std::vector<Coord>& path, bool& allFree, std::string& out);
+  std::vector<Coord> walkScratch;
+  std::string patternScratch;
+  // end board internals
+
   // play internals
   // Parses "digit_i_j"; false unless the name has exactly three fields and
   // the last two are decimal integers.
