@@ -1,0 +1,4 @@
+#include "app/layouts.h"
+#include "engine/world.h"
+
+void BuildAdWrappers(eng::World&) {}
