@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/game_calls.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
@@ -138,6 +139,10 @@ int RunApp(const AppOptions& o) {
     hooks = MakeHooks(world, &offscreen);
     world.LoadSceneNow(kTitleScene);
     return eng::headless::RunScript(world, commands, hooks, std::cout, std::cerr);
+  }
+  if (o.headless && o.autoplay) {
+    world.LoadSceneNow(kTitleScene);
+    return RunAutoplay(world, o);
   }
   if (o.headless) {
     std::cerr << "--headless needs --script FILE (or --autoplay N)\n" << UsageText();
