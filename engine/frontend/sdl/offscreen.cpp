@@ -1,29 +1,118 @@
 #include "engine/frontend/sdl/offscreen.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/frontend/sdl/painter.h"
 
 namespace eng::sdl {
 
-std::optional<Image> ReadImage(const std::string&, std::string& error) {
-  error = "not yet";
-  return std::nullopt;
+namespace {
+
+// Largest frame we agree to draw: well above any phone or tablet screen, and
+// small enough that a mistyped size cannot exhaust memory.
+constexpr int kMaxSide = 8192;
+
+bool CopyPixels(SDL_Surface* s, Image& out, std::string& error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    error = std::string("cannot convert the picture: ") + SDL_GetError();
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8* p = row + x * 4;
+      out.pixels[static_cast<std::size_t>(y) * rgba->w + x] = eng::Color{p[0], p[1], p[2], p[3]};
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Image> ReadImage(const std::string& path, std::string& error) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    error = "cannot read the picture " + path + ": " + IMG_GetError();
+    return std::nullopt;
+  }
+  Image img;
+  const bool ok = CopyPixels(s, img, error);
+  SDL_FreeSurface(s);
+  if (!ok) return std::nullopt;
+  return img;
 }
 
 struct Offscreen::Impl {
   explicit Impl(eng::Log& l) : painter(l) {}
+  ~Impl() { Drop(); }
+
+  void Drop() {
+    // The painter's textures belong to the renderer: release them first.
+    painter.ReleaseTextures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    renderer = nullptr;
+    surface = nullptr;
+  }
+
+  bool Render(const eng::DrawList& list, std::string& error) {
+    const int w = static_cast<int>(list.screenW + 0.5f);
+    const int h = static_cast<int>(list.screenH + 0.5f);
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+      error = "cannot draw a frame of " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
+      return false;
+    }
+    if (!surface || surface->w != w || surface->h != h) {
+      Drop();
+      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+      if (!renderer) {
+        error = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
+        Drop();
+        return false;
+      }
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
+    SDL_RenderClear(renderer);
+    painter.Paint(renderer, list, 1.0f, 0.0f, 0.0f);
+    SDL_RenderPresent(renderer);
+    return true;
+  }
+
   Painter painter;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
 };
 
-Offscreen::Offscreen(eng::Log& log, const std::string&, const std::string&) : impl_(std::make_unique<Impl>(log)) {}
+Offscreen::Offscreen(eng::Log& log, const std::string& regularTtf, const std::string& boldTtf)
+    : impl_(std::make_unique<Impl>(log)) {
+  impl_->painter.LoadFonts(regularTtf, boldTtf);
+}
+
 Offscreen::~Offscreen() = default;
-bool Offscreen::Draw(const eng::DrawList&, Image&, std::string& error) {
-  error = "not yet";
-  return false;
+
+bool Offscreen::Draw(const eng::DrawList& list, Image& out, std::string& error) {
+  return impl_->Render(list, error) && CopyPixels(impl_->surface, out, error);
 }
-bool Offscreen::WritePng(const eng::DrawList&, const std::string&, std::string& error) {
-  error = "not yet";
-  return false;
+
+bool Offscreen::WritePng(const eng::DrawList& list, const std::string& path, std::string& error) {
+  if (!impl_->Render(list, error)) return false;
+  if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
 }
+
 Painter& Offscreen::painter() { return impl_->painter; }
 
 }  // namespace eng::sdl

@@ -1,0 +1,191 @@
+#include "engine/frontend/sdl/geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Width of the soft rim, in target pixels.
+constexpr float kFeather = 1.0f;
+
+SDL_Color ToSdl(eng::Color c, float alphaScale) {
+  const float a = std::clamp(c.a * alphaScale, 0.0f, 255.0f);
+  return SDL_Color{c.r, c.g, c.b, static_cast<Uint8>(a + 0.5f)};
+}
+
+SDL_FPoint Dir(float angle) { return {std::cos(angle), std::sin(angle)}; }
+
+}  // namespace
+
+int ArcSegments(float radius, float sweep) {
+  if (radius < 0.5f) return 1;
+  const float maxError = 0.2f;
+  const float step = 2.0f * std::acos(std::max(0.0f, 1.0f - maxError / (radius + kFeather)));
+  const int n = static_cast<int>(std::ceil(sweep / std::max(step, 0.01f)));
+  const int cap = std::max(4, static_cast<int>(std::ceil(sweep / (kPi / 2) * 64)));
+  return std::clamp(n, 1, cap);
+}
+
+int Mesh::AddRing(float offset, bool useOutline, eng::Color outline, float alphaScale) {
+  const int base = static_cast<int>(vertices_.size());
+  for (const RimPoint& p : rim_) {
+    const float k = p.r + offset;
+    const SDL_FPoint& dir = k >= 0.0f ? p.d : p.s;
+    SDL_Vertex v;
+    v.position = {p.c.x + dir.x * k, p.c.y + dir.y * k};
+    v.color = ToSdl(useOutline ? outline : p.fill, alphaScale);
+    v.tex_coord = {0.0f, 0.0f};
+    vertices_.push_back(v);
+  }
+  return base;
+}
+
+void Mesh::AddConvex(float inradius, eng::Color outline, float outlineWidth) {
+  const int n = static_cast<int>(rim_.size());
+  if (n < 3 || inradius <= 0.0f) return;
+  const float half = kFeather * 0.5f;
+  // A shape thinner than the rim: draw what there is, fainter.
+  const float coverage = std::min(1.0f, 2.0f * inradius / kFeather);
+  auto inset = [&](float depth) { return -std::min(depth, inradius); };
+  auto strip = [&](int ra, int rb) {
+    for (int i = 0; i < n; ++i) {
+      const int j = (i + 1) % n;
+      indices_.insert(indices_.end(), {ra + i, ra + j, rb + j, ra + i, rb + j, rb + i});
+    }
+  };
+
+  const bool hasOutline = outlineWidth > 0.0f && outline.a > 0;
+  int inner;
+  if (!hasOutline) {
+    const int rim = AddRing(half, false, outline, 0.0f);
+    inner = AddRing(inset(half), false, outline, coverage);
+    strip(rim, inner);
+  } else {
+    // Outline thinner than a pixel: a pixel-wide band, fainter.
+    const float width = std::max(outlineWidth, kFeather);
+    const float outlineAlpha = coverage * std::min(1.0f, outlineWidth / kFeather);
+    const int rim = AddRing(half, true, outline, 0.0f);
+    const int outer = AddRing(inset(half), true, outline, outlineAlpha);
+    strip(rim, outer);
+    int last = outer;
+    if (width > kFeather) {
+      last = AddRing(inset(width - half), true, outline, outlineAlpha);
+      strip(outer, last);
+    }
+    // The outline blends into the fill over one pixel (into nothing when the
+    // fill is transparent, which softens the inner edge).
+    inner = AddRing(inset(width + half), false, outline, coverage);
+    strip(last, inner);
+  }
+  bool anyFill = false;
+  for (const RimPoint& p : rim_) anyFill = anyFill || p.fill.a > 0;
+  if (!anyFill) return;
+  for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {inner, inner + i, inner + i + 1});
+}
+
+void Mesh::AddRoundedRect(SDL_FPoint c, float w, float h, float radius, eng::Color fill, eng::Color outline,
+                          float outlineWidth) {
+  if (w <= 0.0f || h <= 0.0f) return;
+  const float hw = w * 0.5f;
+  const float hh = h * 0.5f;
+  const float r = std::clamp(radius, 0.0f, std::min(hw, hh));
+  rim_.clear();
+  // Corners in order around the box (y down): top-left, top-right,
+  // bottom-right, bottom-left; each arc sweeps a quarter turn.
+  struct Corner {
+    float sx, sy, start;
+  };
+  const Corner corners[4] = {{-1, -1, kPi}, {1, -1, 1.5f * kPi}, {1, 1, 0.0f}, {-1, 1, 0.5f * kPi}};
+  const int seg = r >= 0.5f ? ArcSegments(r, kPi / 2) : 0;
+  for (const Corner& k : corners) {
+    const SDL_FPoint s{k.sx, k.sy};
+    const SDL_FPoint cc{c.x + k.sx * (hw - r), c.y + k.sy * (hh - r)};
+    if (seg == 0) {
+      rim_.push_back({cc, s, s, r, fill});
+      continue;
+    }
+    for (int i = 0; i <= seg; ++i) {
+      const float a = k.start + (kPi / 2) * static_cast<float>(i) / static_cast<float>(seg);
+      rim_.push_back({cc, Dir(a), s, r, fill});
+    }
+  }
+  AddConvex(std::min(hw, hh), outline, outlineWidth);
+}
+
+void Mesh::AddEllipse(SDL_FPoint c, float w, float h, eng::Color fill, eng::Color outline, float outlineWidth) {
+  if (w <= 0.0f || h <= 0.0f) return;
+  const float rx = w * 0.5f;
+  const float ry = h * 0.5f;
+  const int seg = std::max(8, ArcSegments(std::max(rx, ry), 2 * kPi));
+  rim_.clear();
+  for (int i = 0; i < seg; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(seg);
+    const SDL_FPoint onCurve{c.x + rx * std::cos(a), c.y + ry * std::sin(a)};
+    // Offsetting along the curve's normal keeps an outline even all round.
+    SDL_FPoint nrm{ry * std::cos(a), rx * std::sin(a)};
+    const float len = std::hypot(nrm.x, nrm.y);
+    nrm = {nrm.x / len, nrm.y / len};
+    rim_.push_back({onCurve, nrm, nrm, 0.0f, fill});
+  }
+  AddConvex(std::min(rx, ry), outline, outlineWidth);
+}
+
+void Mesh::AddLine(SDL_FPoint a, SDL_FPoint b, float wa, float wb, eng::Color ca, eng::Color cb, bool roundCaps) {
+  const float ra = std::max(wa, 0.0f) * 0.5f;
+  const float rb = std::max(wb, 0.0f) * 0.5f;
+  if (ra <= 0.0f && rb <= 0.0f) return;
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  const float len = std::hypot(dx, dy);
+  rim_.clear();
+  const SDL_FPoint none{0.0f, 0.0f};
+  if (len < 1e-4f || len <= std::fabs(ra - rb)) {
+    // One end swallows the other: a dot (round caps) or nothing to show.
+    if (!roundCaps) return;
+    const bool aBig = ra >= rb;
+    const SDL_FPoint cc = aBig ? a : b;
+    const float r = aBig ? ra : rb;
+    const int seg = std::max(8, ArcSegments(r, 2 * kPi));
+    for (int i = 0; i < seg; ++i)
+      rim_.push_back({cc, Dir(2 * kPi * static_cast<float>(i) / static_cast<float>(seg)), none, r, aBig ? ca : cb});
+    AddConvex(r, eng::Color{0, 0, 0, 0}, 0.0f);
+    return;
+  }
+  const float ux = dx / len;
+  const float uy = dy / len;
+  if (!roundCaps) {
+    // Square ends: a quad, its corners mitred so the rim stays even.
+    const SDL_FPoint v{-uy, ux};
+    auto corner = [&](SDL_FPoint p, float r, float side, float along, eng::Color col) {
+      const SDL_FPoint m{v.x * side + ux * along, v.y * side + uy * along};
+      rim_.push_back({{p.x + v.x * side * r, p.y + v.y * side * r}, m, m, 0.0f, col});
+    };
+    corner(a, ra, 1, -1, ca);
+    corner(b, rb, 1, 1, cb);
+    corner(b, rb, -1, 1, cb);
+    corner(a, ra, -1, -1, ca);
+    AddConvex(std::min(ra, rb), eng::Color{0, 0, 0, 0}, 0.0f);
+    return;
+  }
+  // The hull of the two end circles: the tangents touch both circles where
+  // the normal makes angle beta with the direction a -> b.
+  const float beta = std::acos(std::clamp((ra - rb) / len, -1.0f, 1.0f));
+  const float theta = std::atan2(uy, ux);
+  const int segB = std::max(1, ArcSegments(rb, 2 * beta));
+  for (int i = 0; i <= segB; ++i) {
+    const float ang = theta + beta - 2 * beta * static_cast<float>(i) / static_cast<float>(segB);
+    rim_.push_back({b, Dir(ang), none, rb, cb});
+  }
+  const float sweepA = 2 * kPi - 2 * beta;
+  const int segA = std::max(1, ArcSegments(ra, sweepA));
+  for (int i = 0; i <= segA; ++i) {
+    const float ang = theta - beta - sweepA * static_cast<float>(i) / static_cast<float>(segA);
+    rim_.push_back({a, Dir(ang), none, ra, ca});
+  }
+  AddConvex(std::min(ra, rb) > 0.0f ? std::min(ra, rb) : std::max(ra, rb) * 0.5f, eng::Color{0, 0, 0, 0}, 0.0f);
+}
+
+}  // namespace eng::sdl

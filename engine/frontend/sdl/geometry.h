@@ -1,0 +1,56 @@
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng::sdl {
+
+// Triangles for SDL_RenderGeometry, in target pixels (y down). Every shape is
+// a convex outline with a feathered rim one pixel wide: the renderer fills
+// triangles without anti-aliasing, and the rim fading to transparent is what
+// makes edges look smooth.
+class Mesh {
+ public:
+  void Clear() {
+    vertices_.clear();
+    indices_.clear();
+  }
+  bool empty() const { return indices_.empty(); }
+  const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
+  const std::vector<int>& indices() const { return indices_; }
+
+  // A rounded rectangle (radius 0: sharp corners) centred on c. The outline,
+  // when its width and alpha are above 0, lies inside the w x h box.
+  void AddRoundedRect(SDL_FPoint c, float w, float h, float radius, eng::Color fill, eng::Color outline,
+                      float outlineWidth);
+  void AddEllipse(SDL_FPoint c, float w, float h, eng::Color fill, eng::Color outline, float outlineWidth);
+  // A stroke from a to b whose width and colour run from (wa, ca) to (wb, cb);
+  // round caps make consecutive segments of a path read as one stroke.
+  void AddLine(SDL_FPoint a, SDL_FPoint b, float wa, float wb, eng::Color ca, eng::Color cb, bool roundCaps);
+
+ private:
+  // One point of a convex outline, movable along its normal: at offset k
+  // (outward positive) it sits at c + d*(r+k), or at c + s*(r+k) once r+k < 0
+  // (a rounded corner shrinking to a sharp one).
+  struct RimPoint {
+    SDL_FPoint c, d, s;
+    float r;
+    eng::Color fill;
+  };
+  // Fills the convex outline in rim_. `inradius` bounds how far rings may move
+  // inwards.
+  void AddConvex(float inradius, eng::Color outline, float outlineWidth);
+  int AddRing(float offset, bool useOutline, eng::Color outline, float alphaScale);
+
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<RimPoint> rim_;  // scratch, kept to avoid allocating per shape
+};
+
+// Segments for an arc of `radius` pixels spanning `sweep` radians, so that the
+// chord error stays near a fifth of a pixel.
+int ArcSegments(float radius, float sweep);
+
+}  // namespace eng::sdl
