@@ -1,12 +1,113 @@
 #include "engine/frontend/sdl/sdl_audio.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+
 namespace eng::sdl {
 
+namespace {
+
+// Enough voices for a burst of clicks; grows on demand up to the cap.
+constexpr int kChannels = 16;
+constexpr int kMaxChannels = 64;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  if (s.size() < tail.size()) return false;
+  return std::equal(tail.rbegin(), tail.rend(), s.rbegin(),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio(eng::Log& log) : log_(log) {}
-SdlAudio::~SdlAudio() = default;
-eng::Audio::Clip SdlAudio::Load(const std::string& path) { return eng::Audio::Load(path); }
-bool SdlAudio::HasSamples(Clip) const { return false; }
-void SdlAudio::PlaySamples(Clip, float) {}
-void SdlAudio::OpenDevice() {}
+
+SdlAudio::~SdlAudio() {
+  if (deviceOpen_) Mix_HaltChannel(-1);
+  for (auto& c : chunks_) Mix_FreeChunk(c.second);
+  chunks_.clear();
+  if (deviceOpen_) Mix_CloseAudio();
+  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::OpenDevice() {
+  if (triedDevice_) return;
+  triedDevice_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_.Info(std::string("sound is off: ") + SDL_GetError());
+    return;
+  }
+  subsystemUp_ = true;
+  // A short buffer keeps the click close to the press.
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+    log_.Info(std::string("sound is off: ") + Mix_GetError());
+    return;
+  }
+  deviceOpen_ = true;
+  Mix_AllocateChannels(kChannels);
+}
+
+eng::Audio::Clip SdlAudio::Load(const std::string& path) {
+  // The base class would log a missing file too; this class says it once itself.
+  if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+  const Clip clip = next_++;
+  byPath_[path] = clip;
+
+  std::vector<unsigned char> bytes;
+  std::ifstream in(path, std::ios::binary);
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
+  if (bytes.empty()) {
+    log_.Error("cannot load the sound " + path + (in ? ": the file is empty" : ": cannot open the file"));
+    return clip;
+  }
+  OpenDevice();
+  const int size = static_cast<int>(bytes.size());
+  if (deviceOpen_) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
+    if (!chunk) {
+      log_.Error("cannot load the sound " + path + ": " + Mix_GetError());
+      return clip;
+    }
+    chunks_[clip] = chunk;
+  } else if (EndsWith(path, ".wav")) {
+    // No device to decode for, but a broken asset should still be reported.
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1, &spec, &buf, &len)) {
+      log_.Error("cannot load the sound " + path + ": " + SDL_GetError());
+      return clip;
+    }
+    SDL_FreeWAV(buf);
+  }
+  return clip;
+}
+
+bool SdlAudio::HasSamples(Clip clip) const { return chunks_.count(clip) != 0; }
+
+int SdlAudio::VoicesPlaying() const { return deviceOpen_ ? Mix_Playing(-1) : 0; }
+
+void SdlAudio::PlaySamples(Clip clip, float volume) {
+  if (!deviceOpen_) return;
+  auto it = chunks_.find(clip);
+  if (it == chunks_.end()) return;
+  int channel = Mix_GroupAvailable(-1);
+  if (channel < 0) {
+    const int have = Mix_AllocateChannels(-1);
+    if (have < kMaxChannels) {
+      Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
+      channel = Mix_GroupAvailable(-1);
+    }
+  }
+  // Every voice busy at the cap: the oldest sound gives way to the new one.
+  if (channel < 0) channel = Mix_GroupOldest(-1);
+  if (channel < 0) return;
+  Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  Mix_PlayChannel(channel, it->second, 0);
+}
 
 }  // namespace eng::sdl

@@ -26,6 +26,8 @@ class SdlAudio : public eng::Audio {
   bool deviceOpen() const { return deviceOpen_; }
   // Clips that decoded and can make sound (tests).
   bool HasSamples(Clip clip) const;
+  // Sounds audible right now (overlapping plays count one each).
+  int VoicesPlaying() const;
 
  protected:
   void PlaySamples(Clip clip, float volume) override;
