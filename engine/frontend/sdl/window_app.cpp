@@ -1,7 +1,203 @@
 #include "engine/frontend/sdl/window_app.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/frontend/sdl/painter.h"
+#include "engine/frontend/sdl/pointer_map.h"
+
 namespace eng::sdl {
 
-int RunWindowed(eng::World&, const WindowOptions&) { return 1; }
+namespace {
+
+// Bars around the device screen: darker than any background the game uses.
+constexpr SDL_Color kBars{6, 8, 12, 255};
+constexpr double kMaxFrameSeconds = 0.1;
+
+// The first window size: the device screen scaled down to fit the desktop
+// with a margin (never scaled up: a tablet profile stays at its own size if
+// it fits).
+void InitialSize(int screenW, int screenH, int& w, int& h) {
+  SDL_Rect usable{0, 0, 1280, 1024};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, 1280, 1024};
+  const float s = std::min({1.0f, usable.w * 0.95f / screenW, usable.h * 0.92f / screenH});
+  w = std::max(1, static_cast<int>(std::lround(screenW * s)));
+  h = std::max(1, static_cast<int>(std::lround(screenH * s)));
+}
+
+std::optional<RawPointer> ToRaw(const SDL_Event& ev) {
+  RawPointer p;
+  switch (ev.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button != SDL_BUTTON_LEFT) return std::nullopt;
+      p.kind = ev.type == SDL_MOUSEBUTTONDOWN ? RawPointer::Kind::MouseDown : RawPointer::Kind::MouseUp;
+      p.x = static_cast<float>(ev.button.x);
+      p.y = static_cast<float>(ev.button.y);
+      p.fromTouch = ev.button.which == SDL_TOUCH_MOUSEID;
+      return p;
+    case SDL_MOUSEMOTION:
+      p.kind = RawPointer::Kind::MouseMove;
+      p.x = static_cast<float>(ev.motion.x);
+      p.y = static_cast<float>(ev.motion.y);
+      p.fromTouch = ev.motion.which == SDL_TOUCH_MOUSEID;
+      return p;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      p.kind = ev.type == SDL_FINGERDOWN     ? RawPointer::Kind::FingerDown
+               : ev.type == SDL_FINGERMOTION ? RawPointer::Kind::FingerMove
+                                             : RawPointer::Kind::FingerUp;
+      p.x = ev.tfinger.x;
+      p.y = ev.tfinger.y;
+      p.finger = static_cast<std::int64_t>(ev.tfinger.fingerId);
+      return p;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return std::nullopt;
+      p.kind = RawPointer::Kind::FocusLost;
+      return p;
+    default:
+      return std::nullopt;
+  }
+}
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~Window() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+}  // namespace
+
+int RunWindowed(eng::World& world, const WindowOptions& options) {
+  eng::Log& log = world.log();
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  // The click that brings the window forward also counts as a press.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    log.Error(std::string("cannot open a window: ") + SDL_GetError());
+    return 1;
+  }
+  const int screenW = std::max(1, world.screen().width);
+  const int screenH = std::max(1, world.screen().height);
+  int result = 0;
+  {
+    Window win;
+    int w = 0, h = 0;
+    InitialSize(screenW, screenH, w, h);
+    win.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (win.window) {
+      SDL_SetWindowMinimumSize(win.window, std::max(1, w / 4), std::max(1, h / 4));
+      win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+      if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!win.window || !win.renderer) {
+      log.Error(std::string("cannot open a window: ") + SDL_GetError());
+      result = 1;
+    } else {
+      Painter painter(log);
+      painter.LoadFonts(options.regularFont, options.boldFont);
+      eng::DrawList list;
+      PointerMap pointer;
+      const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+      Uint64 last = SDL_GetPerformanceCounter();
+      double deadline = static_cast<double>(last) / freq;
+      bool running = true;
+      bool minimised = false;
+      int frames = 0;
+      while (running) {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(win.window, &ww, &wh);
+        if (SDL_GetRendererOutputSize(win.renderer, &dw, &dh) != 0) {
+          dw = ww;
+          dh = wh;
+        }
+        pointer.SetView(ww, wh, dw, dh, screenW, screenH);
+
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+          switch (ev.type) {
+            case SDL_QUIT:
+              running = false;
+              break;
+            case SDL_KEYDOWN:
+              if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
+                running = false;
+              } else if (options.onDebugKey && !ev.key.repeat && ev.key.keysym.sym >= SDLK_a &&
+                         ev.key.keysym.sym <= SDLK_z) {
+                options.onDebugKey(static_cast<char>('a' + (ev.key.keysym.sym - SDLK_a)));
+              }
+              break;
+            case SDL_WINDOWEVENT:
+              if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+              if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                  ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                minimised = false;
+              break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+              painter.ReleaseTextures();  // their contents are gone
+              break;
+            default:
+              break;
+          }
+          if (auto raw = ToRaw(ev))
+            if (auto pe = pointer.Translate(*raw)) world.PushPointer(*pe);
+        }
+        if (!running) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, kMaxFrameSeconds);
+        last = now;
+        world.Frame(dt);
+
+        if (!minimised) {
+          const Letterbox& box = pointer.letterbox();
+          SDL_SetRenderDrawBlendMode(win.renderer, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(win.renderer, kBars.r, kBars.g, kBars.b, kBars.a);
+          SDL_RenderClear(win.renderer);
+          world.BuildDrawList(list);
+          const SDL_Rect device{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
+                                static_cast<int>(std::lround(screenW * box.scale)),
+                                static_cast<int>(std::lround(screenH * box.scale))};
+          SDL_SetRenderDrawColor(win.renderer, list.clear.r, list.clear.g, list.clear.b, 255);
+          SDL_RenderFillRect(win.renderer, &device);
+          SDL_RenderSetClipRect(win.renderer, &device);
+          painter.Paint(win.renderer, list, box.scale, box.offsetX, box.offsetY);
+          SDL_RenderSetClipRect(win.renderer, nullptr);
+          SDL_RenderPresent(win.renderer);
+        }
+
+        ++frames;
+        if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+
+        // Vsync paces most displays; this keeps the requested rate on fast
+        // displays, without vsync, and while minimised.
+        const int fps = world.targetFrameRate();
+        const double period = fps > 0 ? 1.0 / fps : (minimised ? 0.05 : 0.0);
+        if (period > 0.0) {
+          deadline += period;
+          const double t = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+          if (deadline > t) {
+            SDL_Delay(static_cast<Uint32>((deadline - t) * 1000.0));
+          } else if (t - deadline > period) {
+            deadline = t;  // fell behind (a slow frame): start afresh
+          }
+        }
+      }
+      painter.ReleaseTextures();
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return result;
+}
 
 }  // namespace eng::sdl
