@@ -64,9 +64,9 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   eng::UiRect* hint = ui::Rect(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
   face->btnHint = hint->object()->Add<eng::Button>();
   ui::Coin(world, hint->object(), {hc.x - hw * 0.5f + side * 0.5f, y}, side * 0.62f);
-  ui::Text(world, "btnHintLabel", hint->object(), {hc.x + side * 0.38f, y}, "HINT", side * 0.40f, pal::text, true);
+  ui::Text(world, "btnHintLabel", hint->object(), {hc.x + side * 0.38f, y}, "HINT", side * 0.44f, pal::text, true);
 
-  face->txtDetail = ui::Text(world, "txtDetail", top, {m.w * 0.5f, y}, "LEVEL", m.topBar * 0.40f, pal::text, true);
+  face->txtDetail = ui::Text(world, "txtDetail", top, {m.w * 0.5f, y}, "", m.topBar * 0.40f, pal::text, true);
   face->txtSlide = ui::Text(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
@@ -107,8 +107,8 @@ eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* ro
   const float top = m.centre.y + cardH * 0.5f;
   const float x = m.centre.x;
   auto* hp = panel->Add<HintPanel>();
-  hp->txtTitle = ui::Text(world, "txtTitle", card, {x, top - 80.0f * u}, "NEED HELP ?", 38.0f * u, pal::gold, true,
-                          m.cardW - 90.0f * u);
+  hp->txtTitle =
+      ui::Text(world, "txtTitle", card, {x, top - 80.0f * u}, "", 38.0f * u, pal::gold, true, m.cardW - 90.0f * u);
   ui::Coin(world, card, {x, top - 205.0f * u}, 110.0f * u);
   hp->txtContent =
       ui::Text(world, "txtContent", card, {x, top - 345.0f * u}, "", 30.0f * u, pal::text, false, m.cardW - 100.0f * u);
@@ -133,7 +133,7 @@ eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object*
   const Vec2 pc{x, top - 235.0f * u};
   ui::Rect(world, "coinPill", card, pc, pillW, pillH, pal::background, pillH * 0.5f);
   ui::Coin(world, card, {pc.x - pillW * 0.5f + pillH * 0.5f, pc.y}, pillH * 0.62f);
-  sp->txtCoinNum = ui::Text(world, "txtCoinNum", card, {pc.x + pillH * 0.25f, pc.y}, "0", 46.0f * u, pal::gold, true);
+  sp->txtCoinNum = ui::Text(world, "txtCoinNum", card, {pc.x + pillH * 0.25f, pc.y}, "", 46.0f * u, pal::gold, true);
 
   const float bw = m.cardW * 0.74f;
   const float bh = 92.0f * u;

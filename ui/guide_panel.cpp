@@ -3,6 +3,7 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
+#include "ui/wait.h"
 
 void GuidePanel::Start() {
   if (btnClose) btnClose->AddListener([this] { BtnClose(); });
@@ -14,7 +15,7 @@ void GuidePanel::BtnClose() {
 }
 
 void GuidePanel::CloseAfter(float _w) {
-  StartSequence(_w, [this] {
+  StartSequence(ui::Seconds(_w), [this] {
     if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
     object()->SetActive(false);
   });
