@@ -22,16 +22,32 @@ namespace {
 std::atomic<long long> g_news{0};
 }  // namespace
 
+// Counting replacements of the global allocation functions. GCC cannot see
+// that these deletes pair with the mallocs above them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
   g_news.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  g_news.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -120,11 +136,43 @@ void RunTracing(benchmark::State& state, bool drawList) {
   if (!g.gs->mouseDown) state.SkipWithError("the trace was lost");
 }
 
+// The game's own share of a tracing frame: the entry reaching JustTouchOn
+// (path rule, spelled digits, sliding text, redraw of the group) and the
+// per-frame step, without the engine's pointer routing.
+void BM_JustTouchOn(benchmark::State& state) {
+  Game g;
+  if (!g.gs || !g.gs->built) {
+    state.SkipWithError("board did not build");
+    return;
+  }
+  const std::vector<Coord> route = Route();
+  std::vector<const std::string*> names;
+  for (const Coord& c : route) names.push_back(&g.gs->cellObjs(c.i, c.j).inst->name());
+  g.Push(eng::PointerEvent::Type::Down, route[0]);
+  g.world->Frame(1.0 / 60.0);
+  for (std::size_t k = 1; k < route.size(); ++k) g.gs->JustTouchOn(*names[k]);
+  g.gs->JustTouchOn(*names[0]);
+
+  std::size_t k = 1;
+  long long calls = 0;
+  const long long before = g_news.load();
+  for (auto _ : state) {
+    g.gs->JustTouchOn(*names[k]);
+    g.gs->Update();
+    k = (k + 1) % route.size();
+    ++calls;
+  }
+  const long long news = g_news.load() - before;
+  state.counters["allocs"] = static_cast<double>(news);
+  state.counters["allocs/frame"] = calls ? static_cast<double>(news) / static_cast<double>(calls) : 0.0;
+}
+
 void BM_TracingFrame(benchmark::State& state) { RunTracing(state, false); }
 void BM_TracingFrameWithDrawList(benchmark::State& state) { RunTracing(state, true); }
 
 }  // namespace
 
+BENCHMARK(BM_JustTouchOn);
 BENCHMARK(BM_TracingFrame);
 BENCHMARK(BM_TracingFrameWithDrawList);
 
