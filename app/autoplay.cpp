@@ -106,15 +106,6 @@ class PathFinder {
   std::size_t spelled_ = 0;  // characters of s_ the path spells so far
 };
 
-struct LevelResult {
-  int level = -1;
-  int targets = 0;
-  long long frames = 0;
-  bool ok = false;
-  std::string reason;  // one word when not ok
-  std::string target;  // the target that could not be found, if any
-};
-
 class Player {
  public:
   explicit Player(eng::World& w) : w_(w) {}
@@ -151,8 +142,8 @@ class Player {
     Pointer(eng::PointerEvent::Type::Up, board.CentreOf(path.back()));
   }
 
-  LevelResult PlayLevel() {
-    LevelResult r;
+  AutoplayResult PlayLevel() {
+    AutoplayResult r;
     frames = 0;
     auto boardReady = [] {
       return GameScene::Inst && GameScene::Inst->built && GameFace::Inst &&
@@ -166,6 +157,14 @@ class Player {
     GameScene& g = *GameScene::Inst;
     r.level = g.level;
     r.targets = static_cast<int>(g.targets.size());
+    if (g.targets.empty()) {
+      // The game moves the player on, but a level with nothing to find is a
+      // broken level file, not a completed level.
+      r.reason = "no-targets";
+      WaitFor([this] { return w_.FindActiveButton("btnNext") != nullptr; }, kPanelWait);
+      r.frames = frames;
+      return r;
+    }
     auto panelUp = [] {
       return GameFace::Inst && GameFace::Inst->canvasSS && GameFace::Inst->canvasSS->activeInHierarchy();
     };
@@ -228,10 +227,13 @@ std::string Word(std::string s) {
 
 }  // namespace
 
+AutoplayResult AutoplayLevel(eng::World& world) { return Player(world).PlayLevel(); }
+
 int RunAutoplay(eng::World& world, const AppOptions& o) {
   const bool progress = ::isatty(STDERR_FILENO) == 1;
   // The per-level build lines would bury the results; they stay in the log.
   world.log().SetEcho(false);
+  world.log().TakeLines();  // what start-up wrote has been echoed already
   const auto start = std::chrono::steady_clock::now();
   Player p(world);
   auto clearProgress = [&] {
@@ -247,7 +249,7 @@ int RunAutoplay(eng::World& world, const AppOptions& o) {
   int failed = 0;
   long long totalFrames = 0;
   for (int n = 0; n < o.autoplay; ++n) {
-    LevelResult r = p.PlayLevel();
+    AutoplayResult r = p.PlayLevel();
     totalFrames += r.frames;
     // Keep only what says something went wrong; the build's own lines are
     // routine.

@@ -1,9 +1,25 @@
 #pragma once
+#include <string>
+
 #include "app/options.h"
 
 namespace eng {
 class World;
 }
+
+// How one level went.
+struct AutoplayResult {
+  int level = -1;  // the stored index of the level played; -1 when no board came up
+  int targets = 0;
+  long long frames = 0;  // from the scene start to the level-complete panel
+  bool ok = false;
+  std::string reason;  // one word when not ok: no-board, no-targets, gate-closed, not-found, no-next-button
+  std::string target;  // the target that could not be found, if any
+};
+
+// Plays the level of the game scene that is loaded (or loading) up to its
+// level-complete panel, without clicking on.
+AutoplayResult AutoplayLevel(eng::World& world);
 
 // Plays options.autoplay levels from the stored one the way a player does:
 // reads the digits shown on the board, finds each remaining target by

@@ -1,0 +1,196 @@
+// The autoplayer against the shipped level pack and against broken packs: it
+// must finish every shipped level, and it must say so (and fail) when a level
+// cannot be finished.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> lines;  // stdout, line by line
+};
+
+std::string ReadFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+ProgramRun RunBinary(std::vector<std::string> args) {
+  const std::string dir = MakeTempDir();
+  const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+  std::vector<std::string> argv{NUMTRAIL_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    dup2(o, 1);
+    dup2(e, 2);
+    dup2(in, 0);
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    execv(cargv[0], cargv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ProgramRun r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = ReadFile(outPath);
+  r.err = ReadFile(errPath);
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+  fs::remove_all(dir);
+  return r;
+}
+
+// A data folder whose stored level is `level`.
+std::string DataAtLevel(int level) {
+  ScriptRun s = RunNumtrail("store RQ_CURR_LEVEL " + std::to_string(level) + "\n");
+  EXPECT_EQ(s.exitCode, 0) << s.err;
+  return s.dataDir;
+}
+
+ProgramRun Autoplay(int count, const std::string& dataDir, std::vector<std::string> extra = {}) {
+  std::vector<std::string> args{"--headless", "--autoplay", std::to_string(count), "--data", dataDir};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return RunBinary(args);
+}
+
+int ShippedLevelCount() {
+  int n = 0;
+  while (fs::exists(std::string(NUMTRAIL_SOURCE_DIR) + "/assets/Data/lst_" + std::to_string(n) + ".txt")) ++n;
+  return n;
+}
+
+const std::regex kLevelLine(R"(level=(\d+) targets=(\d+) frames=(\d+) result=(ok|failed)( reason=\S+ target=\S+)?)");
+const std::regex kSummary(R"(summary levels=(\d+) completed=(\d+) failed=(\d+) frames=(\d+) seconds=[0-9.]+)");
+
+// A level pack of its own, in a fresh folder: one file per entry.
+std::string MakePack(const std::vector<std::string>& levels) {
+  const std::string root = MakeTempDir();
+  fs::create_directories(root + "/Data");
+  for (std::size_t k = 0; k < levels.size(); ++k)
+    std::ofstream(root + "/Data/lst_" + std::to_string(k) + ".txt", std::ios::binary) << levels[k];
+  return root;
+}
+
+}  // namespace
+
+// The shipped pack in four slices, so that ctest can run them side by side.
+class ShippedPack : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
+  const int total = ShippedLevelCount();
+  ASSERT_GT(total, 0) << "no shipped level files";
+  const int slice = (total + 3) / 4;
+  const int first = GetParam() * slice;
+  const int count = std::min(slice, total - first);
+  if (count <= 0) GTEST_SKIP() << "pack too small for this slice";
+
+  ProgramRun r = Autoplay(count, DataAtLevel(first), {"--seed", std::to_string(17 + GetParam())});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(count) + 1) << r.out;
+  for (int k = 0; k < count; ++k) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.lines[static_cast<std::size_t>(k)], m, kLevelLine)) << r.lines[k];
+    EXPECT_EQ(std::stoi(m[1]), first + k) << r.lines[k];
+    EXPECT_EQ(m[4], "ok") << r.lines[k];
+    EXPECT_GT(std::stoi(m[2]), 0) << r.lines[k];
+  }
+  std::smatch s;
+  ASSERT_TRUE(std::regex_match(r.lines.back(), s, kSummary)) << r.lines.back();
+  EXPECT_EQ(std::stoi(s[2]), count);
+  EXPECT_EQ(std::stoi(s[3]), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, ShippedPack, ::testing::Values(0, 1, 2, 3));
+
+TEST(Autoplay, SameSeedPlaysTheSameFrames) {
+  auto strip = [](const ProgramRun& r) {
+    std::string s;
+    for (const auto& l : r.lines)
+      if (l.rfind("summary", 0) != 0) s += l + "\n";
+    return s;
+  };
+  const ProgramRun a = Autoplay(3, DataAtLevel(0), {"--seed", "5"});
+  const ProgramRun b = Autoplay(3, DataAtLevel(0), {"--seed", "5"});
+  ASSERT_EQ(a.exitCode, 0) << a.out << a.err;
+  EXPECT_EQ(strip(a), strip(b));
+}
+
+TEST(Autoplay, ProgressIsStoredLikeAPlayersAndTheNextRunGoesOn) {
+  const std::string data = DataAtLevel(0);
+  ProgramRun first = Autoplay(2, data, {"--seed", "1"});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  ProgramRun second = Autoplay(1, data, {"--seed", "1"});
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  ASSERT_FALSE(second.lines.empty());
+  EXPECT_EQ(second.lines[0].rfind("level=2 ", 0), 0u) << second.lines[0];
+}
+
+// Packs that a player could not finish; every faulty level is reported and
+// the run goes on with the next one. (Entries that could never be traced are
+// dropped when the level is read, so a pack cannot make a target untraceable;
+// the in-process tests cover that path.)
+struct BrokenCase {
+  const char* what;
+  std::vector<std::string> levels;
+  int failingLevel;
+  const char* reason;
+};
+
+class BrokenPack : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenPack, FailingLevelIsReportedAndTheRunFails) {
+  const BrokenCase& c = GetParam();
+  const std::string root = MakePack(c.levels);
+  const int count = static_cast<int>(c.levels.size()) + (c.failingLevel >= static_cast<int>(c.levels.size()) ? 1 : 0);
+  ProgramRun r = Autoplay(count, DataAtLevel(0), {"--seed", "3", "--assets", root});
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(count) + 1) << r.out;
+  for (int k = 0; k < count; ++k) {
+    std::smatch m;
+    const std::string& line = r.lines[static_cast<std::size_t>(k)];
+    ASSERT_TRUE(std::regex_match(line, m, kLevelLine)) << line;
+    EXPECT_EQ(std::stoi(m[1]), k) << line;
+    if (k == c.failingLevel) {
+      EXPECT_EQ(m[4], "failed") << line;
+      EXPECT_NE(line.find(std::string("reason=") + c.reason), std::string::npos) << line;
+    } else {
+      EXPECT_EQ(m[4], "ok") << line;
+    }
+  }
+  std::smatch s;
+  ASSERT_TRUE(std::regex_match(r.lines.back(), s, kSummary)) << r.lines.back();
+  EXPECT_EQ(std::stoi(s[3]), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, BrokenPack,
+                         ::testing::Values(
+                             // A missing file leaves a board with nothing to find.
+                             BrokenCase{"missing_file", {"12,34", "56"}, 2, "no-targets"},
+                             // Nothing usable in the file: no board to play either.
+                             BrokenCase{"only_bad_entries", {"12,34", "ab,12345678901234567", "56"}, 1, "no-targets"},
+                             BrokenCase{"empty_file", {"", "56"}, 0, "no-targets"}),
+                         [](const ::testing::TestParamInfo<BrokenCase>& i) { return std::string(i.param.what); });
