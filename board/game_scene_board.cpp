@@ -39,12 +39,14 @@ std::string Printable(const std::string& s) {
   return out;
 }
 
-// Why an entry can never be found, or "" when it is a usable target.
-const char* UnusableReason(const std::string& entry, std::size_t maxLen) {
+// Why an entry can never be found, or "" when it is a usable target: it
+// needs a first digit to start from, only digits can be traced, and no
+// traced path is longer than maxLen cells.
+std::string UnusableReason(const std::string& entry, std::size_t maxLen) {
   if (entry.empty()) return "empty";
   for (char c : entry)
     if (c < '0' || c > '9') return "not all digits";
-  if (entry.size() > maxLen) return "longer than the longest path";
+  if (entry.size() > maxLen) return "more than " + std::to_string(maxLen) + " digits";
   return "";
 }
 }  // namespace
@@ -105,8 +107,8 @@ std::vector<std::string> GameScene::ReadLevelList(const std::string& path) {
   for (;;) {
     const std::size_t comma = line.find(',', start);
     std::string entry = line.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    const char* why = UnusableReason(entry, maxLen);
-    if (*why == '\0')
+    const std::string why = UnusableReason(entry, maxLen);
+    if (why.empty())
       entries.push_back(std::move(entry));
     else
       w.log().Warn("level list " + path + ": dropped entry \"" + Printable(entry) + "\" (" + why + ")");
