@@ -64,8 +64,16 @@ struct Offscreen::Impl {
   }
 
   bool Render(const eng::DrawList& list, std::string& error) {
-    const int w = static_cast<int>(list.screenW + 0.5f);
-    const int h = static_cast<int>(list.screenH + 0.5f);
+    View v;
+    v.width = static_cast<int>(list.screenW + 0.5f);
+    v.height = static_cast<int>(list.screenH + 0.5f);
+    v.bars = list.clear;
+    return Render(list, v, error);
+  }
+
+  bool Render(const eng::DrawList& list, const View& v, std::string& error) {
+    const int w = v.width;
+    const int h = v.height;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
       error = "cannot draw a frame of " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
       return false;
@@ -80,10 +88,7 @@ struct Offscreen::Impl {
         return false;
       }
     }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
-    SDL_RenderClear(renderer);
-    painter.Paint(renderer, list, 1.0f, 0.0f, 0.0f);
+    PaintFrame(renderer, painter, list, v.scale, v.offsetX, v.offsetY, v.bars);
     SDL_RenderPresent(renderer);
     return true;
   }
@@ -102,6 +107,10 @@ Offscreen::~Offscreen() = default;
 
 bool Offscreen::Draw(const eng::DrawList& list, Image& out, std::string& error) {
   return impl_->Render(list, error) && CopyPixels(impl_->surface, out, error);
+}
+
+bool Offscreen::DrawView(const eng::DrawList& list, const View& view, Image& out, std::string& error) {
+  return impl_->Render(list, view, error) && CopyPixels(impl_->surface, out, error);
 }
 
 bool Offscreen::WritePng(const eng::DrawList& list, const std::string& path, std::string& error) {

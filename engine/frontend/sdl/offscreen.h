@@ -33,6 +33,17 @@ class Offscreen {
 
   // Draws the list at 1:1 (list.screenW x list.screenH) into `out`.
   bool Draw(const eng::DrawList& list, Image& out, std::string& error);
+  // Draws the list as a window would: into a width x height picture cleared
+  // to `bars`, the device screen at `scale` from (offsetX, offsetY).
+  struct View {
+    int width = 0;
+    int height = 0;
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    eng::Color bars{0, 0, 0, 255};
+  };
+  bool DrawView(const eng::DrawList& list, const View& view, Image& out, std::string& error);
   // Draws the list at 1:1 and writes it as a PNG.
   bool WritePng(const eng::DrawList& list, const std::string& path, std::string& error);
 

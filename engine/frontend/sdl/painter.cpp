@@ -21,7 +21,7 @@ namespace {
 
 // Bounds of the caches: a few hundred distinct strings are on screen at most
 // (digits, labels, panel texts); sizes change only when the window does.
-constexpr std::size_t kMaxTexts = 512;
+constexpr std::size_t kMaxTexts = Painter::kMaxCachedTexts;
 constexpr std::size_t kMaxTextBytes = 64u << 20;
 constexpr std::size_t kMaxFonts = 24;
 constexpr int kMaxPixelSize = 1024;
@@ -307,6 +307,21 @@ void Painter::Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, flo
     }
   }
   flush();
+}
+
+void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,
+                eng::Color bars) {
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, bars.r, bars.g, bars.b, bars.a);
+  SDL_RenderClear(r);
+  const SDL_Rect device{static_cast<int>(std::lround(offsetX)), static_cast<int>(std::lround(offsetY)),
+                        static_cast<int>(std::lround(list.screenW * scale)),
+                        static_cast<int>(std::lround(list.screenH * scale))};
+  SDL_SetRenderDrawColor(r, list.clear.r, list.clear.g, list.clear.b, list.clear.a);
+  SDL_RenderFillRect(r, &device);
+  SDL_RenderSetClipRect(r, &device);
+  painter.Paint(r, list, scale, offsetX, offsetY);
+  SDL_RenderSetClipRect(r, nullptr);
 }
 
 }  // namespace eng::sdl

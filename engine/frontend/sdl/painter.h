@@ -38,6 +38,9 @@ class Painter {
   // renderer is destroyed. Painting with another renderer also drops them.
   void ReleaseTextures();
 
+  // Bound of the rendered-string cache (least recently used go first).
+  static constexpr std::size_t kMaxCachedTexts = 512;
+
   struct Stats {
     std::uint64_t textRenders = 0;  // strings rasterised (cache misses)
     std::uint64_t textHits = 0;     // strings drawn from the cache
@@ -50,5 +53,11 @@ class Painter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// One whole frame as a window shows it: the target cleared to `bars`, the
+// device screen filled with the list's clear colour at (offsetX, offsetY),
+// then the list painted, clipped to the device screen.
+void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,
+                eng::Color bars);
 
 }  // namespace eng::sdl

@@ -14,7 +14,7 @@ namespace eng::sdl {
 namespace {
 
 // Bars around the device screen: darker than any background the game uses.
-constexpr SDL_Color kBars{6, 8, 12, 255};
+constexpr eng::Color kBars{6, 8, 12, 255};
 constexpr double kMaxFrameSeconds = 0.1;
 
 // The first window size: the device screen scaled down to fit the desktop
@@ -161,18 +161,8 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
 
         if (!minimised) {
           const Letterbox& box = pointer.letterbox();
-          SDL_SetRenderDrawBlendMode(win.renderer, SDL_BLENDMODE_NONE);
-          SDL_SetRenderDrawColor(win.renderer, kBars.r, kBars.g, kBars.b, kBars.a);
-          SDL_RenderClear(win.renderer);
           world.BuildDrawList(list);
-          const SDL_Rect device{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
-                                static_cast<int>(std::lround(screenW * box.scale)),
-                                static_cast<int>(std::lround(screenH * box.scale))};
-          SDL_SetRenderDrawColor(win.renderer, list.clear.r, list.clear.g, list.clear.b, 255);
-          SDL_RenderFillRect(win.renderer, &device);
-          SDL_RenderSetClipRect(win.renderer, &device);
-          painter.Paint(win.renderer, list, box.scale, box.offsetX, box.offsetY);
-          SDL_RenderSetClipRect(win.renderer, nullptr);
+          PaintFrame(win.renderer, painter, list, box.scale, box.offsetX, box.offsetY, kBars);
           SDL_RenderPresent(win.renderer);
         }
 
