@@ -1,12 +1,96 @@
+// The advertising operations of Common: the only way the rest of the game
+// touches ads. All run on the main thread.
+#include "ads/ad_config.h"
+#include "ads/admob_banner.h"
+#include "ads/admob_reward_ads.h"
+#include "ads/full_ads_double.h"
+#include "ads/reward_ads.h"
+#include "board/game_scene.h"
 #include "common/common.h"
+#include "common/game_config.h"
 #include "engine/world.h"
 
-void Common::CreateAds() {}
-void Common::CheckRewards() {}
-void Common::ShowAds() {}
-void Common::CallReward() {}
-void Common::RewardSuccess() {}
+namespace {
+bool RewardBReady() {
+  const AdmobRewardAds* b = AdmobRewardAds::Inst;
+  return b && b->rewardedAd && b->rewardedAd->IsLoaded();
+}
+bool RewardAReady() { return RewardAds::Inst && RewardAds::Inst->IsRewardAvailable(); }
+}  // namespace
+
+void Common::CreateAds() {
+  FullAdsDouble* ads = FullAdsDouble::Inst;
+  if (!ads) return;
+  // A slot still loading counts as not available and is asked again.
+  const int n = ads->GetInterAdsNum();
+  for (int i = 0; i < n; ++i)
+    if (!ads->IsFullAdsAvailable(i)) ads->RequestFullAds(i);
+}
+
+void Common::ShowAds() {
+  FullAdsDouble* ads = FullAdsDouble::Inst;
+  if (!ads) return;
+  const int n = ads->GetInterAdsNum();
+  for (int i = 0; i < n; ++i)
+    if (ads->IsInterAdsLoaded(i)) {
+      ads->ShowFullAds(i);
+      return;
+    }
+  CreateAds();
+}
+
+void Common::CheckRewards() {
+  if (AdmobRewardAds* b = AdmobRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded())) b->CreateAndLoad();
+  if (RewardAds* a = RewardAds::Inst; a && !a->IsRewardAvailable()) a->ReInit();
+}
+
+void Common::CallReward() {
+  if (GameScene::Inst)
+    GameScene::Inst->HideBanner();
+  else
+    HideBanner();
+  const bool a = RewardAReady();
+  const bool b = RewardBReady();
+  if (a && b) {
+    if (RndInt(0, 2) == 0)
+      RewardAds::Inst->WatchReward();
+    else
+      AdmobRewardAds::Inst->WatchRewardAd();
+    return;
+  }
+  if (a) {
+    RewardAds::Inst->WatchReward();
+    return;
+  }
+  if (b) {
+    AdmobRewardAds::Inst->WatchRewardAd();
+    return;
+  }
+  eng::World::Current().log().Info("No RewardAds available.");
+}
+
+void Common::RewardSuccess() {
+  SetInt(KEY_REWARD_COUNT, GetInt(KEY_REWARD_COUNT) + 1);
+  if (GameScene::Inst) {
+    GameScene::Inst->RewardSuccess();
+    return;
+  }
+  // The video ended after the board went away (a scene load while it
+  // played): the coins are still the player's.
+  SetInt(KEY_TOTAL_COIN, GetInt(KEY_TOTAL_COIN) + COIN_REWARD);
+}
+
 void Common::RewardFail() { eng::World::Current().log().Info("Reward failed."); }
-void Common::ShowBanner() {}
-void Common::HideBanner() {}
-void Common::Rate() {}
+
+void Common::ShowBanner() {
+  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Show();
+}
+
+void Common::HideBanner() {
+  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Hide();
+}
+
+void Common::Rate() {
+  if (androidURL.empty()) androidURL = GameConfig::Get().String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
+  eng::World::Current().url().Open(androidURL);
+}

@@ -1,4 +1,69 @@
+// The long-lived advertising objects, made with the title scene: the
+// stand-in ad services, then the four wrappers. Each survives scene loads;
+// a later copy (the title scene loaded again) destroys itself.
+#include <algorithm>
+
+#include "ads/ad_config.h"
+#include "ads/admob_banner.h"
+#include "ads/admob_reward_ads.h"
+#include "ads/full_ads_double.h"
+#include "ads/reward_ads.h"
+#include "ads/sdk/stand_in_host.h"
 #include "app/layouts.h"
+#include "common/common.h"
+#include "common/game_config.h"
 #include "engine/world.h"
 
-void BuildAdWrappers(eng::World&) {}
+namespace {
+
+adsim::Settings StandInSettings(const GameConfig& c) {
+  adsim::Settings s;
+  auto num = [&c](const char* key, double fallback) {
+    return c.Number(std::string(adconfig::kStandInPrefix) + key, fallback);
+  };
+  // Rates are chances, times are never negative.
+  auto rate = [&num](const char* key, double fallback) { return std::clamp(num(key, fallback), 0.0, 1.0); };
+  auto secs = [&num](const char* key, double fallback) { return std::max(0.0, num(key, fallback)); };
+  s.aSupported = c.Flag(std::string(adconfig::kStandInPrefix) + "a_supported", s.aSupported);
+  s.aPlacement = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
+  s.aInitSeconds = secs("a_init_seconds", s.aInitSeconds);
+  s.aLoadSeconds = secs("a_load_seconds", s.aLoadSeconds);
+  s.aFillRate = rate("a_fill_rate", s.aFillRate);
+  s.aShowFailRate = rate("a_show_fail_rate", s.aShowFailRate);
+  s.bInitSeconds = secs("b_init_seconds", s.bInitSeconds);
+  s.bLoadSeconds = secs("b_load_seconds", s.bLoadSeconds);
+  s.bFillRate = rate("b_fill_rate", s.bFillRate);
+  s.bShowFailRate = rate("b_show_fail_rate", s.bShowFailRate);
+  s.retrySeconds = std::max(0.5, num("retry_seconds", s.retrySeconds));
+  s.videoSeconds = secs("video_seconds", s.videoSeconds);
+  s.rewardAmount = num("b_reward_amount", s.rewardAmount);
+  s.rewardType = c.String(std::string(adconfig::kStandInPrefix) + "b_reward_type", s.rewardType);
+  const double seed = num("seed", 0.0);
+  s.seed = seed > 0.0 ? static_cast<std::uint64_t>(seed) : 0;
+  return s;
+}
+
+}  // namespace
+
+void BuildAdWrappers(eng::World& world) {
+  const GameConfig& c = GameConfig::Get();
+  Common::androidURL = c.String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
+
+  // The services first, so they are up before any wrapper starts.
+  world.CreateObject("AdServices")->Add<adsim::StandInHost>()->settings = StandInSettings(c);
+
+  auto* a = world.CreateObject("RewardAds")->Add<RewardAds>();
+  a->gameId = c.String(adconfig::kGameId, adconfig::kGameIdDefault);
+  a->testMode = c.Flag(adconfig::kTestMode, adconfig::kTestModeDefault);
+  a->placementId = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
+
+  world.CreateObject("AdmobBanner")->Add<AdmobBanner>()->bannerUnitId =
+      c.String(adconfig::kBannerUnit, adconfig::kBannerUnitDefault);
+
+  world.CreateObject("AdmobRewardAds")->Add<AdmobRewardAds>()->rewardedUnitId =
+      c.String(adconfig::kRewardedUnit, adconfig::kRewardedUnitDefault);
+
+  world.CreateObject("FullAdsDouble")->Add<FullAdsDouble>()->interstitialUnitIds = {
+      c.String(adconfig::kInterstitialUnit0, adconfig::kInterstitialUnit0Default),
+      c.String(adconfig::kInterstitialUnit1, adconfig::kInterstitialUnit1Default)};
+}

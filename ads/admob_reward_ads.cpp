@@ -1,0 +1,103 @@
+#include "ads/admob_reward_ads.h"
+
+#include <charconv>
+
+#include "ads/hand_over.h"
+#include "common/common.h"
+#include "engine/object.h"
+#include "engine/world.h"
+
+AdmobRewardAds* AdmobRewardAds::Inst = nullptr;
+
+namespace {
+eng::Log& Log() { return eng::World::Current().log(); }
+
+// A reward amount as a plain decimal number: 10, 2.5, never an exponent.
+std::string Decimal(double v) {
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+}  // namespace
+
+void AdmobRewardAds::Awake() {
+  if (Inst && Inst != this) {
+    world().Destroy(object());
+    return;
+  }
+  Inst = this;
+  world().DontDestroyOnLoad(object());
+}
+
+void AdmobRewardAds::Start() { CreateAndLoad(); }
+
+void AdmobRewardAds::OnDestroy() {
+  if (Inst == this) Inst = nullptr;
+}
+
+void AdmobRewardAds::CreateAndLoad() {
+  // The previous object is dropped as it is; a video of it still on screen
+  // keeps its own reports, so its reward still arrives.
+  rewardedAd = std::make_shared<network_b::RewardedVideo>(rewardedUnitId);
+  record_ = std::make_shared<VideoRecord>();
+  eng::MainQueue* q = &world().mainQueue();
+  std::shared_ptr<VideoRecord> record = record_;
+  rewardedAd->loaded.Add(OnMainLoop<>(q, [] {
+    if (Inst) Inst->HandleRewardedAdLoaded();
+  }));
+  rewardedAd->failedToLoad.Add(OnMainLoop<std::string>(q, [](const std::string& message) {
+    if (Inst) Inst->HandleRewardedAdFailedToLoad(message);
+  }));
+  rewardedAd->opening.Add(OnMainLoop<>(q, [] {
+    if (Inst) Inst->HandleRewardedAdOpening();
+  }));
+  rewardedAd->failedToShow.Add(OnMainLoop<std::string>(q, [](const std::string& message) {
+    if (Inst) Inst->HandleRewardedAdFailedToShow(message);
+  }));
+  rewardedAd->earnedReward.Add(OnMainLoop<network_b::Reward>(q, [record](const network_b::Reward& reward) {
+    if (Inst) Inst->OnEarned(*record, reward);
+  }));
+  rewardedAd->closed.Add(OnMainLoop<>(q, [] {
+    if (Inst) Inst->HandleRewardedAdClosed();
+  }));
+  rewardedAd->Load(network_b::Request::Builder().Build());
+}
+
+void AdmobRewardAds::WatchRewardAd() {
+  if (!rewardedAd || !rewardedAd->IsLoaded()) return;
+  if (record_) record_->shown = true;
+  rewardedAd->Show();
+}
+
+bool AdmobRewardAds::IsRewardAdAvailable() { return rewardedAd && rewardedAd->IsLoaded(); }
+
+void AdmobRewardAds::OnEarned(VideoRecord& video, const network_b::Reward& reward) {
+  // One grant per video we showed: a repeated report grants nothing more.
+  if (!video.shown || video.rewarded) {
+    Log().Info("AdmobRewardAds: ignored a reward report for a video that was not shown or was already rewarded.");
+    return;
+  }
+  video.rewarded = true;
+  HandleUserEarnedReward(reward);
+}
+
+void AdmobRewardAds::HandleRewardedAdLoaded() { Log().Info("HandleRewardedAdLoaded event received"); }
+
+void AdmobRewardAds::HandleRewardedAdFailedToLoad(const std::string& message) {
+  Log().Info("HandleRewardedAdFailedToLoad event received with message: " + message);
+}
+
+void AdmobRewardAds::HandleRewardedAdOpening() { Log().Info("HandleRewardedAdOpening event received"); }
+
+void AdmobRewardAds::HandleRewardedAdFailedToShow(const std::string& message) {
+  Log().Info("HandleRewardedAdFailedToShow event received with message: " + message);
+  Common::RewardFail();
+}
+
+void AdmobRewardAds::HandleUserEarnedReward(const network_b::Reward& reward) {
+  // The network's amount is only logged; the grant is always the game's own.
+  Log().Info("HandleRewardedAdRewarded event received for " + Decimal(reward.amount) + " " + reward.type);
+  Common::RewardSuccess();
+}
+
+void AdmobRewardAds::HandleRewardedAdClosed() { Log().Info("HandleRewardedAdClosed event received"); }
