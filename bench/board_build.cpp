@@ -1,0 +1,113 @@
+// The cost of laying out a level: one placement pass (PlaceTargets) on a
+// cleared board, and the whole build step that runs 0.2 s after the game
+// scene starts (level file, layout, placement with retries, 110 cell objects,
+// line pools). Both on the shipped levels. Allocations per placement pass are
+// counted: the walks themselves should make none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/layouts.h"
+#include "board/game_scene.h"
+#include "common/common.h"
+#include "engine/world.h"
+
+namespace {
+std::atomic<long long> g_news{0};
+}  // namespace
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t n) {
+  g_news.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  g_news.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+// A game scene of the shipped layout, without the HUD, on the shipped assets.
+struct Scene {
+  eng::Log log;
+  eng::SettingsStore store{"", log};
+  eng::Random random{11};
+  eng::Audio audio;
+  eng::UrlOpener url;
+  eng::Assets assets{NUMTRAIL_ASSETS_DIR};
+  std::unique_ptr<eng::World> world;
+  GameScene* gs = nullptr;
+
+  explicit Scene(int level) {
+    log.SetEcho(false);
+    world = std::make_unique<eng::World>(eng::Platform{&log, &store, &random, &audio, &url, &assets},
+                                         eng::ScreenInfo{1080, 2340, 420});
+    store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
+    gs = BuildBoardLayout(*world);
+    world->FlushCreation();
+  }
+};
+
+void BM_PlaceTargets(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  Scene s(level);
+  s.gs->RunBuild();
+  const std::vector<std::string> strs = s.gs->ReadLevelList("Data/lst_" + std::to_string(level));
+  long long passes = 0;
+  long long failed = 0;
+  const long long before = g_news.load();
+  for (auto _ : state) {
+    // A retry exactly as the build does it: empty targets, cleared letters.
+    s.gs->targets.clear();
+    s.gs->ClearLetters();
+    s.gs->PlaceTargets(strs);
+    failed += s.gs->targets.size() != strs.size() ? 1 : 0;
+    ++passes;
+    benchmark::DoNotOptimize(s.gs->targets.data());
+  }
+  const long long news = g_news.load() - before;
+  state.counters["targets"] = static_cast<double>(strs.size());
+  state.counters["failedPasses%"] = 100.0 * static_cast<double>(failed) / static_cast<double>(passes);
+  state.counters["allocsPerPass"] = static_cast<double>(news) / static_cast<double>(passes);
+}
+BENCHMARK(BM_PlaceTargets)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+void BM_RunBuild(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<Scene>(level);
+    state.ResumeTiming();
+    s->gs->RunBuild();
+    benchmark::DoNotOptimize(s->gs->cellObjs(0, 0).inst);
+    state.PauseTiming();
+    s.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RunBuild)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
