@@ -288,8 +288,9 @@ void World::RunSequences() {
       s.dead = true;
       continue;
     }
-    // A small tolerance so that 6 frames of 1/60 s make 0.1 s.
-    if (time_ + 1e-9 < s.due) continue;
+    // Waits are often given in single precision (0.1f is a hair over 0.1 s):
+    // a microsecond of tolerance keeps 6 frames of 1/60 s at 0.1 s.
+    if (time_ + 1e-6 < s.due) continue;
     s.dead = true;
     auto act = std::move(s.act);
     act();  // may add sequences: `s` is not used after this
