@@ -5,6 +5,8 @@
 #include "app/layouts.h"
 #include "board/common_rq.h"
 #include "board/game_scene.h"
+#include "board/text_child.h"
+#include "engine/behaviour.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "play/touch_on_cell.h"
@@ -18,6 +20,7 @@ constexpr float kCellSprite = 100.0f;
 constexpr float kLabelSpriteW = 250.0f;
 constexpr float kLabelSpriteH = 100.0f;
 constexpr float kBandSprite = 100.0f;
+constexpr float kLabelText = 46.0f;
 
 // Enough pools for the largest level, each long enough for the longest path.
 constexpr int kLineGroups = 24;
@@ -25,12 +28,32 @@ constexpr int kSegmentsPerGroup = 15;
 
 // The cell face lets the path beneath it show through, so a traced trail
 // reads as one line running under the digits.
-constexpr eng::Color kCellFill{74, 92, 138, 120};
-constexpr eng::Color kCellEdge{120, 140, 190, 90};
+constexpr eng::Color kCellFill{96, 118, 170, 72};
+constexpr eng::Color kCellEdge{140, 160, 210, 70};
 constexpr eng::Color kBand{27, 35, 56, 255};
-constexpr eng::Color kBandEdge{52, 64, 96, 255};
 constexpr eng::Color kLabelFill{52, 66, 102, 255};
 constexpr eng::Color kLabelEdge{86, 104, 146, 255};
+
+// Keeps a label's digits inside its tag: long targets get a smaller size
+// instead of running past the rounded ends. A bold digit is a little under
+// 0.6 of the text size wide.
+class FitLabelText : public eng::Behaviour {
+ public:
+  float maxWidth = 0.0f;  // sprite pixels
+  float baseSize = 0.0f;
+
+  void Update() override {
+    eng::WorldText* text = FirstTextChild(object());
+    if (!text || text->text.size() == fitted_) return;
+    fitted_ = text->text.size();
+    const float fit = maxWidth / (kDigitAdvance * static_cast<float>(fitted_ ? fitted_ : 1));
+    text->size = fit < baseSize ? fit : baseSize;
+  }
+
+ private:
+  static constexpr float kDigitAdvance = 0.6f;
+  std::size_t fitted_ = 0;
+};
 
 eng::Template CellTemplate() {
   eng::Template t;
@@ -79,9 +102,12 @@ eng::Template LabelTemplate(int column) {
     sprite->outlineWidth = 2.0f;
     sprite->order = CommonRQ::ZORDER;
     label->Add<TxtFloatUp>();
+    auto* fit = label->Add<FitLabelText>();
+    fit->maxWidth = kLabelSpriteW - 18.0f - 36.0f;
+    fit->baseSize = kLabelText;
     eng::Object* caption = w.CreateObject("text", label);
     auto* text = caption->Add<eng::WorldText>();
-    text->size = 46.0f;
+    text->size = kLabelText;
     text->bold = true;
     text->color = CommonRQ::originalColor;
     text->order = CommonRQ::ZORDER + 1;
@@ -101,8 +127,6 @@ eng::Template BandTemplate() {
     sprite->width = kBandSprite;
     sprite->height = kBandSprite;
     sprite->color = kBand;
-    sprite->outline = kBandEdge;
-    sprite->outlineWidth = 1.0f;
     sprite->order = 2;
     return band;
   };
