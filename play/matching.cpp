@@ -1,6 +1,5 @@
 // Deciding whether a released path spells a target, and finishing the level.
 #include <climits>
-#include <cmath>
 
 #include "board/game_scene.h"
 #include "common/common.h"
@@ -8,10 +7,6 @@
 #include "ui/game_face.h"
 
 namespace {
-// Waits are given in single precision; 0.1f is a hair above 0.1, which would
-// push the step one frame late. Microseconds are all the precision a wait has.
-double Seconds(float w) { return std::round(static_cast<double>(w) * 1e6) / 1e6; }
-
 eng::WorldText* LabelText(const TargetLabel& label) {
   return label.inst ? label.inst->GetInChildren<eng::WorldText>() : nullptr;
 }
@@ -63,7 +58,7 @@ bool GameScene::IsAllFound() const {
 }
 
 void GameScene::ClearPathLater(float _w) {
-  StartSequence(Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     ClearGroupLines(GetGroupLines(lineGroupIndex));
     touchAllowed = true;
     touchPath.clear();
@@ -72,7 +67,7 @@ void GameScene::ClearPathLater(float _w) {
 }
 
 void GameScene::LevelDone(float _wTime, const std::string& _levelDoneStr) {
-  StartSequence(Seconds(_wTime), [this, _levelDoneStr] {
+  StartSequence(_wTime, [this, _levelDoneStr] {
     if (GameFace* face = GameFace::Inst) {
       if (face->txtContent) face->txtContent->text = _levelDoneStr;
       if (face->canvasSS) face->canvasSS->SetActive(true);
@@ -83,7 +78,7 @@ void GameScene::LevelDone(float _wTime, const std::string& _levelDoneStr) {
 }
 
 void GameScene::ShowAdsLater(float _wTime) {
-  StartSequence(Seconds(_wTime), [] { Common::ShowAds(); });
+  StartSequence(_wTime, [] { Common::ShowAds(); });
 }
 
 void GameScene::RewardSuccess() {

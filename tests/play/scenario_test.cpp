@@ -180,19 +180,26 @@ TEST_P(ScriptCompletion, Timeline) {
   Level("56", c.index);
   const std::string before = "store RQ_CURR_LEVEL " + std::to_string(c.index) + "\n";
   const json cells = Board(before)["targets"][0]["cells"];
-  ScriptRun r = Play(TraceCmd(cells) + "dump\nframes 119\ndump\nframes 1\ndump\n", before);
-  ASSERT_EQ(r.dumps.size(), 3u);
+  // An interstitial is ready, so the ads step shows it.
+  ScriptRun r = Play("ads B init\nads B inter 0 loaded\n" + TraceCmd(cells) +
+                         "dump\nframes 119\ndump\nframes 1\ndump\nframes 17\ndump\nframes 1\ndump\n",
+                     before);
+  ASSERT_EQ(r.dumps.size(), 5u);
   const json& now = r.dumps[0];
   EXPECT_EQ(now["store"]["RQ_CURR_LEVEL"], c.stored);
   EXPECT_EQ(now["board"]["touchAllowed"], false);
   EXPECT_EQ(now["ui"]["canvasSS"], false);
   EXPECT_EQ(now["ui"]["txtSlide"]["text"], "");
+  // 2.0 s: 120 frames after the release frame.
   EXPECT_EQ(r.dumps[1]["ui"]["canvasSS"], false);
-  const json& later = r.dumps[2];
-  EXPECT_EQ(later["ui"]["canvasSS"], true);
-  EXPECT_EQ(later["ui"]["txtContent"], c.message);
-  EXPECT_EQ(later["board"]["touchAllowed"], false);
-  EXPECT_EQ(later["store"]["RQ_CURR_LEVEL"], c.stored);
+  const json& panel = r.dumps[2];
+  EXPECT_EQ(panel["ui"]["canvasSS"], true);
+  EXPECT_EQ(panel["ui"]["txtContent"], c.message);
+  EXPECT_EQ(panel["board"]["touchAllowed"], false);
+  EXPECT_EQ(panel["store"]["RQ_CURR_LEVEL"], c.stored);
+  // 2.3 s: 138 frames.
+  EXPECT_EQ(r.dumps[3]["ads"]["showing"], nullptr);
+  EXPECT_EQ(r.dumps[4]["ads"]["showing"], "interstitial");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptCompletion,
