@@ -5,7 +5,6 @@
 #include "engine/world.h"
 #include "ui/hint_panel.h"
 #include "ui/setting_panel.h"
-#include "ui/wait.h"
 
 GameFace* GameFace::Inst = nullptr;
 
@@ -67,7 +66,7 @@ void GameFace::BtnSetting() {
 }
 
 void GameFace::ShowHintPanel(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
     if (!canvasHint) return;
     if (HintPanel* panel = canvasHint->Get<HintPanel>()) {
@@ -89,7 +88,7 @@ void GameFace::ShowHintPanel(float _w) {
 }
 
 void GameFace::ShowSettingPanel(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
     if (!canvasSetting) return;
     if (SettingPanel* panel = canvasSetting->Get<SettingPanel>(); panel && panel->txtCoinNum)
@@ -99,13 +98,13 @@ void GameFace::ShowSettingPanel(float _w) {
 }
 
 void GameFace::ShowGuidePanel(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (canvasGuide) canvasGuide->SetActive(true);
   });
 }
 
 void GameFace::ShowMoreCoinPanel(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (!canvasHint) return;
     if (HintPanel* panel = canvasHint->Get<HintPanel>()) {
       panel->type = static_cast<int>(HintPanelType::MoreCoin);

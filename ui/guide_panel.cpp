@@ -3,7 +3,6 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
-#include "ui/wait.h"
 
 void GuidePanel::Start() {
   if (btnClose) btnClose->AddListener([this] { BtnClose(); });
@@ -15,7 +14,7 @@ void GuidePanel::BtnClose() {
 }
 
 void GuidePanel::CloseAfter(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
     object()->SetActive(false);
   });

@@ -3,7 +3,6 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
-#include "ui/wait.h"
 
 void HintPanel::Start() {
   if (btnClose) btnClose->AddListener([this] { BtnClose(); });
@@ -21,14 +20,14 @@ void HintPanel::BtnOK() {
 }
 
 void HintPanel::CloseAfter(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
     object()->SetActive(false);
   });
 }
 
 void HintPanel::ConfirmAfter(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (type == static_cast<int>(HintPanelType::MoreCoin)) {
       // The panel stays up until a reward arrives or the player closes it.
       Common::CallReward();

@@ -5,7 +5,6 @@
 #include "engine/object.h"
 #include "engine/world.h"
 #include "ui/game_face.h"
-#include "ui/wait.h"
 
 void SettingPanel::Start() {
   if (btnClose) btnClose->AddListener([this] { BtnClose(); });
@@ -35,7 +34,7 @@ void SettingPanel::BtnResetGame() {
 }
 
 void SettingPanel::CloseAfter(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
     object()->SetActive(false);
   });
@@ -44,14 +43,14 @@ void SettingPanel::CloseAfter(float _w) {
 // The next panel opens from a HUD sequence, so hiding this one does not stop
 // it; the gate stays closed until that panel is left.
 void SettingPanel::MoreCoinAfter(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (GameFace::Inst) GameFace::Inst->MoreCoinRequest();
     object()->SetActive(false);
   });
 }
 
 void SettingPanel::HowToPlayAfter(float _w) {
-  StartSequence(ui::Seconds(_w), [this] {
+  StartSequence(_w, [this] {
     if (GameFace::Inst) GameFace::Inst->ShowGuide();
     object()->SetActive(false);
   });
@@ -59,5 +58,5 @@ void SettingPanel::HowToPlayAfter(float _w) {
 
 // The whole scene is rebuilt; the store keeps the level and the coins.
 void SettingPanel::ResetGameAfter(float _w) {
-  StartSequence(ui::Seconds(_w), [this] { world().LoadScene("GameScene"); });
+  StartSequence(_w, [this] { world().LoadScene("GameScene"); });
 }
