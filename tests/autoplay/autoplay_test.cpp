@@ -110,6 +110,9 @@ TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
 
   ProgramRun r = Autoplay(count, DataAtLevel(first), {"--seed", std::to_string(17 + GetParam())});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  // A shipped file that needs mending on the way in is a fault of the pack.
+  EXPECT_EQ(r.err.find("level list"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Too bad"), std::string::npos) << r.err;
   ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(count) + 1) << r.out;
   for (int k = 0; k < count; ++k) {
     std::smatch m;

@@ -1,0 +1,196 @@
+// The saved progress survives the game being killed at any moment: the real
+// binary writes store values in a loop and is killed with SIGKILL, again and
+// again, at random points; every time the store file must read back whole
+// and hold the last write that had returned, or a later one.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/settings_store.h"
+#include "tests/support/run_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWritesPerRun = 400;
+
+std::string ReadFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// One run of the game on a script, with its stdout on a pipe.
+class Child {
+ public:
+  Child(const std::string& script, const std::string& dataDir) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int devnull = open("/dev/null", O_RDWR);
+      dup2(devnull, 0);
+      dup2(fds[1], 1);
+      dup2(devnull, 2);
+      close(fds[0]);
+      close(fds[1]);
+      execl(NUMTRAIL_BINARY, NUMTRAIL_BINARY, "--headless", "--script", script.c_str(), "--data", dataDir.c_str(),
+            "--seed", "1", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    fd_ = fds[0];
+  }
+  ~Child() {
+    if (pid_ > 0) Kill();
+    if (fd_ >= 0) close(fd_);
+  }
+
+  // Reads what has arrived, waiting up to `ms` for something; false at the
+  // end of the output.
+  bool Read(int ms) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return true;
+    char buf[4096];
+    const ssize_t n = read(fd_, buf, sizeof buf);
+    if (n <= 0) return false;
+    out_.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+  // Complete lines so far; a line cut off by the kill does not count.
+  int CompleteLines() const { return static_cast<int>(std::count(out_.begin(), out_.end(), '\n')); }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = out_.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(out_.substr(start, end - start));
+    return lines;
+  }
+  void Kill() {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  // After the kill: everything the child had written before it died.
+  void Drain() {
+    while (Read(1000)) {
+    }
+  }
+  bool started() const { return pid_ > 0 && fd_ >= 0; }
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  std::string out_;
+};
+
+// The state of the file after each write of a run, in order: 0 is what the
+// run started with; write 2k-1 stores TOTAL_COIN = base + k, write 2k
+// REWARD_COUNT = base + k.
+int WriteIndexOf(const std::map<std::string, int>& file, const std::map<std::string, int>& before, int base) {
+  if (file == before) return 0;
+  auto coin = file.find("TOTAL_COIN");
+  if (coin == file.end()) return -1;
+  const int k = coin->second - base;
+  if (k < 1 || k > kWritesPerRun) return -1;
+  auto reward = file.find("REWARD_COUNT");
+  auto rewardBefore = before.find("REWARD_COUNT");
+  const bool rewardAtK = reward != file.end() && reward->second == base + k;
+  bool rewardBeforeK = false;
+  if (k == 1)
+    rewardBeforeK = (reward == file.end()) == (rewardBefore == before.end()) &&
+                    (reward == file.end() || reward->second == rewardBefore->second);
+  else
+    rewardBeforeK = reward != file.end() && reward->second == base + k - 1;
+  if (file.size() != 2 && !(k == 1 && rewardBeforeK && file.size() == 1)) return -1;
+  if (rewardAtK) return 2 * k;
+  if (rewardBeforeK) return 2 * k - 1;
+  return -1;
+}
+
+}  // namespace
+
+TEST(StoreKill, EveryKillLeavesAWholeStoreWithTheLastReturnedWrite) {
+  const std::string dir = MakeTempDir();
+  const std::string data = dir + "/data";
+  const std::string storePath = data + "/progress.store";
+  std::mt19937 rng(20240611);
+  std::map<std::string, int> before;  // the file as the previous run left it
+  int base = 0;
+  int killsAfterWrites = 0;
+  for (int trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    // Each run counts on from where the file stands, so every value is new.
+    std::ostringstream script;
+    for (int k = 1; k <= kWritesPerRun; ++k)
+      script << "store TOTAL_COIN " << base + k << "\nstore REWARD_COUNT " << base + k << "\ndump\n";
+    const std::string scriptPath = dir + "/writes.script";
+    std::ofstream(scriptPath, std::ios::binary | std::ios::trunc) << script.str();
+
+    // Kill after a random number of confirmed writes (none: during start-up),
+    // a random moment later.
+    const int waitLines = std::uniform_int_distribution<int>(0, 12)(rng);
+    const int delayUs = std::uniform_int_distribution<int>(0, 4000)(rng);
+    Child child(scriptPath, data);
+    ASSERT_TRUE(child.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (child.CompleteLines() < waitLines && std::chrono::steady_clock::now() < deadline)
+      if (!child.Read(50)) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    child.Kill();
+    child.Drain();
+
+    // Writes whose dump came out had returned.
+    int confirmed = 0;
+    for (const std::string& line : child.Lines()) {
+      const auto j = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << line;
+      ASSERT_EQ(j["store"]["TOTAL_COIN"], base + confirmed + 1) << line;
+      ++confirmed;
+    }
+    if (confirmed > 0) ++killsAfterWrites;
+
+    std::map<std::string, int> file;
+    if (fs::exists(storePath)) {
+      ASSERT_TRUE(eng::SettingsStore::Parse(ReadFile(storePath), file)) << "store cut short:\n" << ReadFile(storePath);
+    }
+    const int at = WriteIndexOf(file, before, base);
+    ASSERT_GE(at, 0) << "the store holds a state no write produced:\n" << ReadFile(storePath);
+    // Dump k follows write 2k; at most the two writes after the last dump can
+    // have gone through unseen.
+    EXPECT_GE(at, 2 * confirmed);
+    EXPECT_LE(at, 2 * confirmed + 2);
+    for (const auto& e : fs::directory_iterator(data))
+      ASSERT_EQ(e.path().filename().string().find(".corrupt"), std::string::npos) << "the store was set aside";
+
+    before = file;
+    if (auto it = file.find("TOTAL_COIN"); it != file.end()) base = it->second;
+  }
+  // Some kills must have come after writes, or the test proved little.
+  EXPECT_GT(killsAfterWrites, 100);
+
+  // The game itself reads what was left, without complaint.
+  ScriptRun r = RunNumtrail("dump\n", {"--data", data});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.dumps.size(), 1u);
+  EXPECT_FALSE(r.ErrHas("settings store")) << r.err;
+  for (const auto& [k, v] : before) EXPECT_EQ(r.dumps[0]["store"][k], v) << k;
+  fs::remove_all(dir);
+}
