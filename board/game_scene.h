@@ -155,9 +155,9 @@ class GameScene : public eng::Behaviour {
   // end board internals
 
   // play internals
+ public:
   // Parses "digit_i_j"; false unless the name has exactly three fields and
   // the last two are decimal integers.
- public:
   static bool ParseCellName(std::string_view name, int& i, int& j);
 
  private:
