@@ -73,10 +73,11 @@ TEST(Offscreen, WritesAPngThatShowsTheFrame) {
   EXPECT_NEAR(ink.centerX(), 120, 4);
   EXPECT_NEAR(ink.centerY(), 40, 4);
 
-  // The file holds exactly what was drawn.
   Image direct;
   ASSERT_TRUE(off.Draw(f.list, direct, error)) << error;
+  // The file holds exactly what was drawn, opaque throughout.
   EXPECT_TRUE(direct.pixels == img->pixels);
+  for (const Color c : img->pixels) ASSERT_EQ(c.a, 255);
 }
 
 TEST(Offscreen, RefusesFramesItCannotMakeOrWrite) {

@@ -83,7 +83,31 @@ void Mesh::AddConvex(float inradius, eng::Color outline, float outlineWidth) {
   bool anyFill = false;
   for (const RimPoint& p : rim_) anyFill = anyFill || p.fill.a > 0;
   if (!anyFill) return;
-  for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {inner, inner + i, inner + i + 1});
+  FillInterior(inner, n);
+}
+
+void Mesh::FillInterior(int base, int n) {
+  // A zig-zag from the top vertex down both sides rather than a fan: each
+  // triangle then covers one horizontal band, which matters to a software
+  // rasteriser that walks every triangle's bounding box.
+  auto y = [&](int k) { return vertices_[static_cast<std::size_t>(base + k)].position.y; };
+  int top = 0;
+  for (int k = 1; k < n; ++k)
+    if (y(k) < y(top)) top = k;
+  auto next = [&](int k) { return (k + 1) % n; };
+  auto prev = [&](int k) { return (k + n - 1) % n; };
+  int a = next(top);
+  int c = prev(top);
+  indices_.insert(indices_.end(), {base + top, base + a, base + c});
+  while (next(a) != c) {
+    if (y(next(a)) <= y(prev(c))) {
+      indices_.insert(indices_.end(), {base + a, base + next(a), base + c});
+      a = next(a);
+    } else {
+      indices_.insert(indices_.end(), {base + a, base + prev(c), base + c});
+      c = prev(c);
+    }
+  }
 }
 
 void Mesh::AddRoundedRect(SDL_FPoint c, float w, float h, float radius, eng::Color fill, eng::Color outline,

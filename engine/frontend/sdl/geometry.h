@@ -43,6 +43,8 @@ class Mesh {
   // inwards.
   void AddConvex(float inradius, eng::Color outline, float outlineWidth);
   int AddRing(float offset, bool useOutline, eng::Color outline, float alphaScale);
+  // Triangles filling the convex ring of n vertices starting at base.
+  void FillInterior(int base, int n);
 
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

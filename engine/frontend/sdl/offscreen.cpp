@@ -13,7 +13,9 @@ namespace {
 // small enough that a mistyped size cannot exhaust memory.
 constexpr int kMaxSide = 8192;
 
-bool CopyPixels(SDL_Surface* s, Image& out, std::string& error) {
+// `opaque`: the frame was cleared to an opaque colour, so it is opaque
+// everywhere (blending can leave the stored alpha a step below full).
+bool CopyPixels(SDL_Surface* s, Image& out, std::string& error, bool opaque = false) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
   if (!rgba) {
     error = std::string("cannot convert the picture: ") + SDL_GetError();
@@ -27,7 +29,7 @@ bool CopyPixels(SDL_Surface* s, Image& out, std::string& error) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
     for (int x = 0; x < rgba->w; ++x) {
       const Uint8* p = row + x * 4;
-      out.pixels[static_cast<std::size_t>(y) * rgba->w + x] = eng::Color{p[0], p[1], p[2], p[3]};
+      out.pixels[static_cast<std::size_t>(y) * rgba->w + x] = eng::Color{p[0], p[1], p[2], opaque ? Uint8{255} : p[3]};
     }
   }
   SDL_UnlockSurface(rgba);
@@ -106,16 +108,22 @@ Offscreen::Offscreen(eng::Log& log, const std::string& regularTtf, const std::st
 Offscreen::~Offscreen() = default;
 
 bool Offscreen::Draw(const eng::DrawList& list, Image& out, std::string& error) {
-  return impl_->Render(list, error) && CopyPixels(impl_->surface, out, error);
+  return impl_->Render(list, error) && CopyPixels(impl_->surface, out, error, list.clear.a == 255);
 }
 
 bool Offscreen::DrawView(const eng::DrawList& list, const View& view, Image& out, std::string& error) {
-  return impl_->Render(list, view, error) && CopyPixels(impl_->surface, out, error);
+  return impl_->Render(list, view, error) &&
+         CopyPixels(impl_->surface, out, error, list.clear.a == 255 && view.bars.a == 255);
 }
 
 bool Offscreen::WritePng(const eng::DrawList& list, const std::string& path, std::string& error) {
   if (!impl_->Render(list, error)) return false;
-  if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
+  // An opaque frame is written without alpha: blending can leave the stored
+  // alpha a step below full, and three channels are smaller and faster.
+  SDL_Surface* rgb = list.clear.a == 255 ? SDL_ConvertSurfaceFormat(impl_->surface, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
+  const int rc = IMG_SavePNG(rgb ? rgb : impl_->surface, path.c_str());
+  if (rgb) SDL_FreeSurface(rgb);
+  if (rc != 0) {
     error = "cannot write " + path + ": " + IMG_GetError();
     return false;
   }
