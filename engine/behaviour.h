@@ -17,6 +17,7 @@ class World;
 //  - OnDestroy when the object goes away.
 class Behaviour : public Component {
  public:
+  Behaviour() : Component(ComponentKind::Behaviour) {}
   virtual void Awake() {}
   virtual void Start() {}
   virtual void Update() {}

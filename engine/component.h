@@ -1,14 +1,30 @@
 #pragma once
+#include <cstdint>
 
 namespace eng {
 
 class Object;
 
+// What a component is, so the frame loop can tell them apart without casts.
+enum class ComponentKind : std::uint8_t {
+  Other,
+  Behaviour,
+  Sprite,
+  WorldText,
+  LineSegment,
+  HitArea,
+  UiRect,
+  UiText,
+  Button,
+  UiLayer
+};
+
 // Something attached to a scene object. The object owns its components.
 class Component {
  public:
   virtual ~Component() = default;
-  Component() = default;
+  explicit Component(ComponentKind kind = ComponentKind::Other) : kind_(kind) {}
+  ComponentKind kind() const { return kind_; }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 
@@ -17,6 +33,7 @@ class Component {
  private:
   friend class Object;
   Object* object_ = nullptr;
+  ComponentKind kind_;
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@ enum class Shape { RoundedRect, Ellipse };
 // A flat shape of w x h sprite pixels, drawn at 100 sprite pixels per world
 // unit and scaled by the object's scale. `order` is the drawing order.
 struct Sprite : Component {
+  Sprite() : Component(ComponentKind::Sprite) {}
   float width = 100.0f;
   float height = 100.0f;
   float cornerRadius = 0.0f;  // sprite pixels
@@ -29,6 +30,7 @@ struct Sprite : Component {
 // Text drawn in the world, centred on its object. `size` is the glyph height
 // in sprite pixels (scaled like a sprite).
 struct WorldText : Component {
+  WorldText() : Component(ComponentKind::WorldText) {}
   std::string text;
   Color color{255, 255, 255, 255};
   float size = 50.0f;
@@ -39,6 +41,7 @@ struct WorldText : Component {
 // A line-drawing component: a polyline through its points (0 or 2 here), with
 // start/end colours and widths in world units. Zero points draws nothing.
 struct LineSegment : Component {
+  LineSegment() : Component(ComponentKind::LineSegment) {}
   int pointCount = 0;
   std::array<Vec2, 2> points{};
   Color startColor{255, 255, 255, 255};
@@ -54,6 +57,7 @@ struct LineSegment : Component {
 
 // The area (w x h sprite pixels, centred, scaled) that receives the pointer.
 struct HitArea : Component {
+  HitArea() : Component(ComponentKind::HitArea) {}
   float width = 100.0f;
   float height = 100.0f;
 };
@@ -63,6 +67,7 @@ struct HitArea : Component {
 // A rectangle of the interface. Drawn over the world in tree order; when
 // `blocksPointer` it counts for the over-interface test and swallows presses.
 struct UiRect : Component {
+  UiRect() : Component(ComponentKind::UiRect) {}
   float width = 100.0f;
   float height = 100.0f;
   float cornerRadius = 0.0f;
@@ -78,6 +83,7 @@ enum class Align { Left, Center, Right };
 // Interface text. `size` is the glyph height in screen pixels; text wraps at
 // `wrapWidth` pixels when that is above 0.
 struct UiText : Component {
+  UiText() : Component(ComponentKind::UiText) {}
   std::string text;
   Color color{255, 255, 255, 255};
   float size = 40.0f;
@@ -89,6 +95,7 @@ struct UiText : Component {
 // A clickable interface element; needs a UiRect on the same object. A press
 // and a release over the same active button is a click.
 struct Button : Component {
+  Button() : Component(ComponentKind::Button) {}
   std::vector<std::function<void()>> listeners;
   bool interactable = true;
   void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
@@ -101,6 +108,7 @@ struct Button : Component {
 // Draws one extra layer of the interface above everything else in tree order
 // below it (panels above the HUD). Put it on the root of a panel.
 struct UiLayer : Component {
+  UiLayer() : Component(ComponentKind::UiLayer) {}
   int layer = 0;
 };
 

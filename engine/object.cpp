@@ -1,8 +1,10 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/behaviour.h"
+#include "engine/components.h"
 #include "engine/world.h"
 
 namespace eng {
@@ -72,7 +74,24 @@ void Object::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) world_.RegisterBehaviour(b);
+  auto keep = [raw](auto*& slot) {
+    if (!slot) slot = static_cast<std::remove_reference_t<decltype(slot)>>(raw);
+  };
+  switch (raw->kind()) {
+    case ComponentKind::Behaviour: {
+      auto* b = static_cast<Behaviour*>(raw);
+      behaviours_.push_back(b);
+      world_.RegisterBehaviour(b);
+      break;
+    }
+    case ComponentKind::Sprite: keep(sprite_); break;
+    case ComponentKind::HitArea: keep(hitArea_); break;
+    case ComponentKind::UiRect: keep(uiRect_); break;
+    case ComponentKind::UiText: keep(uiText_); break;
+    case ComponentKind::Button: keep(button_); break;
+    case ComponentKind::UiLayer: keep(uiLayer_); break;
+    default: break;
+  }
 }
 
 }  // namespace eng

@@ -9,6 +9,13 @@
 namespace eng {
 
 class World;
+class Behaviour;
+struct Sprite;
+struct HitArea;
+struct UiRect;
+struct UiText;
+struct Button;
+struct UiLayer;
 
 // A scene object: name, active flag, parent/children, position and scale, and
 // the components that give it looks and behaviour. Objects are owned by the
@@ -79,6 +86,16 @@ class Object {
 
   Object* FindChild(const std::string& name) const;  // direct children only
 
+  // The first component of each kind the frame loop asks about, kept at
+  // attach time so that pointer routing and drawing need no casts.
+  Sprite* sprite() const { return sprite_; }
+  HitArea* hitArea() const { return hitArea_; }
+  UiRect* uiRect() const { return uiRect_; }
+  UiText* uiText() const { return uiText_; }
+  Button* button() const { return button_; }
+  UiLayer* uiLayer() const { return uiLayer_; }
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> c);
@@ -92,6 +109,13 @@ class Object {
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> behaviours_;
+  Sprite* sprite_ = nullptr;
+  HitArea* hitArea_ = nullptr;
+  UiRect* uiRect_ = nullptr;
+  UiText* uiText_ = nullptr;
+  Button* button_ = nullptr;
+  UiLayer* uiLayer_ = nullptr;
 };
 
 }  // namespace eng

@@ -29,8 +29,7 @@ World::World(Platform platform, ScreenInfo screen) : platform_(platform), screen
 World::~World() {
   // Objects go in reverse creation order; behaviours see OnDestroy first.
   for (auto& o : objects_)
-    for (auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+    for (Behaviour* b : o->behaviours()) b->OnDestroy();
   sequences_.clear();
   behaviours_.clear();
   objects_.clear();
@@ -119,27 +118,30 @@ Object* World::Find(const std::string& name) const {
   return nullptr;
 }
 
-void World::ForEachUiInOrder(const std::function<void(const Object*, int)>& fn) const {
-  // Roots in creation order, depth first; a UiLayer lifts its subtree. Lower
-  // layers first so the last element visited is the topmost.
-  std::vector<std::pair<int, const Object*>> roots;
-  for (const auto& o : objects_)
-    if (!o->parent_ && !o->destroyed_ && o->active_) {
-      const UiLayer* l = o->Get<UiLayer>();
-      roots.emplace_back(l ? l->layer : 0, o.get());
-    }
-  std::stable_sort(roots.begin(), roots.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  std::vector<const Object*> stack;
-  for (auto& [layer, root] : roots) {
-    // Nested UiLayers inside a root: draw order stays tree order, which is
-    // what panels built as children of a top canvas want.
-    stack.push_back(root);
-    while (!stack.empty()) {
-      const Object* o = stack.back();
-      stack.pop_back();
+template <class Fn>
+void World::ForEachUiInOrder(Fn&& fn) const {
+  // Roots in creation order, depth first; a UiLayer on a root lifts its
+  // subtree. Lower layers first, so the last element visited is the topmost.
+  uiRoots_.clear();
+  long long index = 0;
+  for (const auto& o : objects_) {
+    ++index;
+    if (o->parent_ || o->destroyed_ || !o->active_) continue;
+    const UiLayer* l = o->uiLayer();
+    const long long layer = l ? l->layer : 0;
+    uiRoots_.emplace_back((layer << 32) + index, o.get());
+  }
+  std::sort(uiRoots_.begin(), uiRoots_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [key, root] : uiRoots_) {
+    const int layer = static_cast<int>(key >> 32);
+    uiStack_.clear();
+    uiStack_.push_back(root);
+    while (!uiStack_.empty()) {
+      const Object* o = uiStack_.back();
+      uiStack_.pop_back();
       if (!o->active_ || o->destroyed_) continue;
       fn(o, layer);
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) uiStack_.push_back(*it);
     }
   }
 }
@@ -147,7 +149,7 @@ void World::ForEachUiInOrder(const std::function<void(const Object*, int)>& fn) 
 Object* World::UiObjectAt(Vec2 p) const {
   Object* top = nullptr;
   ForEachUiInOrder([&](const Object* o, int) {
-    const UiRect* r = o->Get<UiRect>();
+    const UiRect* r = o->uiRect();
     if (!r || !r->blocksPointer) return;
     const Vec2 s = o->lossyScale();
     if (Inside(p, o->position(), r->width * s.x, r->height * s.y)) top = const_cast<Object*>(o);
@@ -161,11 +163,11 @@ Object* World::HitObjectAt(Vec2 screenPt) const {
   int bestOrder = 0;
   for (const auto& up : objects_) {
     const Object* o = up.get();
-    const HitArea* h = o->Get<HitArea>();
+    const HitArea* h = o->hitArea();
     if (!h || !o->activeInHierarchy()) continue;
     const Vec2 s = o->lossyScale();
     if (!Inside(wp, o->position(), h->width / 100.0f * s.x, h->height / 100.0f * s.y)) continue;
-    const Sprite* sp = o->Get<Sprite>();
+    const Sprite* sp = o->sprite();
     const int order = sp ? sp->order : 0;
     if (!best || order >= bestOrder) {
       best = const_cast<Object*>(o);
@@ -178,7 +180,7 @@ Object* World::HitObjectAt(Vec2 screenPt) const {
 Object* World::FindActiveButton(const std::string& name) const {
   Object* top = nullptr;
   ForEachUiInOrder([&](const Object* o, int) {
-    if (o->name_ == name && o->Get<Button>() && o->Get<UiRect>()) top = const_cast<Object*>(o);
+    if (o->name_ == name && o->button() && o->uiRect()) top = const_cast<Object*>(o);
   });
   return top;
 }
@@ -186,7 +188,7 @@ Object* World::FindActiveButton(const std::string& name) const {
 namespace {
 Object* ButtonOf(Object* o) {
   for (; o; o = o->parent())
-    if (o->Get<Button>()) return o;
+    if (o->button()) return o;
   return nullptr;
 }
 }  // namespace
@@ -194,8 +196,15 @@ Object* ButtonOf(Object* o) {
 void World::HandleEvents() {
   input_.downThisFrame = false;
   input_.upThisFrame = false;
+  laterEvents_.clear();
   for (std::size_t k = 0; k < events_.size(); ++k) {
     const PointerEvent e = events_[k];
+    // A press that follows a release in the same frame waits for the next
+    // frame, so the game sees every release before the next press begins.
+    if (e.type == PointerEvent::Type::Down && input_.upThisFrame) {
+      laterEvents_.assign(events_.begin() + static_cast<std::ptrdiff_t>(k), events_.end());
+      break;
+    }
     input_.position = e.pos;
     Object* ui = UiObjectAt(e.pos);
     input_.overUi = ui != nullptr;
@@ -206,15 +215,15 @@ void World::HandleEvents() {
         pressedButton_ = nullptr;
         if (ui) {
           Object* b = ButtonOf(ui);
-          if (b && b->Get<Button>()->interactable) pressedButton_ = b;
+          if (b && b->button()->interactable) pressedButton_ = b;
           hover_ = nullptr;
           break;
         }
         hover_ = HitObjectAt(e.pos);
         if (hover_) {
           Object* target = hover_;
-          for (auto& c : target->components())
-            if (auto* bh = dynamic_cast<Behaviour*>(c.get()); bh && bh->awoken_) bh->OnPointerDown();
+          for (Behaviour* bh : target->behaviours())
+            if (bh->awoken_) bh->OnPointerDown();
         }
         break;
       }
@@ -227,8 +236,8 @@ void World::HandleEvents() {
         if (hit != hover_) {
           hover_ = hit;
           if (hit)
-            for (auto& c : hit->components())
-              if (auto* bh = dynamic_cast<Behaviour*>(c.get()); bh && bh->awoken_) bh->OnPointerEnter();
+            for (Behaviour* bh : hit->behaviours())
+              if (bh->awoken_) bh->OnPointerEnter();
         }
         break;
       }
@@ -238,14 +247,14 @@ void World::HandleEvents() {
         Object* pressed = pressedButton_;
         pressedButton_ = nullptr;
         if (pressed && ui && ButtonOf(ui) == pressed && pressed->activeInHierarchy() && !pressed->destroyed_) {
-          Button* b = pressed->Get<Button>();
+          Button* b = pressed->button();
           if (b->interactable) b->Click();
         }
         break;
       }
     }
   }
-  events_.clear();
+  events_.swap(laterEvents_);
   input_.overUi = UiObjectAt(input_.position) != nullptr;
 }
 
@@ -305,8 +314,7 @@ void World::DestroyNow(Object* obj) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    for (auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+    for (Behaviour* b : o->behaviours()) b->OnDestroy();
     for (Object* c : o->children_) stack.push_back(c);
   }
 }
@@ -380,7 +388,9 @@ void World::BuildDrawList(DrawList& out) const {
     const Vec2 c = camera_.WorldToScreen(o->position());
     for (const auto& comp : o->components()) {
       DrawItem d;
-      if (const auto* sp = dynamic_cast<const Sprite*>(comp.get())) {
+      const ComponentKind kind = comp->kind();
+      if (kind == ComponentKind::Sprite) {
+        const auto* sp = static_cast<const Sprite*>(comp.get());
         d.kind = DrawItem::Kind::Shape;
         d.a = c;
         d.w = sp->width / 100.0f * s.x * ppu;
@@ -391,7 +401,8 @@ void World::BuildDrawList(DrawList& out) const {
         d.color2 = sp->outline;
         d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
         world.push_back({sp->order, seq++, d});
-      } else if (const auto* t = dynamic_cast<const WorldText*>(comp.get())) {
+      } else if (kind == ComponentKind::WorldText) {
+        const auto* t = static_cast<const WorldText*>(comp.get());
         if (t->text.empty()) continue;
         d.kind = DrawItem::Kind::Text;
         d.a = c;
@@ -400,7 +411,8 @@ void World::BuildDrawList(DrawList& out) const {
         d.bold = t->bold;
         d.color = t->color;
         world.push_back({t->order, seq++, d});
-      } else if (const auto* l = dynamic_cast<const LineSegment*>(comp.get())) {
+      } else if (kind == ComponentKind::LineSegment) {
+        const auto* l = static_cast<const LineSegment*>(comp.get());
         if (l->pointCount < 2) continue;
         d.kind = DrawItem::Kind::Line;
         d.a = camera_.WorldToScreen(l->points[0]);
@@ -414,12 +426,14 @@ void World::BuildDrawList(DrawList& out) const {
       }
     }
   }
-  std::stable_sort(world.begin(), world.end(), [](const Keyed& a, const Keyed& b) { return a.order < b.order; });
+  // Equal orders keep creation order; sort (unlike stable_sort) needs no buffer.
+  std::sort(world.begin(), world.end(),
+            [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
   for (auto& k : world) out.items.push_back(k.item);
   ForEachUiInOrder([&](const Object* o, int) {
     const Vec2 s = o->lossyScale();
     const Vec2 c = o->position();
-    if (const UiRect* r = o->Get<UiRect>()) {
+    if (const UiRect* r = o->uiRect()) {
       DrawItem d;
       d.kind = DrawItem::Kind::Shape;
       d.a = c;
@@ -432,7 +446,7 @@ void World::BuildDrawList(DrawList& out) const {
       d.outlineWidth = r->outlineWidth;
       if (r->color.a > 0 || r->outline.a > 0) out.items.push_back(d);
     }
-    if (const UiText* t = o->Get<UiText>(); t && !t->text.empty()) {
+    if (const UiText* t = o->uiText(); t && !t->text.empty()) {
       DrawItem d;
       d.kind = DrawItem::Kind::Text;
       d.a = c;

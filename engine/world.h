@@ -119,7 +119,8 @@ class World {
   void CollectGarbage();
   void DestroyNow(Object* obj);
   void DoLoad(const std::string& name);
-  void ForEachUiInOrder(const std::function<void(const Object*, int layer)>& fn) const;
+  template <class Fn>
+  void ForEachUiInOrder(Fn&& fn) const;
 
   struct Sequence {
     Behaviour* owner;
@@ -143,6 +144,10 @@ class World {
   std::vector<Behaviour*> toCreate_;
   std::vector<Sequence> sequences_;
   std::vector<PointerEvent> events_;
+  std::vector<PointerEvent> laterEvents_;
+  // Scratch of the interface walk, kept so that a frame does not allocate.
+  mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
+  mutable std::vector<const Object*> uiStack_;
   Object* pressedButton_ = nullptr;
   Object* hover_ = nullptr;
   bool anyDestroyed_ = false;

@@ -25,7 +25,12 @@ const std::string kIntoGame = "click btnPlay\nwait 0.5\n";
 
 std::string TraceOf(const json& cells) {
   std::string s = "trace";
-  for (const auto& c : cells) s += " " + std::to_string(c[0].get<int>()) + " " + std::to_string(c[1].get<int>());
+  for (const auto& c : cells) {
+    s += ' ';
+    s += std::to_string(c[0].get<int>());
+    s += ' ';
+    s += std::to_string(c[1].get<int>());
+  }
   return s + "\n";
 }
 
