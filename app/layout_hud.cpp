@@ -1,5 +1,6 @@
 // The game scene's interface: the HUD bars and the four panels.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/layouts.h"
@@ -101,20 +102,23 @@ eng::Object* CardOf(eng::Object* panel) { return panel->child(0); }
 
 eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
-  const float cardH = 600.0f * u;
+  const float cardH = 660.0f * u;
   eng::Object* panel = ui::Panel(world, "canvasHint", root, m.cardW, cardH);
   eng::Object* card = CardOf(panel);
   const float top = m.centre.y + cardH * 0.5f;
   const float x = m.centre.x;
   auto* hp = panel->Add<HintPanel>();
+  hp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
+  // The title sits below the close button's row, so a long one never runs
+  // under it.
   hp->txtTitle =
-      ui::Text(world, "txtTitle", card, {x, top - 80.0f * u}, "", 38.0f * u, pal::gold, true, m.cardW - 90.0f * u);
-  ui::Coin(world, card, {x, top - 205.0f * u}, 110.0f * u);
+      ui::Text(world, "txtTitle", card, {x, top - 140.0f * u}, "", 38.0f * u, pal::gold, true, m.cardW - 60.0f * u);
+  ui::Coin(world, card, {x, top - 265.0f * u}, 110.0f * u);
+  // Wrapped text grows down from its first line.
   hp->txtContent =
-      ui::Text(world, "txtContent", card, {x, top - 345.0f * u}, "", 30.0f * u, pal::text, false, m.cardW - 100.0f * u);
+      ui::Text(world, "txtContent", card, {x, top - 385.0f * u}, "", 30.0f * u, pal::text, false, m.cardW - 100.0f * u);
   hp->btnOK = ui::LabelButton(world, "btnOK", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u, pal::green,
                               "OK", 40.0f * u);
-  hp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
   return panel;
 }
 
@@ -150,6 +154,7 @@ eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object*
 
 // A few cells with a traced number, drawn with interface shapes.
 void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float u) {
+  constexpr eng::Color kSeeThroughCell{96, 118, 170, 72};
   constexpr int kRows = 3;
   constexpr int kCols = 4;
   const char* digits[kRows] = {"4185", "3729", "6054"};
@@ -160,21 +165,24 @@ void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float 
     return Vec2{centre.x + (static_cast<float>(j) - (kCols - 1) * 0.5f) * pitch,
                 centre.y - (static_cast<float>(i) - (kRows - 1) * 0.5f) * pitch};
   };
-  for (int i = 0; i < kRows; ++i)
-    for (int j = 0; j < kCols; ++j) ui::Rect(world, "exampleCell", card, at(i, j), cell, cell, pal::cell, 16.0f * u);
-  // The trail: dots from cell to cell, under the digits.
-  const eng::Color trail{pal::trail.r, pal::trail.g, pal::trail.b, 230};
+  // The trail first, under see-through cells, as the board draws a found path.
+  const eng::Color trail = pal::trail;
   for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
     const Vec2 a = at(path[k][0], path[k][1]);
     const Vec2 b = at(path[k + 1][0], path[k + 1][1]);
-    constexpr int kDots = 9;
-    for (int d = 0; d <= kDots; ++d) {
-      const float t = static_cast<float>(d) / kDots;
-      eng::UiRect* dot = ui::Rect(world, "exampleTrail", card, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t},
-                                  22.0f * u, 22.0f * u, trail);
+    // Dots close enough to read as one stroke; diagonals need no rotation.
+    const float size = 30.0f * u;
+    const int dots = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / (size * 0.15f)));
+    for (int d = 0; d <= dots; ++d) {
+      const float t = static_cast<float>(d) / static_cast<float>(dots);
+      eng::UiRect* dot =
+          ui::Rect(world, "exampleTrail", card, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, size, size, trail);
       dot->shape = eng::Shape::Ellipse;
     }
   }
+  for (int i = 0; i < kRows; ++i)
+    for (int j = 0; j < kCols; ++j)
+      ui::Rect(world, "exampleCell", card, at(i, j), cell, cell, kSeeThroughCell, 16.0f * u);
   for (int i = 0; i < kRows; ++i)
     for (int j = 0; j < kCols; ++j)
       ui::Text(world, "exampleDigit", card, at(i, j), std::string(1, digits[i][j]), 44.0f * u, pal::text, true);
@@ -182,7 +190,7 @@ void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float 
 
 eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
-  const float cardH = 940.0f * u;
+  const float cardH = 900.0f * u;
   eng::Object* panel = ui::Panel(world, "canvasGuide", root, m.cardW, cardH);
   eng::Object* card = CardOf(panel);
   const float top = m.centre.y + cardH * 0.5f;
@@ -190,18 +198,18 @@ eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* r
   auto* gp = panel->Add<GuidePanel>();
   ui::Text(world, "guideTitle", card, {x, top - 80.0f * u}, "HOW TO PLAY", 44.0f * u, pal::text, true);
   // The number to find, shown as the game shows its targets.
-  ui::Rect(world, "exampleTag", card, {x, top - 165.0f * u}, 170.0f * u, 60.0f * u, pal::slate, 30.0f * u);
-  ui::Text(world, "exampleTarget", card, {x, top - 165.0f * u}, "4725", 36.0f * u, pal::text, true);
-  BuildGuideExample(world, card, {x, top - 345.0f * u}, u);
+  ui::Rect(world, "exampleTag", card, {x, top - 172.0f * u}, 170.0f * u, 60.0f * u, pal::slate, 30.0f * u);
+  ui::Text(world, "exampleTarget", card, {x, top - 172.0f * u}, "4725", 36.0f * u, pal::text, true);
+  BuildGuideExample(world, card, {x, top - 370.0f * u}, u);
   const char* lines[] = {
-      "DRAG ACROSS NEIGHBOURING DIGITS, DIAGONALS TOO.",
-      "SPELL EVERY NUMBER SHOWN ABOVE THE GRID.",
-      "STUCK? A HINT REVEALS ONE NUMBER'S PATH.",
+      "DRAG ACROSS TOUCHING DIGITS.",
+      "SPELL EACH NUMBER ABOVE THE GRID.",
+      "STUCK? A HINT SHOWS ONE PATH.",
   };
-  float y = top - 535.0f * u;
+  float y = top - 585.0f * u;
   for (const char* line : lines) {
-    ui::Text(world, "guideLine", card, {x, y}, line, 27.0f * u, pal::muted, false, m.cardW - 100.0f * u);
-    y -= 76.0f * u;
+    ui::Text(world, "guideLine", card, {x, y}, line, 28.0f * u, pal::muted, false, m.cardW - 60.0f * u);
+    y -= 62.0f * u;
   }
   gp->btnClose = ui::LabelButton(world, "btnClose", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u,
                                  pal::green, "GOT IT", 38.0f * u);
@@ -218,11 +226,11 @@ eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Objec
   // Three coins in an arc over the title.
   for (int k = -1; k <= 1; ++k) {
     const float d = (k == 0 ? 96.0f : 72.0f) * u;
-    ui::Coin(world, card, {x + static_cast<float>(k) * 110.0f * u, top - (k == 0 ? 90.0f : 110.0f) * u}, d);
+    ui::Coin(world, card, {x + static_cast<float>(k) * 110.0f * u, top - (k == 0 ? 110.0f : 130.0f) * u}, d);
   }
-  ui::Text(world, "doneTitle", card, {x, top - 215.0f * u}, "WELL DONE!", 52.0f * u, pal::gold, true);
+  ui::Text(world, "doneTitle", card, {x, top - 240.0f * u}, "WELL DONE!", 52.0f * u, pal::gold, true);
   face->txtContent =
-      ui::Text(world, "txtContent", card, {x, top - 320.0f * u}, "", 32.0f * u, pal::text, false, m.cardW - 100.0f * u);
+      ui::Text(world, "txtContent", card, {x, top - 340.0f * u}, "", 30.0f * u, pal::text, false, m.cardW - 70.0f * u);
   auto* next = ui::LabelButton(world, "btnNext", card, {x, top - cardH + 200.0f * u}, m.cardW * 0.7f, 100.0f * u,
                                pal::green, "NEXT LEVEL", 40.0f * u);
   next->AddListener([face] { face->BtnNext(); });

@@ -49,26 +49,29 @@ void BuildGridMotif(eng::World& world, Vec2 centreScreen, float pitchPx) {
       auto* sp = cell->Add<eng::Sprite>();
       sp->width = sp->height = cellPx;
       sp->cornerRadius = cellPx * 0.2f;
-      sp->color = pal::cell;
-      sp->order = 0;
+      // The board's look: see-through cells over the trail.
+      sp->color = eng::Color{96, 118, 170, 72};
+      sp->outline = eng::Color{140, 160, 210, 70};
+      sp->outlineWidth = cellPx * 0.02f;
+      sp->order = 10;
       eng::Object* label = world.CreateObject("digit", cell);
       label->localPosition = {0.0f, 0.0f};
       auto* t = label->Add<eng::WorldText>();
       t->text = std::string(1, digits[i][j]);
       t->size = cellPx * 0.5f;
       t->color = pal::text;
+      t->order = sp->order + 1;  // right from the first frame; TxtFloatUp keeps it so
       cell->Add<TxtFloatUp>();
     }
-  // Segments at the cells' own order come after them, so they lie between
-  // the cell sprites and the lifted digits.
+  // The found trail runs under the cells, as on the board.
   for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
     eng::Object* seg = world.CreateObject("titleTrail");
     auto* l = seg->Add<eng::LineSegment>();
     l->pointCount = 2;
     l->SetPosition(0, at(path[k][0], path[k][1]));
     l->SetPosition(1, at(path[k + 1][0], path[k + 1][1]));
-    l->startColor = l->endColor = eng::Color{pal::trail.r, pal::trail.g, pal::trail.b, 220};
-    l->startWidth = l->endWidth = pitch * 0.32f;
+    l->startColor = l->endColor = pal::trail;
+    l->startWidth = l->endWidth = pitch * 0.42f;
     l->order = 0;
   }
 }
