@@ -127,6 +127,9 @@ class GameScene : public eng::Behaviour {
   void ClearPathLater(float _w);
   void LevelDone(float _wTime, const std::string& _levelDoneStr);
   void ShowAdsLater(float _wTime);
+  // The last target is found (or a level has none): store the next level,
+  // keep the gate shut and show the level-complete panel after 2.0 s.
+  void CompleteLevel();
   void RewardSuccess();
   void ShowBanner();
   void HideBanner();
@@ -143,8 +146,6 @@ class GameScene : public eng::Behaviour {
   void BuildBoard(float _w);
 
   // board internals
-  // A level whose file gave no usable target is finished at once.
-  void CompleteEmptyLevel();
   // The walk and its neighbours, into reused storage: placement runs
   // thousands of walks per build and must not allocate for each.
   void GrowPathInto(int i, int j, int length, std::vector<Coord>& path);

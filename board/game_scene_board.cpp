@@ -13,10 +13,6 @@
 GameScene* GameScene::Inst = nullptr;
 
 namespace {
-// Waits are given in single precision; 0.2f is a hair above 0.2 and would
-// land one frame late. Microseconds are all the precision a wait has.
-double Seconds(float w) { return std::round(static_cast<double>(w) * 1e6) / 1e6; }
-
 // Entries are shown in log lines; keep those lines printable and short.
 std::string Printable(const std::string& s) {
   constexpr std::size_t kMax = 40;
@@ -73,7 +69,7 @@ void GameScene::OnDestroy() {
 }
 
 void GameScene::BuildBoard(float _w) {
-  StartSequence(Seconds(_w), [this] { RunBuild(); });
+  StartSequence(_w, [this] { RunBuild(); });
 }
 
 int GameScene::GetCurrLevel() {
@@ -249,16 +245,8 @@ void GameScene::RunBuild() {
   Common::CheckRewards();
 
   built = true;
-  if (targets.empty()) CompleteEmptyLevel();
-}
-
-void GameScene::CompleteEmptyLevel() {
   // Nothing to find: finish the level the way the last match does, so the
   // player moves on instead of facing a board that can never be solved.
-  const int L = GetCurrLevel();
-  const std::string message =
-      "You have completed the LEVEL " + std::to_string(L + 1) + "/" + std::to_string(CommonRQ::MAX_LEVEL);
-  if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
-  touchAllowed = false;
-  LevelDone(2.0f, message);
+  if (targets.empty()) CompleteLevel();
 }
+

@@ -22,13 +22,7 @@ void GameScene::CheckStr(const std::string& s) {
     SetPathDone(touchPath, CommonRQ::lineDoneColor);
     ++lineGroupIndex;
     if (IsAllFound()) {
-      const int L = GetCurrLevel();
-      std::string message =
-          "You have completed the LEVEL " + std::to_string(L + 1) + "/" + std::to_string(CommonRQ::MAX_LEVEL);
-      // The last level has no successor to store.
-      if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
-      LevelDone(2.0f, message);
-      // The gate stays shut: the board takes no more input in this scene.
+      CompleteLevel();
     } else {
       touchAllowed = true;
     }
@@ -49,6 +43,17 @@ void GameScene::SetLabelsDone(const std::string& s) {
     label.bDone = true;
     text->color = CommonRQ::colorDoneBlur;
   }
+}
+
+void GameScene::CompleteLevel() {
+  const int L = GetCurrLevel();
+  const std::string message =
+      "You have completed the LEVEL " + std::to_string(L + 1) + "/" + std::to_string(CommonRQ::MAX_LEVEL);
+  // The last level has no successor to store.
+  if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
+  LevelDone(2.0f, message);
+  // The gate stays shut: the board takes no more input in this scene.
+  touchAllowed = false;
 }
 
 bool GameScene::IsAllFound() const {
