@@ -148,6 +148,9 @@ int RunApp(const AppOptions& o) {
     std::cerr << "--headless needs --script FILE (or --autoplay N)\n" << UsageText();
     return 2;
   }
+  // In the window the stand-in ad services behave as real ones: timed
+  // loads that can fail, videos that play, reports from another thread.
+  SetAdsAutoMode(true);
   world.LoadSceneNow(kTitleScene);
   eng::sdl::WindowOptions wo;
   wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
