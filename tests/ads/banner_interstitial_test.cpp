@@ -131,7 +131,9 @@ TEST(InterstitialsAtCompletion, SlotRules) {
     EXPECT_EQ(f.interstitials[0] != before0, c.renewed0);
     EXPECT_EQ(f.interstitials[1] != before1, c.renewed1);
     // The other loaded slot stays loaded for a later level.
-    if (c.loaded0 && c.loaded1) EXPECT_TRUE(f.IsInterAdsLoaded(1));
+    if (c.loaded0 && c.loaded1) {
+      EXPECT_TRUE(f.IsInterAdsLoaded(1));
+    }
   }
 }
 
