@@ -1,5 +1,7 @@
 // The advertising operations of Common: the only way the rest of the game
 // touches ads. All run on the main thread.
+#include <climits>
+
 #include "ads/ad_config.h"
 #include "ads/admob_banner.h"
 #include "ads/admob_reward_ads.h"
@@ -76,8 +78,9 @@ void Common::RewardSuccess() {
     return;
   }
   // The video ended after the board went away (a scene load while it
-  // played): the coins are still the player's.
-  SetInt(KEY_TOTAL_COIN, GetInt(KEY_TOTAL_COIN) + COIN_REWARD);
+  // played): the coins are still the player's, capped as the board caps them.
+  const int coins = GetInt(KEY_TOTAL_COIN);
+  SetInt(KEY_TOTAL_COIN, coins > INT_MAX - COIN_REWARD ? INT_MAX : coins + COIN_REWARD);
 }
 
 void Common::RewardFail() { eng::World::Current().log().Info("Reward failed."); }

@@ -1,5 +1,7 @@
 // The reward flow: which service plays a video, what a finished one is worth,
 // and what failed, skipped, late and repeated reports do.
+#include <climits>
+
 #include "tests/ads/ads_world.h"
 
 namespace {
@@ -213,17 +215,19 @@ TEST(RewardGrant, AReportAfterTheBoardIsGoneStillPays) {
     const char* name;
     bool serviceA;
     const char* scene;
+    int coinsBefore, coinsAfter;
   };
   const Case cases[] = {
-      {"service A, back on the title", true, "StartScene"},
-      {"network B, back on the title", false, "StartScene"},
-      {"network B, a new board loading", false, "GameScene"},
+      {"service A, back on the title", true, "StartScene", 100, 500},
+      {"network B, back on the title", false, "StartScene", 100, 500},
+      {"network B, a new board loading", false, "GameScene", 100, 500},
+      {"a full purse stays full", true, "StartScene", INT_MAX - 100, INT_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AdsWorld w;
     w.Game();
-    Common::SetInt(Common::KEY_TOTAL_COIN, 100);
+    Common::SetInt(Common::KEY_TOTAL_COIN, c.coinsBefore);
     if (c.serviceA)
       w.Ads("A ready on");
     else
@@ -235,10 +239,10 @@ TEST(RewardGrant, AReportAfterTheBoardIsGoneStillPays) {
     ASSERT_TRUE(w.Showing());
     w.Ads(c.serviceA ? "A finish finished" : "B reward earned 5 gems");
     w.Frames(1);
-    EXPECT_EQ(w.Coins(), 500);
+    EXPECT_EQ(w.Coins(), c.coinsAfter);
     EXPECT_EQ(w.Rewards(), 1);
     w.Frames(30);
-    EXPECT_EQ(w.Coins(), 500);
+    EXPECT_EQ(w.Coins(), c.coinsAfter);
   }
 }
 
