@@ -109,6 +109,47 @@ TEST_F(PainterTest, ShapesLandWhereTheListPutsThem) {
   }
 }
 
+TEST_F(PainterTest, TranslucentFillsAreEvenWithoutSeams) {
+  // Wide panels and cards: every pixel inside must be blended exactly once,
+  // whatever the triangles inside look like.
+  struct Case {
+    const char* name;
+    std::function<void(DrawFixture&)> draw;
+    int left, top, right, bottom;  // picture rows/columns well inside the shape
+  };
+  const Color glass{255, 255, 255, 235};
+  const std::vector<Case> cases = {
+      {"rounded card", [&](DrawFixture& f) { f.Rect(300, 250, 560, 200, glass, 24); }, 50, 180, 550, 320},
+      {"sharp panel", [&](DrawFixture& f) { f.Rect(300, 250, 560, 200, glass); }, 24, 154, 576, 346},
+      {"pill", [&](DrawFixture& f) { f.Rect(300, 250, 560, 100, glass, 50); }, 60, 205, 540, 295},
+      {"ellipse", [&](DrawFixture& f) { f.Ellipse(300, 250, 500, 300, glass); }, 200, 180, 400, 320},
+      {"thick outline ring",
+       [&](DrawFixture& f) {
+         auto& d = f.Rect(300, 250, 560, 300, Color{0, 0, 0, 0}, 30);
+         d.color2 = glass;
+         d.outlineWidth = 40;
+       },
+       60, 104, 540, 126},
+      {"wide stroke",
+       [&](DrawFixture& f) {
+         f.Line({40, 250}, {560, 250}, 120, 120, glass, glass);
+       },
+       40, 200, 560, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawFixture f(600, 500);
+    c.draw(f);
+    const Image img = Draw(f);
+    const Color ref = img.At((c.left + c.right) / 2, (c.top + c.bottom) / 2);
+    EXPECT_GT(ref.r, 200);
+    int uneven = 0;
+    for (int y = c.top; y < c.bottom; ++y)
+      for (int x = c.left; x < c.right; ++x) uneven += Near(img.At(x, y), ref, 1) ? 0 : 1;
+    EXPECT_EQ(uneven, 0);
+  }
+}
+
 TEST_F(PainterTest, EdgesAreSoftNotJagged) {
   // A feathered rim leaves in-between colours along a circle's edge.
   DrawFixture f(100, 100);

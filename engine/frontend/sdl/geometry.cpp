@@ -50,11 +50,11 @@ void Mesh::AddConvex(float inradius, eng::Color outline, float outlineWidth) {
   // A shape thinner than the rim: draw what there is, fainter.
   const float coverage = std::min(1.0f, 2.0f * inradius / kFeather);
   auto inset = [&](float depth) { return -std::min(depth, inradius); };
+  // Each quad of a ring is two triangles; all first halves go before all
+  // second halves so neighbours in the list rarely share an edge (see Tri).
   auto strip = [&](int ra, int rb) {
-    for (int i = 0; i < n; ++i) {
-      const int j = (i + 1) % n;
-      indices_.insert(indices_.end(), {ra + i, ra + j, rb + j, ra + i, rb + j, rb + i});
-    }
+    for (int i = 0; i < n; ++i) Tri(ra + i, ra + (i + 1) % n, rb + (i + 1) % n);
+    for (int i = 0; i < n; ++i) Tri(ra + i, rb + (i + 1) % n, rb + i);
   };
 
   const bool hasOutline = outlineWidth > 0.0f && outline.a > 0;
@@ -96,18 +96,49 @@ void Mesh::FillInterior(int base, int n) {
     if (y(k) < y(top)) top = k;
   auto next = [&](int k) { return (k + 1) % n; };
   auto prev = [&](int k) { return (k + n - 1) % n; };
+  // Walk down both sides; the triangles are then put in the list even ones
+  // first, odd ones after, so that neighbours in the list share at most one
+  // corner.
+  order_.clear();
   int a = next(top);
   int c = prev(top);
-  indices_.insert(indices_.end(), {base + top, base + a, base + c});
+  order_.insert(order_.end(), {top, a, c});
   while (next(a) != c) {
     if (y(next(a)) <= y(prev(c))) {
-      indices_.insert(indices_.end(), {base + a, base + next(a), base + c});
+      order_.insert(order_.end(), {a, next(a), c});
       a = next(a);
     } else {
-      indices_.insert(indices_.end(), {base + a, base + prev(c), base + c});
+      order_.insert(order_.end(), {a, prev(c), c});
       c = prev(c);
     }
   }
+  const std::size_t count = order_.size() / 3;
+  for (const std::size_t first : {std::size_t{0}, std::size_t{1}})
+    for (std::size_t t = first; t < count; t += 2)
+      Tri(base + order_[3 * t], base + order_[3 * t + 1], base + order_[3 * t + 2]);
+}
+
+void Mesh::Tri(int i0, int i1, int i2) {
+  // SDL's software renderer draws two consecutive triangles that share an
+  // edge and look like the halves of an upright rectangle as one filled
+  // rectangle. Its test is loose and its rectangle does not meet the
+  // neighbouring triangles exactly, which shows as seams and doubled
+  // translucency. An empty triangle in between keeps every triangle a
+  // triangle (other renderers just skip it).
+  const std::size_t size = indices_.size();
+  if (size >= 3) {
+    const int* last = &indices_[size - 3];
+    int shared = 0;
+    for (const int k : {i0, i1, i2}) shared += (k == last[0] || k == last[1] || k == last[2]) ? 1 : 0;
+    if (shared >= 2) {
+      if (spacer_ < 0) {
+        spacer_ = static_cast<int>(vertices_.size());
+        vertices_.push_back(SDL_Vertex{{-16.0f, -16.0f}, {0, 0, 0, 0}, {0.0f, 0.0f}});
+      }
+      indices_.insert(indices_.end(), {spacer_, spacer_, spacer_});
+    }
+  }
+  indices_.insert(indices_.end(), {i0, i1, i2});
 }
 
 void Mesh::AddRoundedRect(SDL_FPoint c, float w, float h, float radius, eng::Color fill, eng::Color outline,

@@ -16,6 +16,7 @@ class Mesh {
   void Clear() {
     vertices_.clear();
     indices_.clear();
+    spacer_ = -1;
   }
   bool empty() const { return indices_.empty(); }
   const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
@@ -45,10 +46,14 @@ class Mesh {
   int AddRing(float offset, bool useOutline, eng::Color outline, float alphaScale);
   // Triangles filling the convex ring of n vertices starting at base.
   void FillInterior(int base, int n);
+  void Tri(int i0, int i1, int i2);
 
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<RimPoint> rim_;  // scratch, kept to avoid allocating per shape
+  int spacer_ = -1;  // an invisible vertex for empty triangles (see Tri)
+  // Scratch, kept to avoid allocating per shape.
+  std::vector<RimPoint> rim_;
+  std::vector<int> order_;
 };
 
 // Segments for an arc of `radius` pixels spanning `sweep` radians, so that the
