@@ -1,0 +1,168 @@
+// One whole frame of the game drawn by the software renderer at the default
+// device screen (1080 x 2340): the draw list built from the world, then
+// painted into a memory picture. Scenes: the title, the board at rest, the
+// board with a 16-cell path being traced, and the board under a panel.
+// Text textures are warm (the renderer caches rasterised strings), as in
+// every frame but the first.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/scenes.h"
+#include "board/game_scene.h"
+#include "engine/draw_list.h"
+#include "engine/frontend/sdl/offscreen.h"
+#include "engine/frontend/sdl/painter.h"
+#include "engine/world.h"
+#include "ui/game_face.h"
+
+namespace {
+
+enum class View { Title, Board, Tracing, Panel };
+
+struct Scene {
+  eng::Log log;
+  eng::SettingsStore store{"", log};
+  eng::Random random{11};
+  eng::Audio audio;
+  eng::UrlOpener url;
+  eng::Assets assets{NUMTRAIL_ASSETS_DIR};
+  std::unique_ptr<eng::World> world;
+  std::unique_ptr<eng::sdl::Offscreen> offscreen;
+
+  explicit Scene(View v, int w, int h, float dpi) {
+    log.SetEcho(false);
+    eng::Platform p{&log, &store, &random, &audio, &url, &assets};
+    world = std::make_unique<eng::World>(p, eng::ScreenInfo{w, h, dpi});
+    RegisterScenes(*world);
+    offscreen = std::make_unique<eng::sdl::Offscreen>(log, assets.FilePath("fonts/Roboto-Regular.ttf"),
+                                                      assets.FilePath("fonts/Roboto-Bold.ttf"));
+    if (v == View::Title) {
+      world->LoadSceneNow(kTitleScene);
+      Frames(2);
+      return;
+    }
+    world->LoadSceneNow(kGameScene);
+    for (int k = 0; k < 120 && !(GameScene::Inst && GameScene::Inst->built); ++k) Frames(1);
+    if (v == View::Tracing) {
+      // A snake through rows 3 and 4, held: 16 cells, 15 segments.
+      GameScene* g = GameScene::Inst;
+      for (int k = 0; k < 16; ++k) {
+        const int i = 3 + k / 8;
+        const int j = i % 2 == 1 ? k % 8 : 7 - k % 8;
+        const eng::Vec2 pt = world->camera().WorldToScreen(g->cellPositions(i, j));
+        world->PushPointer({k == 0 ? eng::PointerEvent::Type::Down : eng::PointerEvent::Type::Move, pt});
+        Frames(1);
+      }
+    } else if (v == View::Panel) {
+      if (eng::Object* b = world->FindActiveButton("btnSetting")) {
+        const eng::Vec2 pt = world->UiScreenPosition(b);
+        world->PushPointer({eng::PointerEvent::Type::Down, pt});
+        Frames(1);
+        world->PushPointer({eng::PointerEvent::Type::Up, pt});
+        Frames(12);
+      }
+    }
+  }
+  void Frames(int n) {
+    for (int k = 0; k < n; ++k) world->Frame(1.0 / 60.0);
+  }
+  bool Ready(View v) const {
+    if (v == View::Title) return true;
+    if (!GameScene::Inst || !GameScene::Inst->built) return false;
+    if (v == View::Tracing) return GameScene::Inst->touchPath.size() == 16;
+    if (v == View::Panel) return GameFace::Inst && GameFace::Inst->canvasSetting->activeInHierarchy();
+    return true;
+  }
+};
+
+void RenderFrame(benchmark::State& state, View v, int w, int h, float dpi) {
+  Scene s(v, w, h, dpi);
+  if (!s.Ready(v)) {
+    state.SkipWithError("the scene did not come up");
+    return;
+  }
+  eng::DrawList list;
+  eng::sdl::Image image;
+  std::string error;
+  // One frame untimed: text rasterised, buffers at size.
+  s.world->BuildDrawList(list);
+  if (!s.offscreen->Draw(list, image, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    s.world->BuildDrawList(list);
+    s.offscreen->Draw(list, image, error);
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  state.counters["items"] = static_cast<double>(list.items.size());
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Painting only, as a window's frame does: the list onto a software renderer,
+// without reading the picture back.
+void PaintOnly(benchmark::State& state, View v) {
+  Scene s(v, 1080, 2340, 420);
+  if (!s.Ready(v)) {
+    state.SkipWithError("the scene did not come up");
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  {
+    eng::sdl::Painter painter(s.log);
+    painter.LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
+    eng::DrawList list;
+    s.world->BuildDrawList(list);
+    eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+    for (auto _ : state) {
+      s.world->BuildDrawList(list);
+      eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+      SDL_RenderPresent(renderer);
+      benchmark::DoNotOptimize(surface->pixels);
+    }
+    painter.ReleaseTextures();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+// The draw list alone: what the world costs before any pixel is painted.
+void BuildList(benchmark::State& state, View v) {
+  Scene s(v, 1080, 2340, 420);
+  if (!s.Ready(v)) {
+    state.SkipWithError("the scene did not come up");
+    return;
+  }
+  eng::DrawList list;
+  s.world->BuildDrawList(list);
+  for (auto _ : state) {
+    s.world->BuildDrawList(list);
+    benchmark::DoNotOptimize(list.items.data());
+  }
+  state.counters["items"] = static_cast<double>(list.items.size());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(RenderFrame, title_1080x2340, View::Title, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderFrame, board_1080x2340, View::Board, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderFrame, tracing_1080x2340, View::Tracing, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderFrame, panel_1080x2340, View::Panel, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RenderFrame, board_1440x3200, View::Board, 1440, 3200, 560.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintOnly, board_1080x2340, View::Board)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintOnly, tracing_1080x2340, View::Tracing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildList, board, View::Board)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BuildList, tracing, View::Tracing)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
