@@ -103,6 +103,8 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
       log.Error(std::string("cannot open a window: ") + SDL_GetError());
       result = 1;
     } else {
+      SDL_RendererInfo info;
+      const bool vsync = SDL_GetRendererInfo(win.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
       Painter painter(log);
       painter.LoadFonts(options.regularFont, options.boldFont);
       eng::DrawList list;
@@ -169,11 +171,17 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
         ++frames;
         if (options.maxFrames > 0 && frames >= options.maxFrames) break;
 
-        // Vsync paces most displays; this keeps the requested rate on fast
-        // displays, without vsync, and while minimised.
+        // Vsync alone paces a display whose refresh is at or below the
+        // requested rate (sleeping as well would make frames miss refreshes).
+        // Otherwise, on faster displays, without vsync and while minimised,
+        // sleep to the next deadline.
         const int fps = world.targetFrameRate();
-        const double period = fps > 0 ? 1.0 / fps : (minimised ? 0.05 : 0.0);
-        if (period > 0.0) {
+        int refresh = 0;
+        SDL_DisplayMode mode;
+        if (vsync && SDL_GetWindowDisplayMode(win.window, &mode) == 0) refresh = mode.refresh_rate;
+        const bool vsyncPaces = !minimised && refresh > 0 && fps > 0 && refresh <= fps + 1;
+        const double period = minimised ? std::max(1.0 / std::max(fps, 1), 0.05) : fps > 0 ? 1.0 / fps : 0.0;
+        if (!vsyncPaces && period > 0.0) {
           deadline += period;
           const double t = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
           if (deadline > t) {
@@ -181,6 +189,8 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
           } else if (t - deadline > period) {
             deadline = t;  // fell behind (a slow frame): start afresh
           }
+        } else {
+          deadline = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
         }
       }
       painter.ReleaseTextures();
