@@ -67,7 +67,13 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* off
   h.call = [](const std::string& op, std::string& e) { return RunGameCall(op, e); };
   h.cellCenter = [&world](int i, int j) { return CellScreenCenter(world, i, j); };
   h.checkAds = [](const std::vector<std::string>& a, std::string& e) { return CheckAdsCommand(a, e); };
-  h.ads = [](const std::vector<std::string>& a, std::string& e) { return RunAdsCommand(a, e); };
+  // The services' reports go through the main-loop queue as always; the
+  // driver hands them over at once, so the next command already sees them.
+  h.ads = [&world](const std::vector<std::string>& a, std::string& e) {
+    const bool ok = RunAdsCommand(a, e);
+    world.mainQueue().Drain();
+    return ok;
+  };
   h.store = [&world](const std::string& key, int value) {
     world.store().SetInt(key, value);
     return world.store().Flush();
