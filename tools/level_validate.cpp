@@ -1,0 +1,266 @@
+// level_validate: proves the level files playable with the game's own build.
+// Every level is built N times (default 1000) with different seeds; a level
+// passes when no build gives up ("Too bad !!! data not full.") and at least
+// 99.9 % of the builds place every target on the first pass. Prints a line
+// per level and a summary, shows progress while it runs, and writes a CSV
+// and a PNG of the curve on request. Exit status 0 when every level passes.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/lib/curve_plot.h"
+#include "tools/lib/fork_pool.h"
+#include "tools/lib/level_builds.h"
+#include "tools/lib/level_curve.h"
+
+namespace {
+
+using levelpack::LevelStats;
+
+void Usage(FILE* to) {
+  std::fprintf(to,
+               "usage: level_validate [--assets DIR] [--builds N] [--levels FIRST-LAST] [--seed N] [--jobs N]\n"
+               "                      [--csv FILE] [--png FILE] [--quiet]\n"
+               "  --assets DIR         root of the level files, DIR/Data/lst_N.txt (default: the shipped assets)\n"
+               "  --builds N           builds per level (default 1000)\n"
+               "  --levels FIRST-LAST  file indices to check, 0-based (default 0-1000)\n"
+               "  --seed N             seeds of the builds (default 1)\n"
+               "  --jobs N             worker processes (default: one per core)\n"
+               "  --csv FILE           one row per level\n"
+               "  --png FILE           the curve: targets, digits and first-pass rate per level\n"
+               "  --quiet              no per-level lines and no progress\n");
+}
+
+bool ParseNumber(const char* s, unsigned long long& out) {
+  if (!s || !*s || s[0] == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(s, &end, 10);
+  return errno == 0 && *end == '\0';
+}
+
+bool ParseRange(const char* s, int& first, int& last) {
+  if (!s) return false;
+  const std::string a = s;
+  const std::size_t dash = a.find('-');
+  unsigned long long f = 0;
+  unsigned long long l = 0;
+  if (dash == std::string::npos) {
+    if (!ParseNumber(a.c_str(), f)) return false;
+    l = f;
+  } else if (!ParseNumber(a.substr(0, dash).c_str(), f) || !ParseNumber(a.substr(dash + 1).c_str(), l)) {
+    return false;
+  }
+  if (f > l || l >= static_cast<unsigned long long>(levelpack::kLevelCount)) return false;
+  first = static_cast<int>(f);
+  last = static_cast<int>(l);
+  return true;
+}
+
+std::string Verdict(const LevelStats& s) {
+  if (s.Accepted()) return "ok";
+  if (!s.problem.empty() && s.builds == 0) return "REJECTED: " + s.problem;
+  if (s.gaveUp) return "REJECTED: " + std::to_string(s.gaveUp) + " build(s) gave up";
+  if (s.badBuilds) return "REJECTED: " + s.problem;
+  return "REJECTED: first pass below 99.9 %";
+}
+
+std::string Duration(double seconds) {
+  char buf[32];
+  const int s = static_cast<int>(seconds + 0.5);
+  if (s >= 60)
+    std::snprintf(buf, sizeof buf, "%dm%02ds", s / 60, s % 60);
+  else
+    std::snprintf(buf, sizeof buf, "%.1fs", seconds);
+  return buf;
+}
+
+bool WriteCsv(const std::string& path, const std::vector<LevelStats>& all) {
+  std::ofstream out(path, std::ios::trunc);
+  out << "level,file,targets,digits,longest,builds,first_pass,first_pass_rate,gave_up,bad_builds,mean_retries,"
+         "worst_retries,mean_build_ms,worst_build_ms,accepted,problem\n";
+  for (const LevelStats& s : all) {
+    std::string problem = s.problem;
+    std::replace(problem.begin(), problem.end(), '"', '\'');
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%d,%d,%d,%.6f,%d,%d,%.6f,%d,%.4f,%.4f,%d,\"%s\"\n", s.level + 1,
+                  levelpack::LevelFileName(s.level).c_str(), s.targets, s.digits, s.longest, s.builds, s.firstPass,
+                  s.FirstPassRate(), s.gaveUp, s.badBuilds, s.MeanRetries(), s.worstRetries, s.MeanBuildMs(),
+                  s.worstBuildSeconds * 1000.0, s.Accepted() ? 1 : 0, problem.c_str());
+    out << buf;
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string assetsDir = NUMTRAIL_ASSETS_DIR;
+  int builds = 1000;
+  int first = 0;
+  int last = levelpack::kLevelCount - 1;
+  unsigned long long seed = 1;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string csvPath;
+  std::string pngPath;
+  bool quiet = false;
+  for (int k = 1; k < argc; ++k) {
+    const std::string a = argv[k];
+    const char* next = k + 1 < argc ? argv[k + 1] : nullptr;
+    unsigned long long v = 0;
+    if (a == "--help" || a == "-h") {
+      Usage(stdout);
+      return 0;
+    } else if (a == "--quiet") {
+      quiet = true;
+    } else if (a == "--assets" && next) {
+      assetsDir = argv[++k];
+    } else if (a == "--builds" && ParseNumber(next, v) && v >= 1 && v <= 10000000) {
+      builds = static_cast<int>(v);
+      ++k;
+    } else if (a == "--levels" && ParseRange(next, first, last)) {
+      ++k;
+    } else if (a == "--seed" && ParseNumber(next, seed)) {
+      ++k;
+    } else if (a == "--jobs" && ParseNumber(next, v) && v >= 1 && v <= 1024) {
+      jobs = static_cast<int>(v);
+      ++k;
+    } else if (a == "--csv" && next) {
+      csvPath = argv[++k];
+    } else if (a == "--png" && next) {
+      pngPath = argv[++k];
+    } else {
+      std::fprintf(stderr, "level_validate: bad argument: %s\n", a.c_str());
+      Usage(stderr);
+      return 2;
+    }
+  }
+
+  const int count = last - first + 1;
+  const std::string fileRoot = NUMTRAIL_ASSETS_DIR;
+  std::vector<LevelStats> all(static_cast<std::size_t>(count));
+  std::vector<bool> have(static_cast<std::size_t>(count), false);
+  const bool progress = !quiet && ::isatty(STDERR_FILENO);
+  const auto start = std::chrono::steady_clock::now();
+  int done = 0;
+  int rejected = 0;
+  bool parsed = true;
+  std::string error;
+
+  if (!quiet)
+    std::printf("%-6s %-14s %7s %6s %7s %10s %8s %6s %9s %9s  %s\n", "level", "file", "targets", "digits", "longest",
+                "first-pass", "mean-re", "worst", "build-ms", "worst-ms", "verdict");
+  const bool ok = levelpack::ForkMap(
+      count, jobs,
+      [&]() -> levelpack::Job {
+        auto runner = std::make_shared<levelpack::BuildRunner>(assetsDir, fileRoot);
+        return [runner, first, builds, seed](int k) {
+          return levelpack::RunLevelBuilds(*runner, first + k, builds, seed).Serialize();
+        };
+      },
+      [&](int k, const std::string& line) {
+        LevelStats s;
+        if (!LevelStats::Parse(line, s)) {
+          parsed = false;
+          s.level = first + k;
+          s.problem = "the worker's result cannot be read";
+        }
+        all[static_cast<std::size_t>(k)] = s;
+        have[static_cast<std::size_t>(k)] = true;
+        ++done;
+        if (!s.Accepted()) ++rejected;
+        if (!quiet) {
+          if (progress) std::fprintf(stderr, "\r\033[K");
+          std::printf("%-6d %-14s %7d %6d %7d %9.2f%% %8.4f %6d %9.3f %9.3f  %s\n", s.level + 1,
+                      levelpack::LevelFileName(s.level).c_str(), s.targets, s.digits, s.longest,
+                      s.FirstPassRate() * 100.0, s.MeanRetries(), s.worstRetries, s.MeanBuildMs(),
+                      s.worstBuildSeconds * 1000.0, Verdict(s).c_str());
+          std::fflush(stdout);
+        }
+        if (progress) {
+          const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          const double eta = done ? el * (count - done) / done : 0.0;
+          std::fprintf(stderr, "\r\033[K[%4d/%d] %3d%%  %s elapsed, about %s left, %d rejected", done, count,
+                       done * 100 / count, Duration(el).c_str(), Duration(eta).c_str(), rejected);
+          std::fflush(stderr);
+        }
+      },
+      &error);
+  if (progress) std::fprintf(stderr, "\r\033[K");
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!ok || !parsed) {
+    std::fprintf(stderr, "level_validate: %s\n", ok ? "a worker's result cannot be read" : error.c_str());
+    return 1;
+  }
+
+  // Summary.
+  long long totalBuilds = 0;
+  long long totalFirst = 0;
+  long long totalRetries = 0;
+  int gaveUp = 0;
+  double buildSeconds = 0.0;
+  const LevelStats* lowest = nullptr;
+  const LevelStats* worstRetries = nullptr;
+  const LevelStats* slowest = nullptr;
+  for (const LevelStats& s : all) {
+    totalBuilds += s.builds;
+    totalFirst += s.firstPass;
+    totalRetries += s.retries;
+    gaveUp += s.gaveUp;
+    buildSeconds += s.buildSeconds;
+    if (!lowest || s.FirstPassRate() < lowest->FirstPassRate()) lowest = &s;
+    if (!worstRetries || s.worstRetries > worstRetries->worstRetries) worstRetries = &s;
+    if (!slowest || s.worstBuildSeconds > slowest->worstBuildSeconds) slowest = &s;
+  }
+  std::printf("\nlevels %d-%d (files lst_%d..lst_%d): %d checked, %d passed, %d rejected\n", first + 1, last + 1, first,
+              last, count, count - rejected, rejected);
+  std::printf("builds: %lld (%d per level, seed %llu), %d gave up\n", totalBuilds, builds, seed, gaveUp);
+  if (totalBuilds > 0) {
+    std::printf("first pass: %.4f%% of all builds; lowest level %d at %.2f%%\n",
+                100.0 * static_cast<double>(totalFirst) / static_cast<double>(totalBuilds), lowest->level + 1,
+                lowest->FirstPassRate() * 100.0);
+    std::printf("retries: %.5f per build on average; worst %d (level %d)\n",
+                static_cast<double>(totalRetries) / static_cast<double>(totalBuilds), worstRetries->worstRetries,
+                worstRetries->level + 1);
+    std::printf("build time: %.3f ms on average; slowest %.3f ms (level %d)\n",
+                buildSeconds * 1000.0 / static_cast<double>(totalBuilds), slowest->worstBuildSeconds * 1000.0,
+                slowest->level + 1);
+  }
+  std::printf("wall time: %s on %d worker process(es)\n", Duration(wall).c_str(), std::min(jobs, count));
+  for (const LevelStats& s : all)
+    if (!s.Accepted())
+      std::printf("rejected: level %d (%s): %s\n", s.level + 1, levelpack::LevelFileName(s.level).c_str(),
+                  Verdict(s).c_str());
+
+  int status = rejected ? 1 : 0;
+  if (!csvPath.empty()) {
+    if (WriteCsv(csvPath, all))
+      std::printf("csv: %s\n", csvPath.c_str());
+    else {
+      std::fprintf(stderr, "level_validate: cannot write %s\n", csvPath.c_str());
+      status = 1;
+    }
+  }
+  if (!pngPath.empty()) {
+    std::vector<levelpack::CurvePoint> points;
+    for (const LevelStats& s : all) points.push_back({s.targets, s.digits, s.longest, s.FirstPassRate()});
+    std::string why;
+    if (levelpack::WriteCurvePng(pngPath, points, builds, levelpack::kDigitBudget,
+                                 fileRoot + "/fonts/Roboto-Regular.ttf", &why))
+      std::printf("plot: %s\n", pngPath.c_str());
+    else {
+      std::fprintf(stderr, "level_validate: cannot draw %s: %s\n", pngPath.c_str(), why.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}

@@ -1,0 +1,206 @@
+#pragma once
+// Spreads independent jobs over worker processes. The game's world and its
+// singletons are process-wide, so parallel builds need processes, not
+// threads. Each worker sets itself up once (MakeWorker runs in the worker),
+// then takes one job at a time; every result is one line of text.
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace levelpack {
+
+using Job = std::function<std::string(int)>;
+using MakeWorker = std::function<Job()>;
+using OnResult = std::function<void(int job, const std::string& result)>;
+
+namespace fork_detail {
+
+inline bool WriteAll(int fd, const void* data, std::size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+inline bool ReadAll(int fd, void* data, std::size_t n) {
+  char* p = static_cast<char*>(data);
+  while (n > 0) {
+    const ssize_t r = ::read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+[[noreturn]] inline void WorkerMain(int in, int out, const MakeWorker& make) {
+  Job job = make();
+  std::int32_t k = 0;
+  while (ReadAll(in, &k, sizeof k)) {
+    std::string line = std::to_string(k) + '\t' + job(k);
+    for (char& c : line)
+      if (c == '\n') c = ' ';
+    line += '\n';
+    if (!WriteAll(out, line.data(), line.size())) break;
+  }
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+}  // namespace fork_detail
+
+// Runs jobs 0..count-1 on `workers` processes (in this process when workers
+// <= 1) and hands each result to onResult in this process, in the order they
+// finish. False, with the reason in *error, when a worker dies or cannot be
+// started.
+inline bool ForkMap(int count, int workers, const MakeWorker& make, const OnResult& onResult, std::string* error) {
+  if (count <= 0) return true;
+  if (workers <= 1) {
+    Job job = make();
+    for (int k = 0; k < count; ++k) onResult(k, job(k));
+    return true;
+  }
+  if (workers > count) workers = count;
+  struct Worker {
+    pid_t pid = -1;
+    int in = -1;   // jobs to the worker
+    int out = -1;  // results from the worker
+    int job = -1;  // the job it is on
+    std::string buffer;
+  };
+  std::vector<Worker> pool(static_cast<std::size_t>(workers));
+  std::fflush(nullptr);  // buffered output must not be written twice
+  bool ok = true;
+  for (Worker& w : pool) {
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe(toChild) != 0) {
+      ok = false;
+      break;
+    }
+    if (::pipe(fromChild) != 0) {
+      ::close(toChild[0]);
+      ::close(toChild[1]);
+      ok = false;
+      break;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+      ok = false;
+      break;
+    }
+    if (pid == 0) {
+      ::close(toChild[1]);
+      ::close(fromChild[0]);
+      // Ends of the earlier workers' pipes are not ours to hold open.
+      for (const Worker& other : pool)
+        if (&other != &w) {
+          if (other.in >= 0) ::close(other.in);
+          if (other.out >= 0) ::close(other.out);
+        }
+      fork_detail::WorkerMain(toChild[0], fromChild[1], make);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    w.pid = pid;
+    w.in = toChild[1];
+    w.out = fromChild[0];
+  }
+  if (!ok && error) *error = "cannot start a worker process";
+
+  int next = 0;
+  int done = 0;
+  auto hand = [&](Worker& w) {
+    if (next < count && w.in >= 0) {
+      const std::int32_t k = next;
+      if (fork_detail::WriteAll(w.in, &k, sizeof k)) {
+        w.job = next++;
+        return;
+      }
+    }
+    w.job = -1;
+    if (w.in >= 0) ::close(w.in);
+    w.in = -1;
+  };
+  if (ok)
+    for (Worker& w : pool)
+      if (w.pid > 0) hand(w);
+
+  while (ok && done < count) {
+    std::vector<pollfd> fds;
+    std::vector<Worker*> who;
+    for (Worker& w : pool)
+      if (w.out >= 0) {
+        fds.push_back({w.out, POLLIN, 0});
+        who.push_back(&w);
+      }
+    if (fds.empty()) break;
+    if (::poll(fds.data(), fds.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      if (error) *error = "poll failed";
+      break;
+    }
+    for (std::size_t f = 0; f < fds.size(); ++f) {
+      if (!(fds[f].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Worker& w = *who[f];
+      char buf[4096];
+      const ssize_t r = ::read(w.out, buf, sizeof buf);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) {
+        ::close(w.out);
+        w.out = -1;
+        if (w.job >= 0) {
+          ok = false;
+          if (error) *error = "a worker died on job " + std::to_string(w.job);
+        }
+        continue;
+      }
+      w.buffer.append(buf, static_cast<std::size_t>(r));
+      std::size_t lf;
+      while ((lf = w.buffer.find('\n')) != std::string::npos) {
+        const std::string line = w.buffer.substr(0, lf);
+        w.buffer.erase(0, lf + 1);
+        const std::size_t tab = line.find('\t');
+        const int k = std::stoi(line.substr(0, tab));
+        onResult(k, tab == std::string::npos ? std::string() : line.substr(tab + 1));
+        ++done;
+        hand(w);
+      }
+    }
+  }
+
+  for (Worker& w : pool) {
+    if (w.in >= 0) ::close(w.in);
+    if (w.out >= 0) ::close(w.out);
+    if (w.pid > 0) {
+      if (!ok) ::kill(w.pid, SIGTERM);
+      int status = 0;
+      while (::waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  if (ok && done < count) {
+    ok = false;
+    if (error) *error = "workers ended with jobs left";
+  }
+  return ok;
+}
+
+}  // namespace levelpack
