@@ -150,6 +150,27 @@ TEST_F(PainterTest, TranslucentFillsAreEvenWithoutSeams) {
   }
 }
 
+TEST_F(PainterTest, SharpRectanglesCoverEdgePixelsByTheirShare) {
+  // x from 10.5 to 20.25, y (up) from 30 to 40.75 on a 100x100 screen.
+  DrawFixture f(100, 100);
+  f.Rect(15.375f, 35.375f, 9.75f, 10.75f, kWhite);
+  f.Rect(70.2f, 70.2f, 0.4f, 0.4f, kWhite);  // smaller than a pixel
+  const Image img = Draw(f);
+  const int row = 100 - 35;  // a row inside
+  struct Expect {
+    int x, value;
+  };
+  for (const Expect e :
+       {Expect{9, 0}, Expect{10, 128}, Expect{11, 255}, Expect{19, 255}, Expect{20, 64}, Expect{21, 0}})
+    EXPECT_NEAR(img.At(e.x, row).r, e.value, 3) << "column " << e.x;
+  // Rows: y up 30..40.75 is picture rows 59.25..70, the top one a quarter covered.
+  for (const Expect e : {Expect{58, 0}, Expect{59, 191}, Expect{60, 255}, Expect{69, 255}, Expect{70, 0}})
+    EXPECT_NEAR(img.At(15, e.x).r, e.value, 3) << "row " << e.x;
+  // A corner pixel takes the product of both shares.
+  EXPECT_NEAR(img.At(10, 59).r, 96, 3);
+  EXPECT_NEAR(img.At(70, 29).r, 41, 3);  // 0.4 x 0.4 of a pixel
+}
+
 TEST_F(PainterTest, EdgesAreSoftNotJagged) {
   // A feathered rim leaves in-between colours along a circle's edge.
   DrawFixture f(100, 100);

@@ -80,6 +80,52 @@ struct TextEntry {
   int top = 0;  // from the block's vertical middle to its top row
 };
 
+// Pixel spans of [lo, hi) along one axis and how much of each they cover: a
+// partly covered first pixel, the fully covered run, a partly covered last
+// pixel (a span within one pixel is a single partial one).
+struct Span {
+  int from, to;  // pixels [from, to)
+  float cover;
+};
+int CoverSpans(float lo, float hi, int limit, Span out[3]) {
+  lo = std::clamp(lo, -1.0f, static_cast<float>(limit) + 1.0f);
+  hi = std::clamp(hi, -1.0f, static_cast<float>(limit) + 1.0f);
+  if (!(hi > lo)) return 0;
+  const int first = static_cast<int>(std::floor(lo));
+  const int last = static_cast<int>(std::ceil(hi)) - 1;  // last pixel touched
+  if (first == last) {
+    out[0] = {first, first + 1, hi - lo};
+    return 1;
+  }
+  int n = 0;
+  const float head = static_cast<float>(first + 1) - lo;
+  const float tail = hi - static_cast<float>(last);
+  const int fullFrom = head >= 1.0f ? first : first + 1;
+  const int fullTo = tail >= 1.0f ? last + 1 : last;
+  if (head < 1.0f) out[n++] = {first, first + 1, head};
+  if (fullTo > fullFrom) out[n++] = {fullFrom, fullTo, 1.0f};
+  if (tail < 1.0f) out[n++] = {last, last + 1, tail};
+  return n;
+}
+
+// An upright rectangle with exactly covered edge pixels, as at most nine
+// filled rectangles. Much faster than triangles on the software renderer
+// (big backdrops and bars), and exact on every renderer.
+void FillRectCovered(SDL_Renderer* r, float x0, float y0, float x1, float y1, eng::Color c, int w, int h) {
+  Span cols[3];
+  Span rows[3];
+  const int nc = CoverSpans(x0, x1, w, cols);
+  const int nr = CoverSpans(y0, y1, h, rows);
+  for (int i = 0; i < nr; ++i)
+    for (int j = 0; j < nc; ++j) {
+      const float a = c.a * rows[i].cover * cols[j].cover;
+      if (a < 0.5f) continue;
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, static_cast<Uint8>(std::min(255.0f, a + 0.5f)));
+      const SDL_Rect rect{cols[j].from, rows[i].from, cols[j].to - cols[j].from, rows[i].to - rows[i].from};
+      SDL_RenderFillRect(r, &rect);
+    }
+}
+
 }  // namespace
 
 struct Painter::Impl {
@@ -256,6 +302,9 @@ void Painter::Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, flo
     m.owner = r;
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+  int targetW = 0;
+  int targetH = 0;
+  if (SDL_GetRendererOutputSize(r, &targetW, &targetH) != 0) targetW = targetH = 16384;
   const float screenH = list.screenH;
   auto toTarget = [&](eng::Vec2 p) { return SDL_FPoint{offsetX + p.x * scale, offsetY + (screenH - p.y) * scale}; };
   Mesh& mesh = m.mesh;
@@ -272,7 +321,13 @@ void Painter::Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, flo
       case eng::DrawItem::Kind::Shape: {
         const float ow = d.color2.a > 0 ? d.outlineWidth * scale : 0.0f;
         if (d.color.a == 0 && ow <= 0.0f) break;
-        if (d.shape == eng::Shape::Ellipse)
+        if (d.shape == eng::Shape::RoundedRect && d.radius * scale < 0.5f && ow <= 0.0f) {
+          flush();
+          const SDL_FPoint c = toTarget(d.a);
+          const float hw = d.w * scale * 0.5f;
+          const float hh = d.h * scale * 0.5f;
+          FillRectCovered(r, c.x - hw, c.y - hh, c.x + hw, c.y + hh, d.color, targetW, targetH);
+        } else if (d.shape == eng::Shape::Ellipse)
           mesh.AddEllipse(toTarget(d.a), d.w * scale, d.h * scale, d.color, d.color2, ow);
         else
           mesh.AddRoundedRect(toTarget(d.a), d.w * scale, d.h * scale, d.radius * scale, d.color, d.color2, ow);
