@@ -8,7 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,8 +83,44 @@ int ShippedLevelCount() {
   return n;
 }
 
-const std::regex kLevelLine(R"(level=(\d+) targets=(\d+) frames=(\d+) result=(ok|failed)( reason=\S+ target=\S+)?)");
-const std::regex kSummary(R"(summary levels=(\d+) completed=(\d+) failed=(\d+) frames=(\d+) seconds=[0-9.]+)");
+// A line of KEY=VALUE words; false unless it has exactly the keys given, in
+// that order, each with a value.
+using Fields = std::map<std::string, std::string>;
+bool ParseLine(const std::string& line, const std::vector<std::string>& keys, Fields& out) {
+  out.clear();
+  std::istringstream in(line);
+  std::size_t k = 0;
+  for (std::string word; in >> word; ++k) {
+    const std::size_t eq = word.find('=');
+    if (k >= keys.size() || eq == std::string::npos || word.substr(0, eq) != keys[k] || eq + 1 == word.size())
+      return false;
+    out[keys[k]] = word.substr(eq + 1);
+  }
+  return k == keys.size();
+}
+bool Number(const Fields& f, const std::string& key, int& v) {
+  auto it = f.find(key);
+  if (it == f.end() || it->second.empty()) return false;
+  for (char c : it->second)
+    if (c < '0' || c > '9') return false;
+  v = std::stoi(it->second);
+  return true;
+}
+// A level line: ok, or failed with its reason and target.
+bool LevelLine(const std::string& line, Fields& f) {
+  if (ParseLine(line, {"level", "targets", "frames", "result"}, f)) return f["result"] == "ok";
+  return ParseLine(line, {"level", "targets", "frames", "result", "reason", "target"}, f) && f["result"] == "failed";
+}
+bool SummaryLine(const std::string& line, Fields& f) {
+  std::istringstream in(line);
+  std::string first;
+  in >> first;
+  std::string rest;
+  std::getline(in, rest);
+  int n = 0;
+  return first == "summary" && ParseLine(rest, {"levels", "completed", "failed", "frames", "seconds"}, f) &&
+         Number(f, "levels", n) && Number(f, "completed", n) && Number(f, "failed", n) && Number(f, "frames", n);
+}
 
 // A level pack of its own, in a fresh folder: one file per entry.
 std::string MakePack(const std::vector<std::string>& levels) {
@@ -115,16 +151,18 @@ TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
   EXPECT_EQ(r.err.find("Too bad"), std::string::npos) << r.err;
   ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(count) + 1) << r.out;
   for (int k = 0; k < count; ++k) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.lines[static_cast<std::size_t>(k)], m, kLevelLine)) << r.lines[k];
-    EXPECT_EQ(std::stoi(m[1]), first + k) << r.lines[k];
-    EXPECT_EQ(m[4], "ok") << r.lines[k];
-    EXPECT_GT(std::stoi(m[2]), 0) << r.lines[k];
+    const std::string& line = r.lines[static_cast<std::size_t>(k)];
+    Fields f;
+    int level = -1, targets = 0;
+    ASSERT_TRUE(LevelLine(line, f) && Number(f, "level", level) && Number(f, "targets", targets)) << line;
+    EXPECT_EQ(level, first + k) << line;
+    EXPECT_EQ(f["result"], "ok") << line;
+    EXPECT_GT(targets, 0) << line;
   }
-  std::smatch s;
-  ASSERT_TRUE(std::regex_match(r.lines.back(), s, kSummary)) << r.lines.back();
-  EXPECT_EQ(std::stoi(s[2]), count);
-  EXPECT_EQ(std::stoi(s[3]), 0);
+  Fields s;
+  ASSERT_TRUE(SummaryLine(r.lines.back(), s)) << r.lines.back();
+  EXPECT_EQ(s["completed"], std::to_string(count));
+  EXPECT_EQ(s["failed"], "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Slices, ShippedPack, ::testing::Values(0, 1, 2, 3));
@@ -173,20 +211,21 @@ TEST_P(BrokenPack, FailingLevelIsReportedAndTheRunFails) {
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   ASSERT_EQ(r.lines.size(), static_cast<std::size_t>(count) + 1) << r.out;
   for (int k = 0; k < count; ++k) {
-    std::smatch m;
     const std::string& line = r.lines[static_cast<std::size_t>(k)];
-    ASSERT_TRUE(std::regex_match(line, m, kLevelLine)) << line;
-    EXPECT_EQ(std::stoi(m[1]), k) << line;
+    Fields m;
+    int level = -1;
+    ASSERT_TRUE(LevelLine(line, m) && Number(m, "level", level)) << line;
+    EXPECT_EQ(level, k) << line;
     if (k == c.failingLevel) {
-      EXPECT_EQ(m[4], "failed") << line;
+      EXPECT_EQ(m["result"], "failed") << line;
       EXPECT_NE(line.find(std::string("reason=") + c.reason), std::string::npos) << line;
     } else {
-      EXPECT_EQ(m[4], "ok") << line;
+      EXPECT_EQ(m["result"], "ok") << line;
     }
   }
-  std::smatch s;
-  ASSERT_TRUE(std::regex_match(r.lines.back(), s, kSummary)) << r.lines.back();
-  EXPECT_EQ(std::stoi(s[3]), 1);
+  Fields s;
+  ASSERT_TRUE(SummaryLine(r.lines.back(), s)) << r.lines.back();
+  EXPECT_EQ(s["failed"], "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, BrokenPack,
