@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
     std::vector<levelpack::CurvePoint> points;
     for (const LevelStats& s : all) points.push_back({s.targets, s.digits, s.longest, s.FirstPassRate()});
     std::string why;
-    if (levelpack::WriteCurvePng(pngPath, points, builds, levelpack::kDigitBudget,
+    if (levelpack::WriteCurvePng(pngPath, points, builds, levelpack::kDigitBudget, levelpack::kMaxDigits,
                                  fileRoot + "/fonts/Roboto-Regular.ttf", &why))
       std::printf("plot: %s\n", pngPath.c_str());
     else {

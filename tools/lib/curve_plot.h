@@ -169,10 +169,10 @@ inline Rgb Mix(Rgb a, Rgb b, int pct) {
 // Writes the plot; false (with the reason) when the surface, the font or the
 // file cannot be made.
 inline bool WriteCurvePng(const std::string& path, const std::vector<CurvePoint>& levels, int buildsPerLevel,
-                          int digitBudget, const std::string& fontPath, std::string* error) {
+                          int digitBudget, int labelLimit, const std::string& fontPath, std::string* error) {
   using namespace plot_detail;
   constexpr int W = 1600;
-  constexpr int H = 1100;
+  constexpr int H = 1210;
   Canvas c(W, H, fontPath);
   if (!c.ok()) {
     if (error) *error = SDL_GetError();
@@ -200,20 +200,22 @@ inline bool WriteCurvePng(const std::string& path, const std::vector<CurvePoint>
   DrawSeries(c, pt, targets, Mix(kPanel, kTargets, 55), true, 1);
   DrawSeries(c, pt, Smooth(targets, 10), kTargets, false, 3);
 
-  const Panel pd{left, 440, pw, 300, 0.0, 90.0};
-  DrawFrame(c, pd, "Digits per level (all targets) and the longest target", {0, 20, 40, 60, 80}, "", n);
+  const Panel pd{left, 440, pw, 250, 0.0, 100.0};
+  DrawFrame(c, pd, "Digits per level (all targets together; the grid has 110 cells)", {0, 20, 40, 60, 80, 100}, "", n);
   c.Line(pd.x, pd.Y(digitBudget), pd.x + pd.w - 1, pd.Y(digitBudget), Mix(kPanel, kLimit, 60));
   c.Text("budget " + std::to_string(digitBudget), pd.x + pd.w - 8, pd.Y(digitBudget) - 24, kLimit, 2);
   DrawSeries(c, pd, digits, Mix(kPanel, kDigits, 55), true, 1);
   DrawSeries(c, pd, Smooth(digits, 10), kDigits, false, 3);
-  std::vector<double> longest8(n);
-  for (std::size_t k = 0; k < n; ++k) longest8[k] = longest[k] * 5.0;  // drawn on a x5 scale
-  DrawSeries(c, pd, Smooth(longest8, 10), kLongest, false, 2);
-  c.Text("longest target x5", pd.x + 8, pd.Y(5.0 * 3.0) - 24, kLongest);
 
-  const Panel pr{left, 800, pw, 230, 0.99, 1.0};
-  DrawFrame(c, pr, "First-pass rate (every target placed without a retry); the line: 99.9 %",
-            {0.99, 0.9925, 0.995, 0.9975, 1.0}, "%", n);
+  const Panel pl{left, 750, pw, 130, 0.0, 10.0};
+  DrawFrame(c, pl, "Longest target of the level (digits; a label holds " + std::to_string(labelLimit) + ")",
+            {0, 3, 6, 9}, "", n);
+  c.Line(pl.x, pl.Y(labelLimit), pl.x + pl.w - 1, pl.Y(labelLimit), Mix(kPanel, kLimit, 60));
+  DrawSeries(c, pl, longest, kLongest, true, 1);
+
+  const Panel pr{left, 940, pw, 190, 0.99, 1.0};
+  DrawFrame(c, pr, "First-pass rate (every target placed without a retry); the red line: 99.9 %",
+            {0.99, 0.992, 0.994, 0.996, 0.998, 1.0}, "%", n);
   c.Line(pr.x, pr.Y(0.999), pr.x + pr.w - 1, pr.Y(0.999), kLimit);
   for (std::size_t k = 0; k < n; ++k) c.Dot(pr.X(k, n), pr.Y(rate[k]), 4, rate[k] < 0.999 ? kLimit : kRate);
 
