@@ -75,10 +75,10 @@ eng::Audio::Clip SdlAudio::Load(const std::string& path) {
     chunks_[clip] = chunk;
   } else if (EndsWith(path, ".wav")) {
     // No device to decode for, but a broken asset should still be reported.
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1, &spec, &buf, &len)) {
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1, &format, &buf, &len)) {
       log_.Error("cannot load the sound " + path + ": " + SDL_GetError());
       return clip;
     }
