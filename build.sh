@@ -67,7 +67,8 @@ case "$cmd" in
       corpus="fuzz/corpus/${name#fuzz_}"
       mkdir -p "build/fuzz/corpus-$name"
       echo "== $name for ${secs}s"
-      "$f" -max_total_time="$secs" -print_final_stats=1 "build/fuzz/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 | tail -n 3
+      "$f" -max_total_time="$secs" -print_final_stats=1 "build/fuzz/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 |
+        grep -E '^stat::(number_of_executed_units|peak_rss_mb)|ERROR|SUMMARY|check failed|Test unit written|^artifact'
     done
     ;;
   bench)
