@@ -201,6 +201,8 @@ struct BrokenCase {
   const char* reason;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
 class BrokenPack : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenPack, FailingLevelIsReportedAndTheRunFails) {

@@ -60,6 +60,11 @@ std::string EasyPack() {
   return root;
 }
 
+void PrintTo(const StormCase& c, std::ostream* os) {
+  *os << "seed " << c.seed << ", " << c.w << "x" << c.h << " at " << c.dpi << " dpi, " << c.coins << " coins"
+      << (c.easy ? ", one-digit levels" : "");
+}
+
 class PointerStorm : public ::testing::TestWithParam<StormCase> {
  protected:
   void SetUp() override {
