@@ -148,7 +148,6 @@ int main(int argc, char** argv) {
   const int count = last - first + 1;
   const std::string fileRoot = NUMTRAIL_ASSETS_DIR;
   std::vector<LevelStats> all(static_cast<std::size_t>(count));
-  std::vector<bool> have(static_cast<std::size_t>(count), false);
   const bool progress = !quiet && ::isatty(STDERR_FILENO);
   const auto start = std::chrono::steady_clock::now();
   int done = 0;
@@ -156,9 +155,6 @@ int main(int argc, char** argv) {
   bool parsed = true;
   std::string error;
 
-  if (!quiet)
-    std::printf("%-6s %-14s %7s %6s %7s %10s %8s %6s %9s %9s  %s\n", "level", "file", "targets", "digits", "longest",
-                "first-pass", "mean-re", "worst", "build-ms", "worst-ms", "verdict");
   const bool ok = levelpack::ForkMap(
       count, jobs,
       [&]() -> levelpack::Job {
@@ -175,22 +171,21 @@ int main(int argc, char** argv) {
           s.problem = "the worker's result cannot be read";
         }
         all[static_cast<std::size_t>(k)] = s;
-        have[static_cast<std::size_t>(k)] = true;
         ++done;
         if (!s.Accepted()) ++rejected;
-        if (!quiet) {
+        if (!s.Accepted() && !quiet) {
+          // Said at once: a long run need not be waited out to learn of it.
           if (progress) std::fprintf(stderr, "\r\033[K");
-          std::printf("%-6d %-14s %7d %6d %7d %9.2f%% %8.4f %6d %9.3f %9.3f  %s\n", s.level + 1,
-                      levelpack::LevelFileName(s.level).c_str(), s.targets, s.digits, s.longest,
-                      s.FirstPassRate() * 100.0, s.MeanRetries(), s.worstRetries, s.MeanBuildMs(),
-                      s.worstBuildSeconds * 1000.0, Verdict(s).c_str());
-          std::fflush(stdout);
+          std::fprintf(stderr, "level %d (%s): %s\n", s.level + 1, levelpack::LevelFileName(s.level).c_str(),
+                       Verdict(s).c_str());
         }
-        if (progress) {
+        const bool tenth = done * 10 / count != (done - 1) * 10 / count;
+        if (progress || (!quiet && tenth)) {
           const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
           const double eta = done ? el * (count - done) / done : 0.0;
-          std::fprintf(stderr, "\r\033[K[%4d/%d] %3d%%  %s elapsed, about %s left, %d rejected", done, count,
-                       done * 100 / count, Duration(el).c_str(), Duration(eta).c_str(), rejected);
+          std::fprintf(stderr, "%s[%4d/%d] %3d%%  %s elapsed, about %s left, %d rejected%s", progress ? "\r\033[K" : "",
+                       done, count, done * 100 / count, Duration(el).c_str(), Duration(eta).c_str(), rejected,
+                       progress ? "" : "\n");
           std::fflush(stderr);
         }
       },
@@ -200,6 +195,15 @@ int main(int argc, char** argv) {
   if (!ok || !parsed) {
     std::fprintf(stderr, "level_validate: %s\n", ok ? "a worker's result cannot be read" : error.c_str());
     return 1;
+  }
+
+  if (!quiet) {
+    std::printf("%-6s %-14s %7s %6s %7s %10s %8s %6s %9s %9s  %s\n", "level", "file", "targets", "digits", "longest",
+                "first-pass", "mean-re", "worst", "build-ms", "worst-ms", "verdict");
+    for (const LevelStats& s : all)
+      std::printf("%-6d %-14s %7d %6d %7d %9.2f%% %8.4f %6d %9.3f %9.3f  %s\n", s.level + 1,
+                  levelpack::LevelFileName(s.level).c_str(), s.targets, s.digits, s.longest, s.FirstPassRate() * 100.0,
+                  s.MeanRetries(), s.worstRetries, s.MeanBuildMs(), s.worstBuildSeconds * 1000.0, Verdict(s).c_str());
   }
 
   // Summary.

@@ -52,7 +52,7 @@ inline bool ReadAll(int fd, void* data, std::size_t n) {
   Job job = make();
   std::int32_t k = 0;
   while (ReadAll(in, &k, sizeof k)) {
-    std::string line = std::to_string(k) + '\t' + job(k);
+    std::string line = std::to_string(k) + '\t' + job(k);  // results are one line each
     for (char& c : line)
       if (c == '\n') c = ' ';
     line += '\n';
@@ -72,7 +72,12 @@ inline bool ForkMap(int count, int workers, const MakeWorker& make, const OnResu
   if (count <= 0) return true;
   if (workers <= 1) {
     Job job = make();
-    for (int k = 0; k < count; ++k) onResult(k, job(k));
+    for (int k = 0; k < count; ++k) {
+      std::string r = job(k);
+      for (char& c : r)
+        if (c == '\n') c = ' ';
+      onResult(k, r);
+    }
     return true;
   }
   if (workers > count) workers = count;
