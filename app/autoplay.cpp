@@ -270,7 +270,7 @@ int RunAutoplay(eng::World& world, const AppOptions& o) {
       ++failed;
     }
     if (progress) {
-      std::fprintf(stderr, "[%d/%d] level %d, %d failed", n + 1, o.autoplay, r.level + 1, failed);
+      std::fprintf(stderr, "[%d/%d] level=%d, %d failed", n + 1, o.autoplay, r.level, failed);
       std::fflush(stderr);
     }
     if (n + 1 == o.autoplay) break;
