@@ -1,6 +1,6 @@
 // level_gen: writes the 1001 level files (Data/lst_0.txt .. lst_1000.txt).
 // The same seed gives the same files, byte for byte. Each candidate level is
-// built a few dozen times by the game itself and drawn again when one build
+// built 20 to 100 times by the game itself and drawn again when one build
 // needs a retry; run level_validate afterwards for the full check.
 #include <unistd.h>
 
@@ -123,8 +123,10 @@ int main(int argc, char** argv) {
     }
     shrunk += g.shrunk;
   }
-  std::printf("wrote %d levels to %s (seed %llu, %d check builds each; %d redrawn, %d digits given up)\n",
-              levelpack::kLevelCount, outDir.c_str(), static_cast<unsigned long long>(opt.seed), opt.checkBuilds,
-              redrawn, shrunk);
+  std::printf(
+      "wrote %d levels to %s (seed %llu; %d check builds per candidate, %d from %d digits; %d redrawn, %d digits "
+      "given up)\n",
+      levelpack::kLevelCount, outDir.c_str(), static_cast<unsigned long long>(opt.seed), opt.checkBuilds,
+      opt.checkBuilds * levelpack::kDenseCheckFactor, levelpack::kDenseDigits, redrawn, shrunk);
   return 0;
 }

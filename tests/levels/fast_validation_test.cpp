@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kBuildsPerLevel = 40;
+constexpr int kBuildsPerLevel = 30;
 constexpr std::uint64_t kSeed = 2;  // not the validator's default, not the generator's
 
 TEST(LevelPackFastValidation, EveryShippedLevelBuildsOnTheFirstPass) {

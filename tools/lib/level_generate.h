@@ -30,7 +30,7 @@ namespace levelpack {
 // Builds per candidate in the generator's own check, and more for dense
 // candidates, where a retry is less rare; the full validator then confirms
 // every level with many more.
-inline constexpr int kCheckBuilds = 40;
+inline constexpr int kCheckBuilds = 20;
 inline constexpr int kDenseDigits = 70;
 inline constexpr int kDenseCheckFactor = 5;
 // Redraws of the same shape before the shape gives up a digit.
