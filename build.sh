@@ -53,8 +53,10 @@ case "$cmd" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$(jobs)"
     ;;
   test-tsan)
+    # Only the ad hand-over tests (and the binary they drive) run under TSan.
     install_missing
-    build tsan ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
+    cmake --preset tsan ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON} >/dev/null
+    cmake --build --preset tsan -j "$(jobs)" --target numtrail test_ads
     TSAN_OPTIONS="halt_on_error=1" ctest --preset tsan -j "$(jobs)" -L "${TSAN_LABELS:-ads}"
     ;;
   fuzz)
