@@ -188,15 +188,27 @@ class Player {
       ReadBoard(w_, g, board);
       // Several spellings may exist; one the board does not take (a cell under
       // the interface, say) is a miss, and the next one is tried.
+      // A trace that reloads the scene (a button under a cell) leaves this
+      // board behind; nothing of it is touched after that.
+      bool lost = false;
+      const int sceneId = g.object()->id();  // ids are never reused; addresses may be
       PathFinder finder(
           board, want,
           [&](const std::vector<Coord>& path) {
-            if (!WaitFor([&g] { return g.touchAllowed; }, kGateWait)) return false;
+            if (lost || !WaitFor([&g] { return g.touchAllowed; }, kGateWait)) return false;
             Trace(board, path);
-            return g.targets[next].found;
+            lost = !GameScene::Inst || GameScene::Inst->object()->id() != sceneId;
+            return !lost && g.targets[next].found;
           },
           kPathsPerTarget);
-      if (!finder.Run()) {
+      const bool taken = finder.Run();
+      if (lost) {
+        r.reason = "scene-changed";
+        r.target = want;
+        r.frames = frames;
+        return r;
+      }
+      if (!taken) {
         r.reason = "not-found";
         r.target = want;
         r.frames = frames;

@@ -13,7 +13,8 @@ struct AutoplayResult {
   int targets = 0;
   long long frames = 0;  // from the scene start to the level-complete panel
   bool ok = false;
-  std::string reason;  // one word when not ok: no-board, no-targets, gate-closed, not-found, no-next-button
+  std::string reason;  // one word when not ok: no-board, no-targets, gate-closed, not-found, scene-changed,
+                       // no-next-button
   std::string target;  // the target that could not be found, if any
 };
 
