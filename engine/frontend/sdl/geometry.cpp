@@ -243,4 +243,134 @@ void Mesh::AddLine(SDL_FPoint a, SDL_FPoint b, float wa, float wb, eng::Color ca
   AddConvex(std::min(ra, rb) > 0.0f ? std::min(ra, rb) : std::max(ra, rb) * 0.5f, eng::Color{0, 0, 0, 0}, 0.0f);
 }
 
+namespace {
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// How much of the pixel's width along one axis lies inside the box.
+float AxisCover(Reach a) { return Clamp01(std::min(a.lo + 0.5f, 1.0f) + std::min(a.hi + 0.5f, 1.0f) - 1.0f); }
+
+eng::Color Straight(float r, float g, float b, float alpha) {
+  if (!(alpha >= 0.5f)) return eng::Color{0, 0, 0, 0};
+  auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+  return eng::Color{byte(r), byte(g), byte(b), byte(alpha)};
+}
+
+}  // namespace
+
+BoxShader::BoxShader(bool ellipse, float radius, float outlineWidth, eng::Color fill, eng::Color outline)
+    : ellipse_(ellipse),
+      radius_(std::max(radius, 0.0f)),
+      outlineWidth_(outline.a > 0 ? std::max(outlineWidth, 0.0f) : 0.0f),
+      fill_(fill),
+      outline_(outline) {}
+
+float BoxShader::Distance(Reach x, Reach y) const {
+  if (ellipse_) {
+    const float ax = std::max((x.lo + x.hi) * 0.5f, 1e-3f);
+    const float ay = std::max((y.lo + y.hi) * 0.5f, 1e-3f);
+    const float px = (x.lo - x.hi) * 0.5f;
+    const float py = (y.lo - y.hi) * 0.5f;
+    // First-order distance to the curve: exact for circles, close near the
+    // edge of any ellipse, which is where it matters.
+    const float k0 = std::sqrt((px / ax) * (px / ax) + (py / ay) * (py / ay));
+    const float gx = px / (ax * ax);
+    const float gy = py / (ay * ay);
+    const float k1 = std::sqrt(gx * gx + gy * gy);
+    return k1 > 1e-12f ? k0 * (k0 - 1.0f) / k1 : -std::min(ax, ay);
+  }
+  const float qx = radius_ - std::min(x.lo, x.hi);
+  const float qy = radius_ - std::min(y.lo, y.hi);
+  const float ox = std::max(qx, 0.0f);
+  const float oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius_;
+}
+
+eng::Color BoxShader::Shade(Reach x, Reach y) const {
+  const float d = Distance(x, y);
+  // The box's own coverage caps the curve's: exact at sharp corners and for
+  // shapes thinner than a pixel.
+  const float outer = std::min(Clamp01(0.5f - d), AxisCover(x) * AxisCover(y));
+  float inner = outer;
+  if (outlineWidth_ > 0.0f) {
+    const float w = outlineWidth_;
+    const float box = AxisCover(Reach{x.lo - w, x.hi - w}) * AxisCover(Reach{y.lo - w, y.hi - w});
+    inner = std::min({Clamp01(0.5f - (d + w)), box, outer});
+  }
+  // Fill and outline lie side by side; a pixel on their border takes both
+  // by their shares.
+  const float fa = fill_.a * inner;
+  const float oa = outlineWidth_ > 0.0f ? outline_.a * (outer - inner) : 0.0f;
+  const float alpha = fa + oa;
+  if (!(alpha > 0.0f)) return eng::Color{0, 0, 0, 0};
+  const float k = 1.0f / alpha;
+  return Straight((fill_.r * fa + outline_.r * oa) * k, (fill_.g * fa + outline_.g * oa) * k,
+                  (fill_.b * fa + outline_.b * oa) * k, alpha);
+}
+
+StrokeShader::StrokeShader(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::Color ca, eng::Color cb, bool roundCaps)
+    : a_(a), ra_(std::max(ra, 0.0f)), rb_(std::max(rb, 0.0f)), ca_(ca), cb_(cb), roundCaps_(roundCaps) {
+  if (ra_ <= 0.0f && rb_ <= 0.0f) {
+    empty_ = true;
+    return;
+  }
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  len_ = std::sqrt(dx * dx + dy * dy);
+  if (len_ < 1e-4f || len_ <= std::fabs(ra_ - rb_)) {
+    // One end swallows the other: a dot (round caps) or nothing to show.
+    dot_ = roundCaps_;
+    empty_ = !roundCaps_;
+    if (dot_ && rb_ > ra_) {
+      a_ = b;
+      std::swap(ra_, rb_);
+      ca_ = cb;
+    }
+    return;
+  }
+  u_ = {dx / len_, dy / len_};
+  // Strokes thinner than a pixel are drawn a pixel wide and fainter, so the
+  // radii used for the outline are at least half a pixel.
+  sinTaper_ = (std::max(ra_, 0.5f) - std::max(rb_, 0.5f)) / len_;
+  cosTaper_ = std::sqrt(std::max(0.0f, 1.0f - sinTaper_ * sinTaper_));
+}
+
+eng::Color StrokeShader::Shade(float x, float y) const {
+  if (empty_) return eng::Color{0, 0, 0, 0};
+  const float vx = x - a_.x;
+  const float vy = y - a_.y;
+  if (dot_) {
+    const float d = std::sqrt(vx * vx + vy * vy) - std::max(ra_, 0.5f);
+    const float cover = Clamp01(0.5f - d) * std::min(1.0f, 2.0f * ra_);
+    return Straight(ca_.r, ca_.g, ca_.b, ca_.a * cover);
+  }
+  const float along = vx * u_.x + vy * u_.y;
+  const float across = std::fabs(vx * u_.y - vy * u_.x);
+  const float t = Clamp01(along / len_);
+  const float r1 = std::max(ra_, 0.5f);
+  const float r2 = std::max(rb_, 0.5f);
+  float d;
+  if (roundCaps_) {
+    // The hull of the two end discs: the tangent touches them where the
+    // outward normal is (cosTaper, sinTaper) in (across, along).
+    const float k = cosTaper_ * along - sinTaper_ * across;
+    if (k < 0.0f) {
+      d = std::sqrt(across * across + along * along) - r1;
+    } else if (k > cosTaper_ * len_) {
+      const float e = along - len_;
+      d = std::sqrt(across * across + e * e) - r2;
+    } else {
+      d = across * cosTaper_ + along * sinTaper_ - r1;
+    }
+  } else {
+    const float side = (across - (r1 + (r2 - r1) * t)) * cosTaper_;
+    const float end = std::max(-along, along - len_);
+    d = std::max(side, end);
+  }
+  const float thin = std::min(1.0f, 2.0f * (ra_ + (rb_ - ra_) * t));
+  const float cover = Clamp01(0.5f - d) * thin;
+  auto mix = [t](std::uint8_t p, std::uint8_t q) { return p + (static_cast<float>(q) - p) * t; };
+  return Straight(mix(ca_.r, cb_.r), mix(ca_.g, cb_.g), mix(ca_.b, cb_.b), mix(ca_.a, cb_.a) * cover);
+}
+
 }  // namespace eng::sdl

@@ -60,4 +60,55 @@ class Mesh {
 // chord error stays near a fifth of a pixel.
 int ArcSegments(float radius, float sweep);
 
+// Exact-coverage shading, for shapes rasterised into textures: the colour
+// (straight alpha) of one pixel, from how much of it each part of the shape
+// covers. Straight edges get their exact area share; curved ones the share
+// of the tangent line through the pixel, which is within a few hundredths.
+
+// Distances along one axis from a pixel centre to a box's low and high
+// edges, positive inside. A piece of a bigger box sets the far edge to
+// kFarEdge.
+struct Reach {
+  float lo;
+  float hi;
+};
+constexpr float kFarEdge = 1.0e7f;
+
+class BoxShader {
+ public:
+  // `radius` is at most half the smaller side (the caller knows the whole
+  // box, a piece does not). The outline lies inside the box.
+  BoxShader(bool ellipse, float radius, float outlineWidth, eng::Color fill, eng::Color outline);
+  eng::Color Shade(Reach x, Reach y) const;
+
+ private:
+  float Distance(Reach x, Reach y) const;  // signed, negative inside
+  bool ellipse_;
+  float radius_;
+  float outlineWidth_;
+  eng::Color fill_;
+  eng::Color outline_;
+};
+
+// A stroke from a to b, radius (half width) and colour running from (ra, ca)
+// to (rb, cb). Round caps: the hull of the two end discs; square ends: the
+// quad between the ends.
+class StrokeShader {
+ public:
+  StrokeShader(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::Color ca, eng::Color cb, bool roundCaps);
+  eng::Color Shade(float x, float y) const;
+
+ private:
+  SDL_FPoint a_;
+  float ra_, rb_;
+  eng::Color ca_, cb_;
+  bool roundCaps_;
+  bool dot_ = false;  // one end disc swallows the other
+  bool empty_ = false;
+  float len_ = 0.0f;
+  SDL_FPoint u_{1.0f, 0.0f};  // unit direction a -> b
+  float sinTaper_ = 0.0f;     // (ra - rb) / len
+  float cosTaper_ = 1.0f;
+};
+
 }  // namespace eng::sdl

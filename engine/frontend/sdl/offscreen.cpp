@@ -3,6 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/frontend/sdl/painter.h"
 
 namespace eng::sdl {
@@ -13,27 +19,70 @@ namespace {
 // small enough that a mistyped size cannot exhaust memory.
 constexpr int kMaxSide = 8192;
 
+// Frames are drawn in the byte order of eng::Color, so reading one back is a
+// plain copy.
+constexpr Uint32 kFrameFormat = SDL_PIXELFORMAT_RGBA32;
+static_assert(sizeof(eng::Color) == 4);
+
+// Copies n pixels, alpha set to full on the way (it is the top byte of a
+// little-endian pixel, the first of a big-endian one).
+void CopyOpaque(const Uint8* src, eng::Color* dst, std::size_t n) {
+  constexpr Uint32 kAlpha = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 0xff000000u : 0x000000ffu;
+  auto* out = reinterpret_cast<unsigned char*>(dst);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Streaming stores: nothing reads the picture here again, so its old
+  // contents need not be brought into the cache first.
+  while (i < n && (reinterpret_cast<std::uintptr_t>(out + i * 4) & 15) != 0) {
+    Uint32 v;
+    std::memcpy(&v, src + i * 4, 4);
+    v |= kAlpha;
+    std::memcpy(out + i * 4, &v, 4);
+    ++i;
+  }
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i * 4), _mm_or_si128(v, alpha));
+  }
+  _mm_sfence();
+#endif
+  for (; i < n; ++i) {
+    Uint32 v;
+    std::memcpy(&v, src + i * 4, 4);
+    v |= kAlpha;
+    std::memcpy(out + i * 4, &v, 4);
+  }
+}
+
 // `opaque`: the frame was cleared to an opaque colour, so it is opaque
 // everywhere (blending can leave the stored alpha a step below full).
 bool CopyPixels(SDL_Surface* s, Image& out, std::string& error, bool opaque = false) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* rgba = s->format->format == kFrameFormat ? s : SDL_ConvertSurfaceFormat(s, kFrameFormat, 0);
   if (!rgba) {
     error = std::string("cannot convert the picture: ") + SDL_GetError();
     return false;
   }
   out.width = rgba->w;
   out.height = rgba->h;
-  out.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h));
+  const std::size_t w = static_cast<std::size_t>(rgba->w);
+  out.pixels.resize(w * static_cast<std::size_t>(rgba->h));
   SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      const Uint8* p = row + x * 4;
-      out.pixels[static_cast<std::size_t>(y) * rgba->w + x] = eng::Color{p[0], p[1], p[2], opaque ? Uint8{255} : p[3]};
-    }
+  const auto* base = static_cast<const Uint8*>(rgba->pixels);
+  // Rows without padding are copied as one run.
+  const bool packed = static_cast<std::size_t>(rgba->pitch) == w * 4;
+  const int rows = packed ? 1 : rgba->h;
+  const std::size_t run = packed ? out.pixels.size() : w;
+  for (int y = 0; y < rows; ++y) {
+    const Uint8* row = base + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    eng::Color* dst = out.pixels.data() + static_cast<std::size_t>(y) * w;
+    if (opaque)
+      CopyOpaque(row, dst, run);
+    else
+      std::memcpy(static_cast<void*>(dst), row, run * 4);
   }
   SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  if (rgba != s) SDL_FreeSurface(rgba);
   return true;
 }
 
@@ -82,7 +131,7 @@ struct Offscreen::Impl {
     }
     if (!surface || surface->w != w || surface->h != h) {
       Drop();
-      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFrameFormat);
       if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
       if (!renderer) {
         error = std::string("cannot make an offscreen renderer: ") + SDL_GetError();
@@ -103,6 +152,7 @@ struct Offscreen::Impl {
 Offscreen::Offscreen(eng::Log& log, const std::string& regularTtf, const std::string& boldTtf)
     : impl_(std::make_unique<Impl>(log)) {
   impl_->painter.LoadFonts(regularTtf, boldTtf);
+  impl_->painter.SetPixelFormat(kFrameFormat);
 }
 
 Offscreen::~Offscreen() = default;

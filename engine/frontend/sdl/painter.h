@@ -10,9 +10,12 @@ struct SDL_Renderer;
 
 namespace eng::sdl {
 
-// Paints a DrawList with an SDL renderer: shapes and lines as triangle
-// geometry with a soft one-pixel edge (the renderer itself has no
-// anti-aliasing), text with the bundled font rasterised at its on-screen size.
+// Paints a DrawList with an SDL renderer. Shapes and strokes are rasterised
+// once with exact edge coverage into cached textures and copied on whole
+// pixels (big rounded boxes as corner pieces plus filled runs); sharp
+// rectangles are filled directly; text is rasterised with the bundled font at
+// its on-screen size. Only shapes too big to cache go through the renderer's
+// triangle geometry.
 //
 // Text sizes are the font's pixel size (em height). A text item's anchor is
 // its left edge, centre or right edge (align), and the vertical middle of its
@@ -34,18 +37,36 @@ class Painter {
   // The list's clear colour is not painted (the caller clears).
   void Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY);
 
-  // Cached text textures belong to one renderer: call this before that
-  // renderer is destroyed. Painting with another renderer also drops them.
+  // Paints the whole device screen: its background (the list's clear colour)
+  // and then the list, clipped to the device screen. Knowing what lies
+  // beneath lets it skip what an opaque full-screen rectangle hides, and fold
+  // a translucent full-screen veil into the colours of what lies beneath it
+  // instead of blending every pixel once more.
+  void PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY);
+
+  // The SDL pixel format (32-bit with alpha) textures are made in. The
+  // target's own format lets the software renderer copy without converting.
+  // Drops the cached textures.
+  void SetPixelFormat(std::uint32_t sdlPixelFormat);
+
+  // Cached textures belong to one renderer: call this before that renderer
+  // is destroyed. Painting with another renderer also drops them.
   void ReleaseTextures();
 
   // Bound of the rendered-string cache (least recently used go first).
   static constexpr std::size_t kMaxCachedTexts = 512;
+  // Bound of the shape-texture cache (least recently used go first).
+  static constexpr std::size_t kMaxCachedShapes = 2048;
 
   struct Stats {
     std::uint64_t textRenders = 0;  // strings rasterised (cache misses)
     std::uint64_t textHits = 0;     // strings drawn from the cache
     std::size_t cachedTexts = 0;
     std::size_t cachedFonts = 0;
+    std::uint64_t shapeRenders = 0;  // shape textures rasterised (misses)
+    std::uint64_t shapeHits = 0;     // shape textures reused
+    std::size_t cachedShapes = 0;
+    std::size_t shapeBytes = 0;
   };
   Stats stats() const;
 
@@ -54,9 +75,10 @@ class Painter {
   std::unique_ptr<Impl> impl_;
 };
 
-// One whole frame as a window shows it: the target cleared to `bars`, the
-// device screen filled with the list's clear colour at (offsetX, offsetY),
-// then the list painted, clipped to the device screen.
+// One whole frame as a window shows it: the target cleared to `bars` (where
+// the device screen leaves any bars), the device screen filled with the
+// list's clear colour at (offsetX, offsetY), then the list painted, clipped
+// to the device screen.
 void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,
                 eng::Color bars);
 

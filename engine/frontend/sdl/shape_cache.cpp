@@ -1,0 +1,234 @@
+#include "engine/frontend/sdl/shape_cache.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <functional>
+
+#include "engine/frontend/sdl/geometry.h"
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr float kQuarter = 1.0f / static_cast<float>(kSubpixel);
+
+std::uint32_t ColorBits(eng::Color c) {
+  return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
+         static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
+}
+
+// Reach of pixel `i` to edges given in quarter pixels (far edges stay far).
+Reach AxisReach(int i, std::int32_t lo, std::int32_t hi) {
+  const float centre = static_cast<float>(i) + 0.5f;
+  return Reach{lo <= -ShapeKey::kFarQuarter ? kFarEdge : centre - static_cast<float>(lo) * kQuarter,
+               hi >= ShapeKey::kFarQuarter ? kFarEdge : static_cast<float>(hi) * kQuarter - centre};
+}
+
+}  // namespace
+
+bool ShapeKey::operator==(const ShapeKey& o) const {
+  return kind == o.kind && roundCaps == o.roundCaps && w == o.w && h == o.h && std::memcmp(g, o.g, sizeof g) == 0 &&
+         c1 == o.c1 && c2 == o.c2 && backdrop == o.backdrop;
+}
+
+ShapeKey ShapeKey::Box(bool ellipse, int w, int h, std::int32_t xlo, std::int32_t xhi, std::int32_t ylo,
+                       std::int32_t yhi, std::int32_t radius, std::int32_t outlineWidth, eng::Color fill,
+                       eng::Color outline) {
+  ShapeKey k;
+  k.kind = ellipse ? Kind::Ellipse : Kind::RoundedRect;
+  k.w = w;
+  k.h = h;
+  const std::int32_t g[6] = {xlo, xhi, ylo, yhi, radius, outlineWidth};
+  std::memcpy(k.g, g, sizeof g);
+  k.c1 = fill;
+  // An invisible outline is no outline: one texture for both.
+  k.c2 = outlineWidth > 0 && outline.a > 0 ? outline : eng::Color{0, 0, 0, 0};
+  if (k.c2.a == 0) k.g[5] = 0;
+  return k;
+}
+
+ShapeKey ShapeKey::Stroke(int w, int h, std::int32_t ax, std::int32_t ay, std::int32_t dx, std::int32_t dy,
+                          std::int32_t ra, std::int32_t rb, eng::Color ca, eng::Color cb, bool roundCaps) {
+  ShapeKey k;
+  k.kind = Kind::Stroke;
+  k.roundCaps = roundCaps ? 1 : 0;
+  k.w = w;
+  k.h = h;
+  const std::int32_t g[6] = {ax, ay, dx, dy, ra, rb};
+  std::memcpy(k.g, g, sizeof g);
+  k.c1 = ca;
+  k.c2 = cb;
+  return k;
+}
+
+ShapeKey ShapeKey::Tile(int side, eng::Color c) {
+  ShapeKey k;
+  k.kind = Kind::Tile;
+  k.w = side;
+  k.h = side;
+  k.c1 = c;
+  return k;
+}
+
+std::size_t ShapeKeyHash::operator()(const ShapeKey& k) const {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](std::uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0x100000001b3ull;
+  };
+  mix(static_cast<std::uint64_t>(k.kind) | static_cast<std::uint64_t>(k.roundCaps) << 8);
+  mix(static_cast<std::uint32_t>(k.w) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.h)) << 32);
+  for (const std::int32_t v : k.g) mix(static_cast<std::uint32_t>(v));
+  mix(ColorBits(k.c1) | static_cast<std::uint64_t>(ColorBits(k.c2)) << 32);
+  mix(ColorBits(k.backdrop));
+  return static_cast<std::size_t>(h);
+}
+
+bool PixelLayout::For(std::uint32_t sdlFormat, PixelLayout& out) {
+  int bpp = 0;
+  Uint32 rm = 0, gm = 0, bm = 0, am = 0;
+  if (!SDL_PixelFormatEnumToMasks(sdlFormat, &bpp, &rm, &gm, &bm, &am) || bpp != 32) return false;
+  auto shift = [](Uint32 mask, int& s) {
+    if (mask == 0) return false;
+    s = 0;
+    while (!(mask & 1u)) {
+      mask >>= 1;
+      ++s;
+    }
+    return mask == 0xffu;
+  };
+  PixelLayout l;
+  if (!shift(rm, l.rShift) || !shift(gm, l.gShift) || !shift(bm, l.bShift) || !shift(am, l.aShift)) return false;
+  out = l;
+  return true;
+}
+
+namespace {
+
+BoxShader ShaderFor(const ShapeKey& key) {
+  return BoxShader(key.kind == ShapeKey::Kind::Ellipse, static_cast<float>(key.g[4]) * kQuarter,
+                   static_cast<float>(key.g[5]) * kQuarter, key.c1, key.c2);
+}
+
+}  // namespace
+
+eng::Color Over(eng::Color c, eng::Color under) {
+  const unsigned a = c.a;
+  auto ch = [a](unsigned top, unsigned bottom) {
+    return static_cast<std::uint8_t>((top * a + bottom * (255u - a) + 127u) / 255u);
+  };
+  return eng::Color{ch(c.r, under.r), ch(c.g, under.g), ch(c.b, under.b), 255};
+}
+
+eng::Color ShadeBoxPixel(const ShapeKey& key, int x, int y) {
+  return ShaderFor(key).Shade(AxisReach(x, key.g[0], key.g[1]), AxisReach(y, key.g[2], key.g[3]));
+}
+
+void RasterizeShape(const ShapeKey& key, std::vector<eng::Color>& out) {
+  const int w = std::max(key.w, 0);
+  const int h = std::max(key.h, 0);
+  out.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), eng::Color{0, 0, 0, 0});
+  switch (key.kind) {
+    case ShapeKey::Kind::Tile:
+      std::fill(out.begin(), out.end(), key.c1);
+      break;
+    case ShapeKey::Kind::RoundedRect:
+    case ShapeKey::Kind::Ellipse: {
+      const BoxShader shader = ShaderFor(key);
+      for (int y = 0; y < h; ++y) {
+        const Reach ry = AxisReach(y, key.g[2], key.g[3]);
+        for (int x = 0; x < w; ++x)
+          out[static_cast<std::size_t>(y) * w + x] = shader.Shade(AxisReach(x, key.g[0], key.g[1]), ry);
+      }
+      break;
+    }
+    case ShapeKey::Kind::Stroke: {
+      const SDL_FPoint a{static_cast<float>(key.g[0]) * kQuarter, static_cast<float>(key.g[1]) * kQuarter};
+      const SDL_FPoint b{a.x + static_cast<float>(key.g[2]) * kQuarter, a.y + static_cast<float>(key.g[3]) * kQuarter};
+      const StrokeShader shader(a, b, static_cast<float>(key.g[4]) * kQuarter, static_cast<float>(key.g[5]) * kQuarter,
+                                key.c1, key.c2, key.roundCaps != 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          out[static_cast<std::size_t>(y) * w + x] =
+              shader.Shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      break;
+    }
+  }
+  if (key.backdrop.a == 255)
+    for (eng::Color& c : out) c = Over(c, key.backdrop);
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h, const std::uint32_t* pixels,
+                         bool opaque) {
+  if (w <= 0 || h <= 0) return nullptr;
+  const int margin = opaque ? kOpaqueMargin : 0;
+  SDL_Texture* t = SDL_CreateTexture(r, sdlFormat, SDL_TEXTUREACCESS_STATIC, w + margin, h);
+  if (!t) return nullptr;
+  const SDL_Rect area{margin, 0, w, h};
+  if (SDL_UpdateTexture(t, &area, pixels, w * 4) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // Drawn at its own size on whole pixels: no filtering wanted.
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
+
+ShapeCache::ShapeCache() : format_(SDL_PIXELFORMAT_ARGB8888) { PixelLayout::For(format_, layout_); }
+
+ShapeCache::~ShapeCache() { Clear(); }
+
+void ShapeCache::SetPixelFormat(std::uint32_t sdlFormat) {
+  PixelLayout l;
+  if (!PixelLayout::For(sdlFormat, l)) return;
+  if (sdlFormat == format_) return;
+  Clear();
+  format_ = sdlFormat;
+  layout_ = l;
+}
+
+std::list<ShapeCache::Entry>::iterator ShapeCache::Evict(std::list<Entry>::iterator it) {
+  if (it->texture) SDL_DestroyTexture(it->texture);
+  bytes_ -= static_cast<std::size_t>(it->key.w) * static_cast<std::size_t>(it->key.h) * 4;
+  index_.erase(it->key);
+  return lru_.erase(it);
+}
+
+void ShapeCache::Clear() {
+  for (Entry& e : lru_)
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  lru_.clear();
+  index_.clear();
+  bytes_ = 0;
+}
+
+SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
+  if (auto it = index_.find(key); it != index_.end()) {
+    ++stats_.hits;
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return it->second->texture;
+  }
+  if (key.w <= 0 || key.h <= 0) return nullptr;
+  ++stats_.renders;
+  RasterizeShape(key, colours_);
+  pixels_.resize(colours_.size());
+  for (std::size_t k = 0; k < colours_.size(); ++k) pixels_[k] = layout_.Pack(colours_[k]);
+  SDL_Texture* t = MakeTexture(r, format_, key.w, key.h, pixels_.data(), key.Opaque());
+  if (!t) return nullptr;
+  lru_.push_front(Entry{key, t});
+  index_.emplace(key, lru_.begin());
+  bytes_ += static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4;
+  while (lru_.size() > 1 && (lru_.size() > kMaxEntries || bytes_ > kMaxBytes)) Evict(std::prev(lru_.end()));
+  return t;
+}
+
+ShapeCache::Stats ShapeCache::stats() const {
+  Stats s = stats_;
+  s.entries = lru_.size();
+  s.bytes = bytes_;
+  return s;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,145 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng::sdl {
+
+// Shapes are placed to a quarter of a pixel: a texture made for one quarter
+// position is reused wherever the shape lands on that same quarter.
+constexpr int kSubpixel = 4;
+
+// Everything a shape texture depends on, in quarter pixels of its own
+// texture: equal keys make equal pictures, wherever they are drawn.
+struct ShapeKey {
+  enum class Kind : std::uint8_t { RoundedRect, Ellipse, Stroke, Tile };
+  Kind kind = Kind::Tile;
+  std::uint8_t roundCaps = 0;
+  std::int32_t w = 0;  // texture size in pixels
+  std::int32_t h = 0;
+  // Boxes: low and high edges along x, then y (kFarQuarter: a far edge, for
+  // a piece of a bigger box), corner radius, outline width.
+  // Strokes: start point, vector to the end, start and end radii.
+  std::int32_t g[6] = {};
+  eng::Color c1;  // fill / start colour / tile colour
+  eng::Color c2;  // outline / end colour
+  // Opaque: the picture is composited over this colour and copied without
+  // blending (what lies beneath is known to be this colour). Alpha 0: none.
+  eng::Color backdrop{0, 0, 0, 0};
+  bool operator==(const ShapeKey& o) const;
+  // Copied without blending: composited over a backdrop, or a tile of an
+  // opaque colour.
+  bool Opaque() const { return backdrop.a == 255 || (kind == Kind::Tile && c1.a == 255); }
+  ShapeKey Over(eng::Color opaqueBackdrop) const {
+    ShapeKey k = *this;
+    k.backdrop = opaqueBackdrop;
+    return k;
+  }
+
+  static constexpr std::int32_t kFarQuarter = 1 << 26;
+  static ShapeKey Box(bool ellipse, int w, int h, std::int32_t xlo, std::int32_t xhi, std::int32_t ylo,
+                      std::int32_t yhi, std::int32_t radius, std::int32_t outlineWidth, eng::Color fill,
+                      eng::Color outline);
+  static ShapeKey Stroke(int w, int h, std::int32_t ax, std::int32_t ay, std::int32_t dx, std::int32_t dy,
+                         std::int32_t ra, std::int32_t rb, eng::Color ca, eng::Color cb, bool roundCaps);
+  static ShapeKey Tile(int side, eng::Color c);
+};
+
+struct ShapeKeyHash {
+  std::size_t operator()(const ShapeKey& k) const;
+};
+
+// Where the channels of a 32-bit pixel go.
+struct PixelLayout {
+  int rShift = 16;
+  int gShift = 8;
+  int bShift = 0;
+  int aShift = 24;
+  std::uint32_t Pack(eng::Color c) const {
+    return static_cast<std::uint32_t>(c.r) << rShift | static_cast<std::uint32_t>(c.g) << gShift |
+           static_cast<std::uint32_t>(c.b) << bShift | static_cast<std::uint32_t>(c.a) << aShift;
+  }
+  // The layout of an SDL pixel format with 8-bit channels and alpha; false
+  // for any other.
+  static bool For(std::uint32_t sdlFormat, PixelLayout& out);
+};
+
+// `c` blended over the opaque colour `under`.
+eng::Color Over(eng::Color c, eng::Color under);
+
+// Colours (straight alpha) of the key's w x h pixels, rows from the top.
+void RasterizeShape(const ShapeKey& key, std::vector<eng::Color>& out);
+// One pixel of a box key's picture; pixels beyond its size continue the
+// shape (the runs between the pieces of a big box).
+eng::Color ShadeBoxPixel(const ShapeKey& key, int x, int y);
+
+// Textures of rasterised shapes for one renderer, least recently used
+// dropped first once either bound is reached.
+class ShapeCache {
+ public:
+  static constexpr std::size_t kMaxEntries = 2048;
+  static constexpr std::size_t kMaxBytes = 48u << 20;
+
+  ShapeCache();
+  ~ShapeCache();
+  ShapeCache(const ShapeCache&) = delete;
+  ShapeCache& operator=(const ShapeCache&) = delete;
+
+  // The pixel format textures are made in (the target's own format lets the
+  // software renderer copy without converting). Drops the textures.
+  void SetPixelFormat(std::uint32_t sdlFormat);
+  std::uint32_t pixelFormat() const { return format_; }
+  const PixelLayout& layout() const { return layout_; }
+
+  // The key's texture, rasterised on a miss; null when the renderer could
+  // not make one.
+  SDL_Texture* Get(SDL_Renderer* r, const ShapeKey& key);
+  void Clear();
+
+  struct Stats {
+    std::uint64_t renders = 0;  // shapes rasterised (misses)
+    std::uint64_t hits = 0;
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+  };
+  Stats stats() const;
+
+ private:
+  struct Entry {
+    ShapeKey key;
+    SDL_Texture* texture = nullptr;
+  };
+  std::list<Entry>::iterator Evict(std::list<Entry>::iterator it);
+
+  std::uint32_t format_;
+  PixelLayout layout_;
+  std::list<Entry> lru_;  // most recently used first
+  std::unordered_map<ShapeKey, std::list<Entry>::iterator, ShapeKeyHash> index_;
+  std::size_t bytes_ = 0;
+  Stats stats_;
+  std::vector<eng::Color> colours_;  // scratch
+  std::vector<std::uint32_t> pixels_;
+};
+
+// Opaque textures carry one spare column before their pixels, and are copied
+// from column kOpaqueMargin on. The software renderer copies rows that start
+// 16-byte aligned with streaming stores, several times slower than a plain
+// copy for rows that end within a cache line; the offset keeps it on the
+// plain copy.
+constexpr int kOpaqueMargin = 1;
+
+// A texture from straight-alpha pixels (w x h, rows from the top), drawn
+// unfiltered, blended or (opaque) copied; opaque ones are w + kOpaqueMargin
+// wide. Null when the renderer cannot make one.
+SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h, const std::uint32_t* pixels,
+                         bool opaque = false);
+
+}  // namespace eng::sdl
