@@ -263,7 +263,8 @@ BoxShader::BoxShader(bool ellipse, float radius, float outlineWidth, eng::Color 
       radius_(std::max(radius, 0.0f)),
       outlineWidth_(outline.a > 0 ? std::max(outlineWidth, 0.0f) : 0.0f),
       fill_(fill),
-      outline_(outline) {}
+      outline_(outline),
+      plainInside_(std::max(radius_, outlineWidth_ + 0.5f) + 0.5f) {}
 
 float BoxShader::Distance(Reach x, Reach y) const {
   if (ellipse_) {
@@ -287,6 +288,12 @@ float BoxShader::Distance(Reach x, Reach y) const {
 }
 
 eng::Color BoxShader::Shade(Reach x, Reach y) const {
+  const float tx = std::min(x.lo, x.hi);
+  const float ty = std::min(y.lo, y.hi);
+  // Most pixels are plainly outside, or inside past the rounded corners and
+  // the outline; they need no distance.
+  if (tx <= -0.5f || ty <= -0.5f) return eng::Color{0, 0, 0, 0};
+  if (!ellipse_ && tx >= plainInside_ && ty >= plainInside_) return fill_.a > 0 ? fill_ : eng::Color{0, 0, 0, 0};
   const float d = Distance(x, y);
   // The box's own coverage caps the curve's: exact at sharp corners and for
   // shapes thinner than a pixel.
@@ -303,6 +310,9 @@ eng::Color BoxShader::Shade(Reach x, Reach y) const {
   const float oa = outlineWidth_ > 0.0f ? outline_.a * (outer - inner) : 0.0f;
   const float alpha = fa + oa;
   if (!(alpha > 0.0f)) return eng::Color{0, 0, 0, 0};
+  // One part alone keeps its own colour.
+  if (oa <= 0.0f) return Straight(fill_.r, fill_.g, fill_.b, alpha);
+  if (fa <= 0.0f) return Straight(outline_.r, outline_.g, outline_.b, alpha);
   const float k = 1.0f / alpha;
   return Straight((fill_.r * fa + outline_.r * oa) * k, (fill_.g * fa + outline_.g * oa) * k,
                   (fill_.b * fa + outline_.b * oa) * k, alpha);
@@ -331,14 +341,42 @@ StrokeShader::StrokeShader(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::
   u_ = {dx / len_, dy / len_};
   // Strokes thinner than a pixel are drawn a pixel wide and fainter, so the
   // radii used for the outline are at least half a pixel.
+  reach_ = std::max({ra_, rb_, 0.5f}) + 0.5f;
   sinTaper_ = (std::max(ra_, 0.5f) - std::max(rb_, 0.5f)) / len_;
   cosTaper_ = std::sqrt(std::max(0.0f, 1.0f - sinTaper_ * sinTaper_));
+}
+
+bool StrokeShader::RowSpan(float y, float& x0, float& x1) const {
+  if (empty_) return false;
+  x0 = -kFarEdge;
+  x1 = kFarEdge;
+  if (dot_) return true;
+  // The band Shade looks at, |across| < reach and -reach < along < len + reach,
+  // met by the row: both are linear in x. A pixel of margin covers rounding.
+  const float vy = y - a_.y;
+  auto clip = [&](float slope, float offset, float lo, float hi) {
+    // lo < offset + slope * (x - a.x) < hi
+    if (std::fabs(slope) < 1e-6f) return offset > lo - 1.0f && offset < hi + 1.0f;
+    float p = a_.x + (lo - offset) / slope;
+    float q = a_.x + (hi - offset) / slope;
+    if (p > q) std::swap(p, q);
+    x0 = std::max(x0, p - 1.0f);
+    x1 = std::min(x1, q + 1.0f);
+    return x0 <= x1;
+  };
+  return clip(u_.y, -vy * u_.x, -reach_, reach_) && clip(u_.x, vy * u_.y, -reach_, len_ + reach_);
 }
 
 eng::Color StrokeShader::Shade(float x, float y) const {
   if (empty_) return eng::Color{0, 0, 0, 0};
   const float vx = x - a_.x;
   const float vy = y - a_.y;
+  if (!dot_) {
+    // Plainly outside the band the stroke lies in: no distance needed.
+    const float across = std::fabs(vx * u_.y - vy * u_.x);
+    const float along = vx * u_.x + vy * u_.y;
+    if (across >= reach_ || along <= -reach_ || along >= len_ + reach_) return eng::Color{0, 0, 0, 0};
+  }
   if (dot_) {
     const float d = std::sqrt(vx * vx + vy * vy) - std::max(ra_, 0.5f);
     const float cover = Clamp01(0.5f - d) * std::min(1.0f, 2.0f * ra_);

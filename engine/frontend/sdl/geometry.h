@@ -80,6 +80,9 @@ class BoxShader {
   // box, a piece does not). The outline lies inside the box.
   BoxShader(bool ellipse, float radius, float outlineWidth, eng::Color fill, eng::Color outline);
   eng::Color Shade(Reach x, Reach y) const;
+  // A rounded box is the same along an axis wherever the pixel reaches this
+  // far into the box along the other one (past its corners and outline).
+  float plainInside() const { return ellipse_ ? kFarEdge : plainInside_; }
 
  private:
   float Distance(Reach x, Reach y) const;  // signed, negative inside
@@ -88,6 +91,7 @@ class BoxShader {
   float outlineWidth_;
   eng::Color fill_;
   eng::Color outline_;
+  float plainInside_;  // from here in along both axes: fill alone
 };
 
 // A stroke from a to b, radius (half width) and colour running from (ra, ca)
@@ -97,6 +101,9 @@ class StrokeShader {
  public:
   StrokeShader(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::Color ca, eng::Color cb, bool roundCaps);
   eng::Color Shade(float x, float y) const;
+  // Pixel centres on the row at y that the stroke may touch lie within
+  // [x0, x1]; false when none do. Everything else shades transparent.
+  bool RowSpan(float y, float& x0, float& x1) const;
 
  private:
   SDL_FPoint a_;
@@ -106,6 +113,7 @@ class StrokeShader {
   bool dot_ = false;  // one end disc swallows the other
   bool empty_ = false;
   float len_ = 0.0f;
+  float reach_ = 0.0f;        // no pixel this far from the axis is touched
   SDL_FPoint u_{1.0f, 0.0f};  // unit direction a -> b
   float sinTaper_ = 0.0f;     // (ra - rb) / len
   float cosTaper_ = 1.0f;

@@ -101,7 +101,7 @@ static_assert(Painter::kMaxCachedShapes == ShapeCache::kMaxEntries);
 // rasterise whenever it changes.
 constexpr long kMaxTextureArea = 512 * 512;
 // Rounded boxes above this area are drawn as corner pieces and filled runs.
-constexpr long kWholeBoxArea = 128 * 128;
+constexpr long kWholeBoxArea = 256 * 256;
 // Translucent areas from this size are copied from a tile of their colour:
 // the software renderer blends a copied texture several times faster than a
 // filled rectangle.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -136,10 +138,35 @@ void RasterizeShape(const ShapeKey& key, std::vector<eng::Color>& out) {
     case ShapeKey::Kind::RoundedRect:
     case ShapeKey::Kind::Ellipse: {
       const BoxShader shader = ShaderFor(key);
+      const float plain = shader.plainInside();
+      // Columns deep enough inside that each row is one colour across them.
+      int plainFrom = w;
+      int plainTo = w;
+      for (int x = 0; x < w; ++x) {
+        const Reach rx = AxisReach(x, key.g[0], key.g[1]);
+        const bool deep = std::min(rx.lo, rx.hi) >= plain;
+        if (deep && plainFrom == w) plainFrom = x;
+        if (!deep && plainFrom < w && plainTo == w) plainTo = x;
+      }
+      const eng::Color* middleRow = nullptr;  // the first row deep inside; the others repeat it
       for (int y = 0; y < h; ++y) {
         const Reach ry = AxisReach(y, key.g[2], key.g[3]);
-        for (int x = 0; x < w; ++x)
-          out[static_cast<std::size_t>(y) * w + x] = shader.Shade(AxisReach(x, key.g[0], key.g[1]), ry);
+        eng::Color* row = out.data() + static_cast<std::size_t>(y) * w;
+        if (std::min(ry.lo, ry.hi) >= plain) {
+          if (middleRow) {
+            std::copy(middleRow, middleRow + w, row);
+            continue;
+          }
+          middleRow = row;
+        }
+        for (int x = 0; x < w; ++x) {
+          if (x == plainFrom) {
+            std::fill(row + plainFrom, row + plainTo, shader.Shade(AxisReach(x, key.g[0], key.g[1]), ry));
+            x = plainTo - 1;
+            continue;
+          }
+          row[x] = shader.Shade(AxisReach(x, key.g[0], key.g[1]), ry);
+        }
       }
       break;
     }
@@ -148,10 +175,16 @@ void RasterizeShape(const ShapeKey& key, std::vector<eng::Color>& out) {
       const SDL_FPoint b{a.x + static_cast<float>(key.g[2]) * kQuarter, a.y + static_cast<float>(key.g[3]) * kQuarter};
       const StrokeShader shader(a, b, static_cast<float>(key.g[4]) * kQuarter, static_cast<float>(key.g[5]) * kQuarter,
                                 key.c1, key.c2, key.roundCaps != 0);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          out[static_cast<std::size_t>(y) * w + x] =
-              shader.Shade(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      for (int y = 0; y < h; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        float x0 = 0.0f;
+        float x1 = 0.0f;
+        if (!shader.RowSpan(cy, x0, x1)) continue;
+        const int from = std::max(0, static_cast<int>(std::floor(x0 - 0.5f)));
+        const int to = std::min(w, static_cast<int>(std::ceil(x1 - 0.5f)) + 1);
+        for (int x = from; x < to; ++x)
+          out[static_cast<std::size_t>(y) * w + x] = shader.Shade(static_cast<float>(x) + 0.5f, cy);
+      }
       break;
     }
   }
