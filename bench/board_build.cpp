@@ -5,65 +5,28 @@
 // counted: the walks themselves should make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/layouts.h"
+#include "bench/alloc_counter.h"
 #include "board/game_scene.h"
 #include "common/common.h"
+#include "engine/local_platform.h"
 #include "engine/world.h"
-
-namespace {
-std::atomic<long long> g_news{0};
-}  // namespace
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
 // A game scene of the shipped layout, without the HUD, on the shipped assets.
 struct Scene {
-  eng::Log log;
-  eng::SettingsStore store{"", log};
-  eng::Random random{11};
-  eng::Audio audio;
-  eng::UrlOpener url;
-  eng::Assets assets{NUMTRAIL_ASSETS_DIR};
+  eng::LocalPlatform services{NUMTRAIL_ASSETS_DIR, NUMTRAIL_ASSETS_DIR, 11};
   std::unique_ptr<eng::World> world;
   GameScene* gs = nullptr;
 
   explicit Scene(int level) {
-    log.SetEcho(false);
-    world = std::make_unique<eng::World>(eng::Platform{&log, &store, &random, &audio, &url, &assets},
-                                         eng::ScreenInfo{1080, 2340, 420});
-    store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
+    world = std::make_unique<eng::World>(services.platform(), eng::ScreenInfo{1080, 2340, 420});
+    services.store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
     gs = BuildBoardLayout(*world);
     world->FlushCreation();
   }

@@ -4,73 +4,33 @@
 // Every allocation in the timed loop is counted; tracing should make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "app/scenes.h"
+#include "bench/alloc_counter.h"
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
+#include "engine/local_platform.h"
 #include "engine/world.h"
-
-namespace {
-std::atomic<long long> g_news{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC cannot see
-// that these deletes pair with the mallocs above them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
 // A built game scene on a level file of our own.
 struct Game {
-  std::string root;
-  eng::Log log;
-  eng::SettingsStore store{"", log};
-  eng::Random random{7};
-  eng::Audio audio;
-  eng::UrlOpener url;
-  std::unique_ptr<eng::Assets> assets;
+  std::string root = (std::filesystem::temp_directory_path() / "numtrail-bench-tracing").string();
+  std::unique_ptr<eng::LocalPlatform> services;
   std::unique_ptr<eng::World> world;
   GameScene* gs = nullptr;
 
   Game() {
-    root = (std::filesystem::temp_directory_path() / "numtrail-bench-tracing").string();
     std::filesystem::create_directories(root + "/Data");
     std::ofstream(root + "/Data/lst_0.txt") << "12345,678,90,4321\n";
-    assets = std::make_unique<eng::Assets>(root, NUMTRAIL_ASSETS_DIR);
-    log.SetEcho(false);
-    eng::Platform p{&log, &store, &random, &audio, &url, assets.get()};
-    world = std::make_unique<eng::World>(p, eng::ScreenInfo{1080, 2340, 420.0f});
+    services = std::make_unique<eng::LocalPlatform>(root, NUMTRAIL_ASSETS_DIR, 7);
+    world = std::make_unique<eng::World>(services->platform(), eng::ScreenInfo{1080, 2340, 420.0f});
     RegisterScenes(*world);
     world->LoadSceneNow(kGameScene);
     for (int k = 0; k < 120 && !(GameScene::Inst && GameScene::Inst->built); ++k) world->Frame(1.0 / 60.0);

@@ -4,19 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/local_platform.h"
 #include "engine/world.h"
 
 namespace {
 
 struct Services {
-  eng::Log log;
-  eng::SettingsStore store{"", log};
-  eng::Random random{7};
-  eng::Audio audio;
-  eng::UrlOpener url;
-  eng::Assets assets{"/nonexistent"};
-  eng::World world{eng::Platform{&log, &store, &random, &audio, &url, &assets}, eng::ScreenInfo{1080, 2340, 420}};
-  Services() { log.SetEcho(false); }
+  eng::LocalPlatform services{"/nonexistent", "/nonexistent", 7};
+  eng::World world{services.platform(), eng::ScreenInfo{1080, 2340, 420}};
   void Frames(int n) {
     for (int k = 0; k < n; ++k) world.Frame(1.0 / 60.0);
   }

@@ -1,10 +1,12 @@
 // The script driver's parser and runner, on a bare world.
+#include "engine/frontend/headless/script.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "engine/frontend/headless/script.h"
 #include "engine/json_writer.h"
+#include "engine/local_platform.h"
 #include "engine/world.h"
 
 namespace {
@@ -71,14 +73,8 @@ TEST(ScriptParse, RejectsFaultsWithTheirLine) {
 }
 
 TEST(ScriptRun, WaitRunsWholeFramesAndFailingCommandsStopWithTheirLine) {
-  eng::Log log;
-  log.SetEcho(false);
-  eng::SettingsStore store("", log);
-  eng::Random random(1);
-  eng::Audio audio;
-  eng::UrlOpener url;
-  eng::Assets assets("/nonexistent");
-  eng::World world(eng::Platform{&log, &store, &random, &audio, &url, &assets}, eng::ScreenInfo{});
+  eng::LocalPlatform services("/nonexistent", "/nonexistent", 1);
+  eng::World world(services.platform(), eng::ScreenInfo{});
   auto hooks = Hooks();
   std::vector<Command> cmds;
   std::string err;

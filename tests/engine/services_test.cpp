@@ -50,11 +50,11 @@ TEST(SettingsStore, ParseAcceptsItsOwnFormAndRejectsDamage) {
       {"TOTAL_COIN=400\nRQ_CURR_LEVEL=3\n", true},
       {"A=-2147483648\n", true},
       {"A=1\n\n", true},
-      {"A=1", false},               // cut short before its line feed
-      {"A=\n", false},              // no value
-      {"=5\n", false},              // no key
-      {"A=12x\n", false},           // not a number
-      {"A=99999999999\n", false},   // beyond 32 bits
+      {"A=1", false},              // cut short before its line feed
+      {"A=\n", false},             // no value
+      {"=5\n", false},             // no key
+      {"A=12x\n", false},          // not a number
+      {"A=99999999999\n", false},  // beyond 32 bits
       {"garbage\n", false},
       {"A=1\n\x01\x02\x03", false},
   };

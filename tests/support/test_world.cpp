@@ -5,11 +5,9 @@
 #include "common/game_config.h"
 
 TestWorld::TestWorld(int w, int h, float dpi, std::uint64_t seed, std::string assetsRoot)
-    : assets(assetsRoot.empty() ? std::string(NUMTRAIL_SOURCE_DIR) + "/assets" : assetsRoot) {
-  log.SetEcho(false);
-  random.Seed(seed);
-  eng::Platform p{&log, &store, &random, &audio, &url, &assets};
-  world = std::make_unique<eng::World>(p, eng::ScreenInfo{w, h, dpi});
+    : services(assetsRoot.empty() ? std::string(NUMTRAIL_SOURCE_DIR) + "/assets" : assetsRoot,
+               std::string(NUMTRAIL_SOURCE_DIR) + "/assets", seed) {
+  world = std::make_unique<eng::World>(services.platform(), eng::ScreenInfo{w, h, dpi});
   RegisterScenes(*world);
 }
 

@@ -2,17 +2,19 @@
 #include <memory>
 #include <string>
 
+#include "engine/local_platform.h"
 #include "engine/world.h"
 
 // A world with in-memory services and the shipped assets, for unit tests.
 // Scenes are registered; nothing is loaded until the test says so.
 struct TestWorld {
-  eng::Log log;
-  eng::SettingsStore store{"", log};
-  eng::Random random{1};
-  eng::Audio audio;
-  eng::UrlOpener url;
-  eng::Assets assets;
+  eng::LocalPlatform services;
+  eng::Log& log = services.log;
+  eng::SettingsStore& store = services.store;
+  eng::Random& random = services.random;
+  eng::Audio& audio = services.audio;
+  eng::UrlOpener& url = services.url;
+  eng::Assets& assets = services.assets;
   std::unique_ptr<eng::World> world;
 
   explicit TestWorld(int w = 1080, int h = 2340, float dpi = 420.0f, std::uint64_t seed = 1,
@@ -21,10 +23,10 @@ struct TestWorld {
   eng::World& operator*() { return *world; }
   eng::World* operator->() { return world.get(); }
 
-  void Frames(int n);                 // n frames of 1/60 s
-  void Down(float x, float y);        // pointer events, then one frame
+  void Frames(int n);           // n frames of 1/60 s
+  void Down(float x, float y);  // pointer events, then one frame
   void Move(float x, float y);
   void Up();
-  void LoadGame();                     // loads "GameScene" now
-  void BuildGame();                    // loads it and runs frames until the board is built
+  void LoadGame();   // loads "GameScene" now
+  void BuildGame();  // loads it and runs frames until the board is built
 };

@@ -17,6 +17,7 @@
 #include "app/scenes.h"
 #include "board/common_rq.h"
 #include "board/game_scene.h"
+#include "engine/local_platform.h"
 #include "engine/world.h"
 #include "tools/lib/level_curve.h"
 #include "tools/lib/level_rules.h"
@@ -38,15 +39,13 @@ struct BuildOutcome {
 class BuildRunner {
  public:
   // levelRoot: the folder that holds Data/lst_N.txt; fileRoot: fonts and sounds.
-  BuildRunner(const std::string& levelRoot, const std::string& fileRoot)
-      : store_("", log_), assets_(levelRoot, fileRoot) {
-    log_.SetEcho(false);
-    eng::Platform p{&log_, &store_, &random_, &audio_, &url_, &assets_};
+  BuildRunner(const std::string& levelRoot, const std::string& fileRoot) : services_(levelRoot, fileRoot, 1) {
+    eng::Platform p = services_.platform();
     world_ = std::make_unique<eng::World>(p, eng::ScreenInfo{1080, 2340, 420.0f});
     RegisterScenes(*world_);
     // As in the game: the title scene brings the long-lived objects first.
     world_->LoadSceneNow(kTitleScene);
-    log_.TakeLines();
+    services_.log.TakeLines();
   }
   ~BuildRunner() {
     world_.reset();
@@ -59,9 +58,9 @@ class BuildRunner {
   // a fresh load of the game scene, then its build step.
   BuildOutcome Build(int level, std::uint64_t seed) {
     BuildOutcome out;
-    store_.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
-    random_.Seed(seed);
-    log_.TakeLines();
+    services_.store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
+    services_.random.Seed(seed);
+    services_.log.TakeLines();
     world_->LoadSceneNow(kGameScene);
     GameScene* scene = GameScene::Inst;
     if (!scene) {
@@ -72,7 +71,7 @@ class BuildRunner {
     const auto t0 = std::chrono::steady_clock::now();
     scene->RunBuild();
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    for (const std::string& line : log_.TakeLines()) {
+    for (const std::string& line : services_.log.TakeLines()) {
       if (line == "INFO: Re-Rnd.") {
         ++out.retries;
       } else if (line == "INFO: Too bad !!! data not full.") {
@@ -118,12 +117,7 @@ class BuildRunner {
     return true;
   }
 
-  eng::Log log_;
-  eng::SettingsStore store_;
-  eng::Random random_{1};
-  eng::Audio audio_;
-  eng::UrlOpener url_;
-  eng::Assets assets_;
+  eng::LocalPlatform services_;
   std::unique_ptr<eng::World> world_;
 };
 
