@@ -247,6 +247,25 @@ namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// How much of a pixel lies inside a straight edge that passes at signed
+// distance d from its centre (positive: the centre is outside), with unit
+// normal n: the exact area, a ramp for upright edges and a smoothed one for
+// slanted edges. Curves take the tangent line.
+float EdgeCover(float d, SDL_FPoint n) {
+  float a = std::fabs(n.x);
+  float b = std::fabs(n.y);
+  if (a < b) std::swap(a, b);
+  const float s = -d;
+  const float h = 0.5f * (a + b);  // half the pixel's extent along the normal
+  if (s <= -h) return 0.0f;
+  if (s >= h) return 1.0f;
+  if (b < 1e-3f) return Clamp01(s / a + 0.5f);
+  const float m = 0.5f * (a - b);  // where the pixel's cross-section stops being full
+  if (s < -m) return (s + h) * (s + h) / (2.0f * a * b);
+  if (s > m) return 1.0f - (h - s) * (h - s) / (2.0f * a * b);
+  return b / (2.0f * a) + (s + m) / a;
+}
+
 // How much of the pixel's width along one axis lies inside the box.
 float AxisCover(Reach a) { return Clamp01(std::min(a.lo + 0.5f, 1.0f) + std::min(a.hi + 0.5f, 1.0f) - 1.0f); }
 
@@ -266,7 +285,7 @@ BoxShader::BoxShader(bool ellipse, float radius, float outlineWidth, eng::Color 
       outline_(outline),
       plainInside_(std::max(radius_, outlineWidth_ + 0.5f) + 0.5f) {}
 
-float BoxShader::Distance(Reach x, Reach y) const {
+float BoxShader::Distance(Reach x, Reach y, SDL_FPoint& normal) const {
   if (ellipse_) {
     const float ax = std::max((x.lo + x.hi) * 0.5f, 1e-3f);
     const float ay = std::max((y.lo + y.hi) * 0.5f, 1e-3f);
@@ -278,13 +297,24 @@ float BoxShader::Distance(Reach x, Reach y) const {
     const float gx = px / (ax * ax);
     const float gy = py / (ay * ay);
     const float k1 = std::sqrt(gx * gx + gy * gy);
-    return k1 > 1e-12f ? k0 * (k0 - 1.0f) / k1 : -std::min(ax, ay);
+    if (!(k1 > 1e-12f)) {
+      normal = {1.0f, 0.0f};
+      return -std::min(ax, ay);
+    }
+    normal = {gx / k1, gy / k1};
+    return k0 * (k0 - 1.0f) / k1;
   }
   const float qx = radius_ - std::min(x.lo, x.hi);
   const float qy = radius_ - std::min(y.lo, y.hi);
   const float ox = std::max(qx, 0.0f);
   const float oy = std::max(qy, 0.0f);
-  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius_;
+  const float arc = std::sqrt(ox * ox + oy * oy);
+  if (ox > 0.0f && oy > 0.0f) {
+    normal = {ox / arc, oy / arc};
+  } else {
+    normal = qx >= qy ? SDL_FPoint{1.0f, 0.0f} : SDL_FPoint{0.0f, 1.0f};
+  }
+  return arc + std::min(std::max(qx, qy), 0.0f) - radius_;
 }
 
 eng::Color BoxShader::Shade(Reach x, Reach y) const {
@@ -294,15 +324,16 @@ eng::Color BoxShader::Shade(Reach x, Reach y) const {
   // the outline; they need no distance.
   if (tx <= -0.5f || ty <= -0.5f) return eng::Color{0, 0, 0, 0};
   if (!ellipse_ && tx >= plainInside_ && ty >= plainInside_) return fill_.a > 0 ? fill_ : eng::Color{0, 0, 0, 0};
-  const float d = Distance(x, y);
+  SDL_FPoint n;
+  const float d = Distance(x, y, n);
   // The box's own coverage caps the curve's: exact at sharp corners and for
   // shapes thinner than a pixel.
-  const float outer = std::min(Clamp01(0.5f - d), AxisCover(x) * AxisCover(y));
+  const float outer = std::min(EdgeCover(d, n), AxisCover(x) * AxisCover(y));
   float inner = outer;
   if (outlineWidth_ > 0.0f) {
     const float w = outlineWidth_;
     const float box = AxisCover(Reach{x.lo - w, x.hi - w}) * AxisCover(Reach{y.lo - w, y.hi - w});
-    inner = std::min({Clamp01(0.5f - (d + w)), box, outer});
+    inner = std::min({EdgeCover(d + w, n), box, outer});
   }
   // Fill and outline lie side by side; a pixel on their border takes both
   // by their shares.
@@ -378,35 +409,52 @@ eng::Color StrokeShader::Shade(float x, float y) const {
     if (across >= reach_ || along <= -reach_ || along >= len_ + reach_) return eng::Color{0, 0, 0, 0};
   }
   if (dot_) {
-    const float d = std::sqrt(vx * vx + vy * vy) - std::max(ra_, 0.5f);
-    const float cover = Clamp01(0.5f - d) * std::min(1.0f, 2.0f * ra_);
+    const float len = std::sqrt(vx * vx + vy * vy);
+    const SDL_FPoint n = len > 1e-6f ? SDL_FPoint{vx / len, vy / len} : SDL_FPoint{1.0f, 0.0f};
+    const float cover = EdgeCover(len - std::max(ra_, 0.5f), n) * std::min(1.0f, 2.0f * ra_);
     return Straight(ca_.r, ca_.g, ca_.b, ca_.a * cover);
   }
   const float along = vx * u_.x + vy * u_.y;
-  const float across = std::fabs(vx * u_.y - vy * u_.x);
+  const float crossed = vx * u_.y - vy * u_.x;
+  const float across = std::fabs(crossed);
   const float t = Clamp01(along / len_);
   const float r1 = std::max(ra_, 0.5f);
   const float r2 = std::max(rb_, 0.5f);
+  // Unit vector across the stroke, towards the pixel, in pixels.
+  const float side = crossed >= 0.0f ? 1.0f : -1.0f;
+  const SDL_FPoint w{u_.y * side, -u_.x * side};
   float d;
+  SDL_FPoint n;
+  auto radial = [&](float px, float py, float r) {
+    const float len = std::sqrt(px * px + py * py);
+    n = len > 1e-6f ? SDL_FPoint{px / len, py / len} : SDL_FPoint{1.0f, 0.0f};
+    return len - r;
+  };
   if (roundCaps_) {
     // The hull of the two end discs: the tangent touches them where the
     // outward normal is (cosTaper, sinTaper) in (across, along).
     const float k = cosTaper_ * along - sinTaper_ * across;
     if (k < 0.0f) {
-      d = std::sqrt(across * across + along * along) - r1;
+      d = radial(vx, vy, r1);
     } else if (k > cosTaper_ * len_) {
-      const float e = along - len_;
-      d = std::sqrt(across * across + e * e) - r2;
+      d = radial(vx - u_.x * len_, vy - u_.y * len_, r2);
     } else {
       d = across * cosTaper_ + along * sinTaper_ - r1;
+      n = {w.x * cosTaper_ + u_.x * sinTaper_, w.y * cosTaper_ + u_.y * sinTaper_};
     }
   } else {
-    const float side = (across - (r1 + (r2 - r1) * t)) * cosTaper_;
+    const float sideDist = (across - (r1 + (r2 - r1) * t)) * cosTaper_;
     const float end = std::max(-along, along - len_);
-    d = std::max(side, end);
+    if (sideDist >= end) {
+      d = sideDist;
+      n = {w.x * cosTaper_ + u_.x * sinTaper_, w.y * cosTaper_ + u_.y * sinTaper_};
+    } else {
+      d = end;
+      n = u_;
+    }
   }
   const float thin = std::min(1.0f, 2.0f * (ra_ + (rb_ - ra_) * t));
-  const float cover = Clamp01(0.5f - d) * thin;
+  const float cover = EdgeCover(d, n) * thin;
   auto mix = [t](std::uint8_t p, std::uint8_t q) { return p + (static_cast<float>(q) - p) * t; };
   return Straight(mix(ca_.r, cb_.r), mix(ca_.g, cb_.g), mix(ca_.b, cb_.b), mix(ca_.a, cb_.a) * cover);
 }

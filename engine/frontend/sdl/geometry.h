@@ -85,7 +85,8 @@ class BoxShader {
   float plainInside() const { return ellipse_ ? kFarEdge : plainInside_; }
 
  private:
-  float Distance(Reach x, Reach y) const;  // signed, negative inside
+  // Signed distance to the edge, negative inside, and the edge's normal.
+  float Distance(Reach x, Reach y, SDL_FPoint& normal) const;
   bool ellipse_;
   float radius_;
   float outlineWidth_;

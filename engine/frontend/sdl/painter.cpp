@@ -545,8 +545,8 @@ struct Painter::Impl {
     y0 = std::max(y0, 0L);
     x1 = std::min(x1, static_cast<long>(targetW));
     y1 = std::min(y1, static_cast<long>(targetH));
+    if (under.a == 255) c = Over(c, under);  // even a clear run shows what lies beneath
     if (dry || x1 <= x0 || y1 <= y0 || c.a == 0) return;
-    if (under.a == 255) c = Over(c, under);
     Flush();
     // Opaque fills of long rows are the fastest there is. Shorter rows and
     // translucent areas go as copies of a tile of the colour: the software
@@ -590,7 +590,9 @@ struct Painter::Impl {
         const float a = c.a * rows[i].cover * cols[j].cover;
         if (rows[i].cover >= 1.0f && cols[j].cover >= 1.0f)
           core = {cols[j].from, rows[i].from, cols[j].to - cols[j].from, rows[i].to - rows[i].from};
-        if (a < 0.5f) continue;
+        // Over a known backdrop every pixel is painted, the planning pass
+        // having left the background out beneath it.
+        if (a < 0.5f && under.a != 255) continue;
         FillArea(cols[j].from, rows[i].from, cols[j].to, rows[i].to,
                  eng::Color{c.r, c.g, c.b, static_cast<Uint8>(std::min(255.0f, a + 0.5f))}, under);
       }
@@ -634,6 +636,22 @@ struct Painter::Impl {
                float outlineWidth) {
     const bool hasOutline = outline.a > 0 && outlineWidth > 0.0f;
     if (fill.a == 0 && !hasOutline) return;
+    // Nothing of it on the target (or no sense in its numbers): nothing to do.
+    if (!(x0 + w > -1.0f && y0 + h > -1.0f && x0 < targetW + 1.0f && y0 < targetH + 1.0f)) return;
+    if (!ellipse) {
+      // A box reaching far past the target shows only the edges near it:
+      // its far ends are brought in, corners and all still off the target.
+      radius = std::clamp(radius, 0.0f, 0.5f * std::min(w, h));
+      const float keep = 2.0f * radius + std::max(outlineWidth, 0.0f) + 4.0f;
+      const float l = std::max(x0, -keep);
+      const float r = std::min(x0 + w, targetW + keep);
+      const float t = std::max(y0, -keep);
+      const float b = std::min(y0 + h, targetH + keep);
+      x0 = l;
+      y0 = t;
+      w = r - l;
+      h = b - t;
+    }
     if (!(std::fabs(x0) < kMaxCoord && std::fabs(y0) < kMaxCoord && w < kMaxCoord && h < kMaxCoord)) {
       MeshBox(ellipse, x0, y0, w, h, radius, fill, outline, outlineWidth);
       return;
@@ -763,6 +781,50 @@ struct Painter::Impl {
 
   // A stroke between target points a and b with radii ra, rb.
   void DrawStroke(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::Color ca, eng::Color cb, bool roundCaps) {
+    if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(ra) &&
+          std::isfinite(rb)))
+      return;
+    {
+      // Only the part near the target can show: the stroke is cut where it
+      // leaves the target by more than its width (its ends stay off it).
+      const float m = std::max(ra, rb) + 2.0f;
+      const float dx = b.x - a.x;
+      const float dy = b.y - a.y;
+      float t0 = 0.0f;
+      float t1 = 1.0f;
+      auto clip = [&](float p, float q) {  // keeps p * t <= q
+        if (p == 0.0f) return q >= 0.0f;
+        const float t = q / p;
+        if (p < 0.0f) {
+          t0 = std::max(t0, t);
+        } else {
+          t1 = std::min(t1, t);
+        }
+        return t0 <= t1;
+      };
+      if (!(clip(-dx, a.x + m) && clip(dx, targetW + m - a.x) && clip(-dy, a.y + m) && clip(dy, targetH + m - a.y)))
+        return;
+      if (t0 > 0.0f || t1 < 1.0f) {
+        auto mix = [](eng::Color p, eng::Color q, float t) {
+          auto ch = [t](std::uint8_t u, std::uint8_t v) {
+            return static_cast<std::uint8_t>(std::clamp(u + (static_cast<float>(v) - u) * t, 0.0f, 255.0f) + 0.5f);
+          };
+          return eng::Color{ch(p.r, q.r), ch(p.g, q.g), ch(p.b, q.b), ch(p.a, q.a)};
+        };
+        const SDL_FPoint na{a.x + dx * t0, a.y + dy * t0};
+        const SDL_FPoint nb{a.x + dx * t1, a.y + dy * t1};
+        const float nra = ra + (rb - ra) * t0;
+        const float nrb = ra + (rb - ra) * t1;
+        const eng::Color nca = mix(ca, cb, t0);
+        const eng::Color ncb = mix(ca, cb, t1);
+        a = na;
+        b = nb;
+        ra = nra;
+        rb = nrb;
+        ca = nca;
+        cb = ncb;
+      }
+    }
     auto viaMesh = [&] {
       if (!dry) mesh.AddLine(a, b, 2 * ra, 2 * rb, ca, cb, roundCaps);
       const float e = std::max(ra, rb) + 2.0f;

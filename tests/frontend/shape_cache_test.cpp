@@ -1,0 +1,214 @@
+// Shape textures: the coverage they are rasterised with, what decides their
+// pictures, and the bounds of the cache that keeps them.
+#include "engine/frontend/sdl/shape_cache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/frontend/sdl/painter.h"
+#include "tests/frontend/draw_fixture.h"
+
+namespace {
+
+using eng::Color;
+using eng::sdl::ShapeKey;
+
+const Color kWhite{255, 255, 255, 255};
+const Color kNone{0, 0, 0, 0};
+constexpr std::int32_t kFar = ShapeKey::kFarQuarter;
+
+std::vector<Color> Raster(const ShapeKey& k) {
+  std::vector<Color> px;
+  eng::sdl::RasterizeShape(k, px);
+  return px;
+}
+
+TEST(ShapeRaster, StraightEdgesCoverPixelsByTheirExactShare) {
+  // Edges in quarter pixels; the alpha of each column of the middle row.
+  struct Case {
+    const char* name;
+    ShapeKey key;
+    std::vector<int> alpha;
+  };
+  const std::vector<Case> cases = {
+      {"half-pixel edges", ShapeKey::Box(false, 6, 3, 2, 18, 0, 12, 0, 0, kWhite, kNone), {128, 255, 255, 255, 128, 0}},
+      {"quarter-pixel edges",
+       ShapeKey::Box(false, 6, 3, 1, 19, 0, 12, 0, 0, kWhite, kNone),
+       {191, 255, 255, 255, 191, 0}},
+      {"thinner than a pixel", ShapeKey::Box(false, 4, 3, 5, 7, 0, 12, 0, 0, kWhite, kNone), {0, 128, 0, 0}},
+      {"the straight part of a rounded box",
+       ShapeKey::Box(false, 12, 13, 2, 46, 0, 52, 16, 0, kWhite, kNone),
+       {128, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 128}},
+      {"a piece of a box whose far edge is elsewhere",
+       ShapeKey::Box(false, 4, 3, 3, kFar, -kFar, kFar, 0, 0, kWhite, kNone),
+       {64, 255, 255, 255}},
+      {"translucent fill",
+       ShapeKey::Box(false, 4, 3, 2, 14, 0, 12, 0, 0, Color{255, 255, 255, 100}, kNone),
+       {50, 100, 100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Color> px = Raster(c.key);
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(c.key.w * c.key.h));
+    const int row = c.key.h / 2;
+    for (int x = 0; x < c.key.w; ++x)
+      EXPECT_NEAR(px[static_cast<std::size_t>(row * c.key.w + x)].a, c.alpha[static_cast<std::size_t>(x)], 1)
+          << "column " << x;
+  }
+}
+
+TEST(ShapeRaster, AnOutlineAndItsFillShareTheirBorderPixel) {
+  // Outline 1.5 px red from the left edge (x = 0), blue fill after it.
+  const Color red{255, 0, 0, 255};
+  const Color blue{0, 0, 255, 255};
+  const ShapeKey k = ShapeKey::Box(false, 8, 8, 0, 32, 0, 32, 0, 6, blue, red);
+  const std::vector<Color> px = Raster(k);
+  auto at = [&](int x) { return px[static_cast<std::size_t>(4 * 8 + x)]; };
+  EXPECT_TRUE(Near(at(0), red, 2));
+  EXPECT_EQ(at(0).a, 255);
+  // Half outline, half fill, opaque all the same.
+  EXPECT_NEAR(at(1).r, 128, 2);
+  EXPECT_NEAR(at(1).b, 127, 2);
+  EXPECT_EQ(at(1).a, 255);
+  EXPECT_TRUE(Near(at(3), blue, 2));
+}
+
+TEST(ShapeRaster, CurvedShapesCoverTheirArea) {
+  // The alpha summed over the picture is the shape's area in pixels.
+  const float pi = 3.14159265f;
+  struct Case {
+    const char* name;
+    ShapeKey key;
+    float area;
+  };
+  const std::vector<Case> cases = {
+      {"circle of radius 20", ShapeKey::Box(true, 42, 42, 4, 164, 4, 164, 0, 0, kWhite, kNone), pi * 400},
+      {"40 x 40 box, corners of radius 10", ShapeKey::Box(false, 42, 42, 4, 164, 4, 164, 40, 0, kWhite, kNone),
+       1600 - (4 - pi) * 100},
+      {"ring: 40 x 40, corners of 10, outline 3 and no fill",
+       ShapeKey::Box(false, 42, 42, 4, 164, 4, 164, 40, 12, kNone, kWhite),
+       (1600 - (4 - pi) * 100) - (34 * 34 - (4 - pi) * 49)},
+      {"stroke 30 long, radius 5, round caps", ShapeKey::Stroke(44, 16, 28, 32, 120, 0, 20, 20, kWhite, kWhite, true),
+       30 * 10 + pi * 25},
+      {"the same with square ends", ShapeKey::Stroke(44, 16, 28, 32, 120, 0, 20, 20, kWhite, kWhite, false), 300},
+      {"diagonal stroke", ShapeKey::Stroke(40, 40, 32, 32, 96, 96, 12, 12, kWhite, kWhite, true),
+       std::sqrt(2.0f) * 24 * 6 + pi * 9},
+      {"tapered stroke, square ends", ShapeKey::Stroke(48, 24, 16, 48, 160, 0, 32, 8, kWhite, kWhite, false),
+       40 * (8 + 2) / 2.0f * 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float sum = 0;
+    for (const Color p : Raster(c.key)) sum += p.a / 255.0f;
+    EXPECT_NEAR(sum, c.area, c.area * 0.004f + 1.0f);
+  }
+}
+
+TEST(ShapeRaster, ABackdropMakesThePictureOpaque) {
+  const Color under{20, 30, 40, 255};
+  const ShapeKey k = ShapeKey::Box(false, 12, 12, 2, 46, 2, 46, 16, 4, Color{200, 100, 0, 128}, kWhite);
+  const std::vector<Color> over = Raster(k.Over(under));
+  const std::vector<Color> plain = Raster(k);
+  ASSERT_EQ(over.size(), plain.size());
+  for (std::size_t i = 0; i < over.size(); ++i) {
+    EXPECT_EQ(over[i].a, 255);
+    EXPECT_TRUE(Near(over[i], eng::sdl::Over(plain[i], under), 0));
+  }
+  EXPECT_TRUE(k.Over(under).Opaque());
+  EXPECT_FALSE(k.Opaque());
+  EXPECT_TRUE(Near(over[0], under, 0)) << "outside the shape the backdrop shows";
+}
+
+// A software renderer on a memory surface, as the offscreen frames use.
+struct SoftTarget {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SoftTarget(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+  }
+  ~SoftTarget() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+ShapeKey SmallKey(int n) {
+  return ShapeKey::Box(false, 4, 4, 0, 16, 0, 16, 4, 0,
+                       Color{static_cast<std::uint8_t>(n & 255), static_cast<std::uint8_t>((n >> 8) & 255), 7, 255},
+                       kNone);
+}
+
+TEST(ShapeCache, KeepsTheMostRecentWithinItsBounds) {
+  SoftTarget t(64, 64);
+  ASSERT_TRUE(t.renderer) << SDL_GetError();
+  eng::sdl::ShapeCache cache;
+  cache.SetPixelFormat(SDL_PIXELFORMAT_RGBA32);
+  const int n = static_cast<int>(eng::sdl::ShapeCache::kMaxEntries) + 50;
+  for (int k = 0; k < n; ++k) ASSERT_TRUE(cache.Get(t.renderer, SmallKey(k)));
+  auto s = cache.stats();
+  EXPECT_EQ(s.entries, eng::sdl::ShapeCache::kMaxEntries);
+  EXPECT_EQ(s.renders, static_cast<std::uint64_t>(n));
+  // The newest are still there, the oldest are made again.
+  cache.Get(t.renderer, SmallKey(n - 1));
+  EXPECT_EQ(cache.stats().renders, s.renders);
+  EXPECT_EQ(cache.stats().hits, s.hits + 1);
+  cache.Get(t.renderer, SmallKey(0));
+  EXPECT_EQ(cache.stats().renders, s.renders + 1);
+
+  // Big textures reach the byte bound first.
+  for (int k = 0; k < 220; ++k) {
+    const ShapeKey big =
+        ShapeKey::Box(false, 256, 256, 0, 1024, 0, 1024, 0, 0, Color{static_cast<std::uint8_t>(k), 1, 2, 255}, kNone);
+    ASSERT_TRUE(cache.Get(t.renderer, big));
+  }
+  s = cache.stats();
+  EXPECT_LE(s.bytes, eng::sdl::ShapeCache::kMaxBytes);
+  EXPECT_GT(s.bytes, eng::sdl::ShapeCache::kMaxBytes / 2);
+  cache.Clear();
+  EXPECT_EQ(cache.stats().entries, 0u);
+  EXPECT_EQ(cache.stats().bytes, 0u);
+}
+
+TEST(ShapeCache, TexturesShowTheKeysPicture) {
+  // What is copied from the texture is the rasterised picture, in the
+  // target's own channel order, padding column or not.
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGRA8888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    SoftTarget t(32, 32, format);
+    ASSERT_TRUE(t.renderer) << SDL_GetError();
+    eng::sdl::ShapeCache cache;
+    cache.SetPixelFormat(format);
+    const Color under{10, 200, 30, 255};
+    for (const ShapeKey& key :
+         {ShapeKey::Box(false, 20, 12, 1, 75, 3, 44, 12, 4, Color{250, 120, 5, 255}, Color{5, 60, 250, 255})
+              .Over(under),
+          ShapeKey::Tile(16, Color{90, 80, 70, 255})}) {
+      SDL_Texture* tex = cache.Get(t.renderer, key);
+      ASSERT_TRUE(tex);
+      const SDL_Rect src{key.Opaque() ? eng::sdl::kOpaqueMargin : 0, 0, key.w, key.h};
+      const SDL_Rect dst{3, 5, key.w, key.h};
+      SDL_RenderCopy(t.renderer, tex, &src, &dst);
+      SDL_RenderFlush(t.renderer);
+      std::vector<Color> expect;
+      eng::sdl::RasterizeShape(key, expect);
+      int wrong = 0;
+      for (int y = 0; y < key.h; ++y)
+        for (int x = 0; x < key.w; ++x) {
+          Uint8 r, g, b, a;
+          const auto* row = static_cast<const Uint8*>(t.surface->pixels) + (y + 5) * t.surface->pitch;
+          Uint32 p;
+          std::memcpy(&p, row + (x + 3) * 4, 4);
+          SDL_GetRGBA(p, t.surface->format, &r, &g, &b, &a);
+          wrong += Near(Color{r, g, b, 255}, expect[static_cast<std::size_t>(y * key.w + x)], 0) ? 0 : 1;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+}
+
+}  // namespace
