@@ -137,6 +137,40 @@ void PaintOnly(benchmark::State& state, View v) {
   SDL_FreeSurface(surface);
 }
 
+// The first frame a painter paints: every shape rasterised and every string
+// rendered, as after a scene change, a new window size or a device reset.
+void ColdPaint(benchmark::State& state, View v) {
+  Scene s(v, 1080, 2340, 420);
+  if (!s.Ready(v)) {
+    state.SkipWithError("the scene did not come up");
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  eng::DrawList list;
+  s.world->BuildDrawList(list);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto painter = std::make_unique<eng::sdl::Painter>(s.log);
+    painter->LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
+    state.ResumeTiming();
+    eng::sdl::PaintFrame(renderer, *painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+    SDL_RenderPresent(renderer);
+    benchmark::DoNotOptimize(surface->pixels);
+    state.PauseTiming();
+    painter->ReleaseTextures();
+    painter.reset();
+    state.ResumeTiming();
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // The draw list alone: what the world costs before any pixel is painted.
 void BuildList(benchmark::State& state, View v) {
   Scene s(v, 1080, 2340, 420);
@@ -162,6 +196,8 @@ BENCHMARK_CAPTURE(RenderFrame, panel_1080x2340, View::Panel, 1080, 2340, 420.0f)
 BENCHMARK_CAPTURE(RenderFrame, board_1440x3200, View::Board, 1440, 3200, 560.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintOnly, board_1080x2340, View::Board)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintOnly, tracing_1080x2340, View::Tracing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ColdPaint, board_1080x2340, View::Board)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ColdPaint, panel_1080x2340, View::Panel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildList, board, View::Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BuildList, tracing, View::Tracing)->Unit(benchmark::kMicrosecond);
 
