@@ -38,10 +38,13 @@ class Painter {
   void Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY);
 
   // Paints the whole device screen: its background (the list's clear colour)
-  // and then the list, clipped to the device screen. Knowing what lies
-  // beneath lets it skip what an opaque full-screen rectangle hides, and fold
-  // a translucent full-screen veil into the colours of what lies beneath it
-  // instead of blending every pixel once more.
+  // and then the list, clipped to the device screen. Over an opaque
+  // background, knowing what lies beneath allows shortcuts that leave the
+  // same picture: what an opaque full-screen rectangle hides is skipped; a
+  // translucent full-screen veil is folded into the colours beneath it; an
+  // item over one known colour is composited over it ahead of time and
+  // copied unblended; and the background is filled only where no item will
+  // cover it with opaque colour.
   void PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY);
 
   // The SDL pixel format (32-bit with alpha) textures are made in. The
