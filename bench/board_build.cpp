@@ -54,7 +54,7 @@ void BM_PlaceTargets(benchmark::State& state) {
   state.counters["failedPasses%"] = 100.0 * static_cast<double>(failed) / static_cast<double>(passes);
   state.counters["allocsPerPass"] = static_cast<double>(news) / static_cast<double>(passes);
 }
-BENCHMARK(BM_PlaceTargets)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaceTargets)->DenseRange(0, 9)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_RunBuild(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
@@ -69,7 +69,7 @@ void BM_RunBuild(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_RunBuild)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunBuild)->DenseRange(0, 9)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -168,5 +168,8 @@ class GameScene : public eng::Behaviour {
   // never allocates.
   void ReserveTraceBuffers();
   std::string releaseStr_;  // the spelled digits handed to CheckStr on release
+  // Set once the level is complete: from then on nothing reopens the gate
+  // (a miss's pending clear step or a late reward report included).
+  bool levelComplete_ = false;
   // end play internals
 };

@@ -54,6 +54,7 @@ void GameScene::CompleteLevel() {
   LevelDone(2.0f, message);
   // The gate stays shut: the board takes no more input in this scene.
   touchAllowed = false;
+  levelComplete_ = true;
 }
 
 bool GameScene::IsAllFound() const {
@@ -65,7 +66,7 @@ bool GameScene::IsAllFound() const {
 void GameScene::ClearPathLater(float _w) {
   StartSequence(_w, [this] {
     ClearGroupLines(GetGroupLines(lineGroupIndex));
-    touchAllowed = true;
+    if (!levelComplete_) touchAllowed = true;
     touchPath.clear();
     touchStr.clear();
   });
@@ -91,7 +92,7 @@ void GameScene::RewardSuccess() {
   // A balance at the top of the range stays there instead of wrapping negative.
   const int total = coins > INT_MAX - Common::COIN_REWARD ? INT_MAX : coins + Common::COIN_REWARD;
   Common::SetInt(Common::KEY_TOTAL_COIN, total);
-  touchAllowed = true;
+  if (!levelComplete_) touchAllowed = true;
   if (GameFace* face = GameFace::Inst)
     if (face->canvasHint) face->canvasHint->SetActive(false);
   ShowBanner();

@@ -301,3 +301,27 @@ TEST_F(PlayTest, RewardAtTheTopOfTheRangeDoesNotWrap) {
 }
 
 }  // namespace
+
+// A completed level holds the gate shut: neither a miss's pending clear step
+// (a release before the build of a level with nothing to find) nor a late
+// reward report may open it under the level-complete panel.
+TEST_F(PlayTest, NothingReopensTheGateOfACompletedLevel) {
+  MakeWorld("abc,,", 3);  // no usable entry: the level completes at its build
+  tw->LoadGame();
+  tw->Frames(6);
+  tw->Down(540, 1000);  // nothing here yet: a release with nothing traced
+  tw->Up();
+  tw->Frames(14);  // the build runs, then the miss's clear step would act
+  gs = GameScene::Inst;
+  ASSERT_NE(gs, nullptr);
+  ASSERT_TRUE(gs->built);
+  EXPECT_TRUE(gs->targets.empty());
+  EXPECT_FALSE(gs->touchAllowed);
+  gs->RewardSuccess();
+  EXPECT_FALSE(gs->touchAllowed);
+  tw->Frames(120);
+  ASSERT_NE(GameFace::Inst, nullptr);
+  EXPECT_TRUE(GameFace::Inst->canvasSS->activeSelf());
+  EXPECT_FALSE(gs->touchAllowed);
+  EXPECT_EQ(tw->store.GetInt(CommonRQ::KEY_CURR_LEVEL), 4);
+}
