@@ -326,6 +326,12 @@ eng::Color BoxShader::Shade(Reach x, Reach y) const {
   if (!ellipse_ && tx >= plainInside_ && ty >= plainInside_) return fill_.a > 0 ? fill_ : eng::Color{0, 0, 0, 0};
   SDL_FPoint n;
   const float d = Distance(x, y, n);
+  // A pixel reaches at most 0.71 from its centre: past that from the edge it
+  // is wholly outside, or (away from thin parts) wholly fill.
+  constexpr float kHalfDiagonal = 0.7072f;
+  if (d >= kHalfDiagonal) return eng::Color{0, 0, 0, 0};
+  if (d + outlineWidth_ <= -kHalfDiagonal && tx >= outlineWidth_ + 0.5f && ty >= outlineWidth_ + 0.5f)
+    return fill_.a > 0 ? fill_ : eng::Color{0, 0, 0, 0};
   // The box's own coverage caps the curve's: exact at sharp corners and for
   // shapes thinner than a pixel.
   const float outer = std::min(EdgeCover(d, n), AxisCover(x) * AxisCover(y));
@@ -402,12 +408,6 @@ eng::Color StrokeShader::Shade(float x, float y) const {
   if (empty_) return eng::Color{0, 0, 0, 0};
   const float vx = x - a_.x;
   const float vy = y - a_.y;
-  if (!dot_) {
-    // Plainly outside the band the stroke lies in: no distance needed.
-    const float across = std::fabs(vx * u_.y - vy * u_.x);
-    const float along = vx * u_.x + vy * u_.y;
-    if (across >= reach_ || along <= -reach_ || along >= len_ + reach_) return eng::Color{0, 0, 0, 0};
-  }
   if (dot_) {
     const float len = std::sqrt(vx * vx + vy * vy);
     const SDL_FPoint n = len > 1e-6f ? SDL_FPoint{vx / len, vy / len} : SDL_FPoint{1.0f, 0.0f};
@@ -417,6 +417,8 @@ eng::Color StrokeShader::Shade(float x, float y) const {
   const float along = vx * u_.x + vy * u_.y;
   const float crossed = vx * u_.y - vy * u_.x;
   const float across = std::fabs(crossed);
+  // Plainly outside the band the stroke lies in: no distance needed.
+  if (across >= reach_ || along <= -reach_ || along >= len_ + reach_) return eng::Color{0, 0, 0, 0};
   const float t = Clamp01(along / len_);
   const float r1 = std::max(ra_, 0.5f);
   const float r2 = std::max(rb_, 0.5f);
@@ -453,8 +455,11 @@ eng::Color StrokeShader::Shade(float x, float y) const {
       n = u_;
     }
   }
+  // A pixel reaches at most 0.71 from its centre.
+  if (d >= 0.7072f) return eng::Color{0, 0, 0, 0};
   const float thin = std::min(1.0f, 2.0f * (ra_ + (rb_ - ra_) * t));
-  const float cover = EdgeCover(d, n) * thin;
+  const float cover = (d <= -0.7072f ? 1.0f : EdgeCover(d, n)) * thin;
+  if (ca_ == cb_) return Straight(ca_.r, ca_.g, ca_.b, ca_.a * cover);
   auto mix = [t](std::uint8_t p, std::uint8_t q) { return p + (static_cast<float>(q) - p) * t; };
   return Straight(mix(ca_.r, cb_.r), mix(ca_.g, cb_.g), mix(ca_.b, cb_.b), mix(ca_.a, cb_.a) * cover);
 }
