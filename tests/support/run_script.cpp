@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -24,22 +25,11 @@ std::string MakeTempDir() {
   return d ? std::string(d) : std::string("/tmp");
 }
 
-ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args) {
-  ScriptRun r;
+ProgramRun RunBinary(const std::vector<std::string>& args) {
   const std::string dir = MakeTempDir();
-  const std::string scriptPath = dir + "/run.script";
-  std::ofstream(scriptPath, std::ios::binary) << scriptText;
-  if (std::find(args.begin(), args.end(), "--data") == args.end()) {
-    r.dataDir = dir + "/data";
-    args.push_back("--data");
-    args.push_back(r.dataDir);
-  } else {
-    auto it = std::find(args.begin(), args.end(), "--data");
-    if (it + 1 != args.end()) r.dataDir = *(it + 1);
-  }
-  std::vector<std::string> argv{NUMTRAIL_BINARY, "--headless", "--script", scriptPath};
-  argv.insert(argv.end(), args.begin(), args.end());
   const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+  std::vector<std::string> argv{NUMTRAIL_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -56,11 +46,36 @@ ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> ar
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  ProgramRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.out = ReadFile(outPath);
   r.err = ReadFile(errPath);
   std::istringstream lines(r.out);
-  for (std::string line; std::getline(lines, line);) {
+  for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args) {
+  ScriptRun r;
+  const std::string dir = MakeTempDir();
+  const std::string scriptPath = dir + "/run.script";
+  std::ofstream(scriptPath, std::ios::binary) << scriptText;
+  if (std::find(args.begin(), args.end(), "--data") == args.end()) {
+    r.dataDir = dir + "/data";
+    args.push_back("--data");
+    args.push_back(r.dataDir);
+  } else {
+    auto it = std::find(args.begin(), args.end(), "--data");
+    if (it + 1 != args.end()) r.dataDir = *(it + 1);
+  }
+  std::vector<std::string> argv{"--headless", "--script", scriptPath};
+  argv.insert(argv.end(), args.begin(), args.end());
+  ProgramRun p = RunBinary(argv);
+  r.exitCode = p.exitCode;
+  r.out = std::move(p.out);
+  r.err = std::move(p.err);
+  for (const std::string& line : p.lines) {
     if (line.empty() || line[0] != '{') continue;
     auto j = nlohmann::json::parse(line, nullptr, false);
     if (!j.is_discarded()) r.dumps.push_back(std::move(j));

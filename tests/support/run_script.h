@@ -7,12 +7,22 @@
 // check would, and collects what it printed.
 struct ScriptRun {
   int exitCode = -1;
-  std::string out;                     // stdout
-  std::string err;                     // stderr (log lines, script errors)
-  std::vector<nlohmann::json> dumps;   // every stdout line that parsed as JSON
-  std::string dataDir;                 // the --data folder used
+  std::string out;                    // stdout
+  std::string err;                    // stderr (log lines, script errors)
+  std::vector<nlohmann::json> dumps;  // every stdout line that parsed as JSON
+  std::string dataDir;                // the --data folder used
   bool ErrHas(const std::string& s) const { return err.find(s) != std::string::npos; }
 };
+
+// Any run of the binary: its exit code (128 + signal when killed) and what it
+// printed; standard input is /dev/null.
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::vector<std::string> lines;  // stdout, line by line
+};
+ProgramRun RunBinary(const std::vector<std::string>& args);
 
 // `args` are extra command-line words. Unless they hold --data, a fresh empty
 // temporary folder is used (and kept in ScriptRun::dataDir for a second run).
