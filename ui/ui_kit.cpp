@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object.h"
+#include "engine/ui_builders.h"
 #include "engine/world.h"
 
 namespace ui {
@@ -13,33 +14,17 @@ float Unit(const eng::World& world) {
 }
 
 eng::Object* Node(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre) {
-  eng::Object* o = world.CreateObject(name, parent);
-  o->SetPosition(centre);
-  return o;
+  return eng::UiNode(world, name, parent, centre);
 }
 
 eng::UiRect* Rect(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre, float w, float h,
                   eng::Color color, float radius, bool blocks) {
-  eng::Object* o = Node(world, name, parent, centre);
-  auto* r = o->Add<eng::UiRect>();
-  r->width = w;
-  r->height = h;
-  r->color = color;
-  r->cornerRadius = radius;
-  r->blocksPointer = blocks;
-  return r;
+  return eng::UiBox(world, name, parent, centre, w, h, color, radius, blocks);
 }
 
 eng::UiText* Text(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre,
                   const std::string& text, float size, eng::Color color, bool bold, float wrapWidth) {
-  eng::Object* o = Node(world, name, parent, centre);
-  auto* t = o->Add<eng::UiText>();
-  t->text = text;
-  t->size = size;
-  t->color = color;
-  t->bold = bold;
-  t->wrapWidth = wrapWidth;
-  return t;
+  return eng::UiLabel(world, name, parent, centre, text, size, color, bold, wrapWidth);
 }
 
 eng::Button* LabelButton(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre, float w,

@@ -5,6 +5,7 @@
 
 #include "engine/main_queue.h"
 #include "engine/object.h"
+#include "engine/ui_builders.h"
 #include "engine/world.h"
 
 namespace adsim {
@@ -42,33 +43,14 @@ const eng::Color kButton{56, 128, 222, 255};
 const eng::Color kWhite{255, 255, 255, 255};
 const eng::Color kBannerBack{236, 238, 244, 255};
 
-eng::Object* Node(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 at) {
-  eng::Object* o = w.CreateObject(name, parent);
-  o->SetPosition(at);
-  return o;
-}
-
 eng::UiRect* Rect(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 at, float width, float height,
                   eng::Color color, float radius, bool blocks) {
-  eng::Object* o = Node(w, name, parent, at);
-  auto* r = o->Add<eng::UiRect>();
-  r->width = width;
-  r->height = height;
-  r->color = color;
-  r->cornerRadius = radius;
-  r->blocksPointer = blocks;
-  return r;
+  return eng::UiBox(w, name, parent, at, width, height, color, radius, blocks);
 }
 
 eng::UiText* Text(eng::World& w, eng::Object* parent, eng::Vec2 at, const std::string& text, float size,
                   eng::Color color, bool bold = false) {
-  eng::Object* o = Node(w, "adText", parent, at);
-  auto* t = o->Add<eng::UiText>();
-  t->text = text;
-  t->size = size;
-  t->color = color;
-  t->bold = bold;
-  return t;
+  return eng::UiLabel(w, "adText", parent, at, text, size, color, bold);
 }
 
 eng::Button* LabelButton(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 at, float width,
@@ -526,7 +508,7 @@ StandInHost::Screen& StandInHost::Push(Showing kind, std::shared_ptr<network_b::
   s.started = Now();
   const std::uint64_t id = s.id;
 
-  s.root = Node(w, "adScreen", object(), {0.0f, 0.0f});
+  s.root = eng::UiNode(w, "adScreen", object(), {0.0f, 0.0f});
   Rect(w, "adBackdrop", s.root, c, sw, sh, kBackdrop, 0.0f, true);
   if (kind == Showing::Interstitial) {
     const float cw = 600.0f * u, ch = 820.0f * u;
