@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "board/board_records.h"
+#include "engine/behaviour.h"
+
+// An empty behaviour of this game type: no fields, no operations. Scene data
+// may carry it as a marker.
+class ClsDefRQ : public eng::Behaviour {};
 
 // The kind of offer in the hint/coin panel.
 enum class HintPanelType : int { Hint = 0, MoreCoin = 1 };
