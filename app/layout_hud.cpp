@@ -98,15 +98,23 @@ eng::Object* BuildCover(eng::World& world, const Metrics& m, eng::Object* root) 
   return c;
 }
 
-eng::Object* CardOf(eng::Object* panel) { return panel->child(0); }
+// A panel card and the reference points its contents are placed from.
+struct Card {
+  eng::Object* panel;
+  eng::Object* card;
+  float top;  // screen y of the card's upper edge
+  float x;    // the card's centre line
+};
+
+Card OpenCard(eng::World& world, const Metrics& m, eng::Object* root, const std::string& name, float cardH) {
+  eng::Object* panel = ui::Panel(world, name, root, m.cardW, cardH);
+  return {panel, panel->child(0), m.centre.y + cardH * 0.5f, m.centre.x};
+}
 
 eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
   const float cardH = 660.0f * u;
-  eng::Object* panel = ui::Panel(world, "canvasHint", root, m.cardW, cardH);
-  eng::Object* card = CardOf(panel);
-  const float top = m.centre.y + cardH * 0.5f;
-  const float x = m.centre.x;
+  const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasHint", cardH);
   auto* hp = panel->Add<HintPanel>();
   hp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
   // The title sits below the close button's row, so a long one never runs
@@ -125,10 +133,7 @@ eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* ro
 eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
   const float cardH = 760.0f * u;
-  eng::Object* panel = ui::Panel(world, "canvasSetting", root, m.cardW, cardH);
-  eng::Object* card = CardOf(panel);
-  const float top = m.centre.y + cardH * 0.5f;
-  const float x = m.centre.x;
+  const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSetting", cardH);
   auto* sp = panel->Add<SettingPanel>();
   ui::Text(world, "settingTitle", card, {x, top - 80.0f * u}, "SETTINGS", 44.0f * u, pal::text, true);
   ui::Text(world, "coinCaption", card, {x, top - 160.0f * u}, "YOUR COINS", 26.0f * u, pal::muted);
@@ -191,10 +196,7 @@ void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float 
 eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
   const float cardH = 900.0f * u;
-  eng::Object* panel = ui::Panel(world, "canvasGuide", root, m.cardW, cardH);
-  eng::Object* card = CardOf(panel);
-  const float top = m.centre.y + cardH * 0.5f;
-  const float x = m.centre.x;
+  const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasGuide", cardH);
   auto* gp = panel->Add<GuidePanel>();
   ui::Text(world, "guideTitle", card, {x, top - 80.0f * u}, "HOW TO PLAY", 44.0f * u, pal::text, true);
   // The number to find, shown as the game shows its targets.
@@ -219,10 +221,7 @@ eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* r
 eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
   const float u = m.u;
   const float cardH = 700.0f * u;
-  eng::Object* panel = ui::Panel(world, "canvasSS", root, m.cardW, cardH);
-  eng::Object* card = CardOf(panel);
-  const float top = m.centre.y + cardH * 0.5f;
-  const float x = m.centre.x;
+  const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSS", cardH);
   // Three coins in an arc over the title.
   for (int k = -1; k <= 1; ++k) {
     const float d = (k == 0 ? 96.0f : 72.0f) * u;
