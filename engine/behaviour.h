@@ -20,7 +20,9 @@ class Behaviour : public Component {
   Behaviour() : Component(ComponentKind::Behaviour) {}
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The base step is empty and says so, and the world stops calling it: an
+  // override never calls it.
+  virtual void Update() { noUpdate_ = true; }
   virtual void OnPointerDown() {}
   virtual void OnPointerEnter() {}
   virtual void OnDestroy() {}
@@ -38,6 +40,7 @@ class Behaviour : public Component {
   friend class World;
   bool awoken_ = false;
   bool started_ = false;
+  bool noUpdate_ = false;
 };
 
 }  // namespace eng

@@ -90,6 +90,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
       break;
     case ComponentKind::HitArea:
       keep(hitArea_);
+      world_.InvalidateHitOrder();
       break;
     case ComponentKind::UiRect:
       keep(uiRect_);

@@ -178,8 +178,13 @@ Object* World::HitObjectAt(Vec2 screenPt) const {
   const Vec2 wp = camera_.ScreenToWorld(screenPt);
   Object* best = nullptr;
   int bestOrder = 0;
-  for (const auto& up : objects_) {
-    const Object* o = up.get();
+  if (hitDirty_) {
+    hitDirty_ = false;
+    hitOrder_.clear();
+    for (const auto& up : objects_)
+      if (up->hitArea()) hitOrder_.push_back(up.get());
+  }
+  for (const Object* o : hitOrder_) {
     const HitArea* h = o->hitArea();
     if (!h || !o->activeInHierarchy()) continue;
     const Vec2 s = o->lossyScale();
@@ -290,7 +295,7 @@ void World::RunBehaviours() {
   }
   for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
     Behaviour* b = behaviours_[k];
-    if (!b || !b->started_) continue;
+    if (!b || !b->started_ || b->noUpdate_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->Update();
@@ -355,6 +360,7 @@ void World::CollectGarbage() {
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
                  objects_.end());
   uiDirty_ = true;
+  hitDirty_ = true;
 }
 
 void World::DoLoad(const std::string& name) {

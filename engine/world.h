@@ -113,6 +113,7 @@ class World {
   std::size_t pendingSequences() const { return sequences_.size(); }
   // internal: the tree or an object's interface parts changed shape
   void InvalidateUiOrder() { uiDirty_ = true; }
+  void InvalidateHitOrder() { hitDirty_ = true; }
 
  private:
   void HandleEvents();
@@ -159,6 +160,9 @@ class World {
   // Roots with a UiLayer and the layer they had when the order was made.
   mutable std::vector<std::pair<const Object*, int>> uiLayered_;
   mutable bool uiDirty_ = true;
+  // The objects with a hit area, in creation order.
+  mutable std::vector<const Object*> hitOrder_;
+  mutable bool hitDirty_ = true;
   // Scratch of the rebuild, kept so that it does not allocate.
   mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
   mutable std::vector<const Object*> uiStack_;
