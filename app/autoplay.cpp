@@ -287,6 +287,11 @@ int RunAutoplay(eng::World& world, const AppOptions& o) {
     }
     if (n + 1 == o.autoplay) break;
     if (r.ok) {
+      // The game stays on its last level; a longer run plays the pack again.
+      if (r.level == CommonRQ::MAX_LEVEL - 1) {
+        world.store().SetInt(CommonRQ::KEY_CURR_LEVEL, 0);
+        world.store().Flush();
+      }
       p.frames = 0;
       p.Click("btnNext");
     } else {

@@ -101,12 +101,11 @@ void BM_ColdStartToBuiltBoard(benchmark::State& state) {
   Measure(state, {"--headless", "--script", ScriptFile("built-board", "frames 1\nclick btnPlay\nwait 0.25\n")});
 }
 
-// A play session: the autoplayer through the first levels of the pack, as a
-// player would, and the most memory the run ever held.
+// A play session: the autoplayer through the levels of the pack (again from
+// the first after the last), as a player would, and the most memory the run
+// ever held: the same after 100 levels and after 10,000.
 void BM_PlaySession(benchmark::State& state) {
-  int shipped = 0;
-  while (fs::exists(std::string(NUMTRAIL_ASSETS_DIR) + "/Data/lst_" + std::to_string(shipped) + ".txt")) ++shipped;
-  const int levels = std::min(static_cast<int>(state.range(0)), shipped);
+  const int levels = static_cast<int>(state.range(0));
   state.counters["levels"] = levels;
   Measure(state, {"--headless", "--seed", "1", "--autoplay", std::to_string(levels)});
 }
@@ -115,6 +114,13 @@ void BM_PlaySession(benchmark::State& state) {
 
 BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ColdStartToBuiltBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_PlaySession)->Arg(10)->Arg(1001)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlaySession)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1001)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

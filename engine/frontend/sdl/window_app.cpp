@@ -77,6 +77,8 @@ struct Window {
 
 int RunWindowed(eng::World& world, const WindowOptions& options) {
   eng::Log& log = world.log();
+  // Nothing takes the lines here; stderr and the history have them.
+  log.SetKeepPending(false);
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   // The click that brings the window forward also counts as a press.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
