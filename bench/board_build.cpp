@@ -1,15 +1,18 @@
 // The cost of laying out a level: one placement pass (PlaceTargets) on a
 // cleared board, and the whole build step that runs 0.2 s after the game
 // scene starts (level file, layout, placement with retries, 110 cell objects,
-// line pools). Both on the shipped levels. Allocations per placement pass are
+// line pools), warm and as it runs in play. All on the shipped levels. Allocations per placement pass are
 // counted: the walks themselves should make none.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/layouts.h"
+#include "app/scenes.h"
 #include "bench/alloc_counter.h"
 #include "board/game_scene.h"
 #include "common/common.h"
@@ -70,6 +73,51 @@ void BM_RunBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RunBuild)->DenseRange(0, 9)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// CPU time of this thread: a build preempted by another process on a busy
+// machine would otherwise show as the worst one.
+double ThreadMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// The build as the player meets it: the whole game (title, HUD, panels, ad
+// stand-ins) on the shipped assets, the game scene loaded afresh for every
+// level of the pack, and only the frame that runs the build timed. That
+// frame comes right after a scene teardown, cold, unlike the loop above.
+void BM_BuildInPlay(benchmark::State& state) {
+  eng::LocalPlatform services{NUMTRAIL_ASSETS_DIR, NUMTRAIL_ASSETS_DIR, 11};
+  eng::World world(services.platform(), eng::ScreenInfo{1080, 2340, 420});
+  RegisterScenes(world);
+  world.LoadSceneNow(kTitleScene);
+  world.Frame(1.0 / 60.0);
+  std::vector<double> micros;
+  for (auto _ : state) {
+    micros.clear();
+    for (int level = 0; level < CommonRQ::MAX_LEVEL; ++level) {
+      services.store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
+      world.LoadScene(kGameScene);
+      world.Frame(1.0 / 60.0);
+      for (int k = 0; k < 60 && !(GameScene::Inst && GameScene::Inst->built); ++k) {
+        const double t0 = ThreadMicros();
+        world.Frame(1.0 / 60.0);
+        const double t1 = ThreadMicros();
+        if (GameScene::Inst && GameScene::Inst->built) micros.push_back(t1 - t0);
+      }
+      services.log.TakeLines();
+    }
+  }
+  if (micros.size() != static_cast<std::size_t>(CommonRQ::MAX_LEVEL)) {
+    state.SkipWithError("a level did not build");
+    return;
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["worst_us"] = micros.back();
+}
+BENCHMARK(BM_BuildInPlay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

@@ -1,15 +1,16 @@
 #include "engine/assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <utility>
+
+#include "engine/read_file.h"
 
 namespace eng {
 
 namespace {
 // Asset paths are ours, but keep them inside the root all the same.
 bool SafeRelative(const std::string& p) {
-  if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos || p.find('\0') != std::string::npos)
-    return false;
+  if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos || p.find('\0') != std::string::npos) return false;
   std::size_t start = 0;
   while (start <= p.size()) {
     std::size_t end = p.find('/', start);
@@ -27,12 +28,11 @@ std::string Assets::FilePath(const std::string& path) const { return fileRoot_ +
 
 std::optional<std::string> Assets::LoadText(const std::string& path) const {
   if (!SafeRelative(path)) return std::nullopt;
-  std::ifstream in(TextPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  // One read of the file's own size: no stream buffer to allocate and free
+  // for a file of a few hundred bytes.
+  FileRead r = ReadRegularFile(TextPath(path), std::numeric_limits<std::size_t>::max());
+  if (!r.ok) return std::nullopt;
+  return std::move(r.text);
 }
 
 }  // namespace eng

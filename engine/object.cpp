@@ -74,6 +74,8 @@ Object* Object::FindChild(const std::string& name) const {
 void Object::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component* raw = c.get();
+  // Objects carry a handful of parts: one allocation instead of three.
+  if (components_.empty()) components_.reserve(4);
   components_.push_back(std::move(c));
   auto keep = [raw](auto*& slot) {
     if (!slot) slot = static_cast<std::remove_reference_t<decltype(slot)>>(raw);
@@ -81,6 +83,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
   switch (raw->kind()) {
     case ComponentKind::Behaviour: {
       auto* b = static_cast<Behaviour*>(raw);
+      if (behaviours_.empty()) behaviours_.reserve(2);
       behaviours_.push_back(b);
       world_.RegisterBehaviour(b);
       break;
