@@ -137,12 +137,16 @@ int RunApp(const AppOptions& o) {
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   eng::Assets assets(textRoot, shipped);
   std::unique_ptr<eng::Audio> audio;
+  eng::sdl::SdlAudio* windowAudio = nullptr;
   std::unique_ptr<eng::UrlOpener> url;
   if (o.headless) {
     audio = std::make_unique<eng::Audio>();
     url = std::make_unique<eng::UrlOpener>();
   } else {
-    audio = std::make_unique<eng::sdl::SdlAudio>(log);
+    auto sdlAudio = std::make_unique<eng::sdl::SdlAudio>(log);
+    sdlAudio->SetDeferred(true);  // opened once the first frame is up
+    windowAudio = sdlAudio.get();
+    audio = std::move(sdlAudio);
     url = std::make_unique<eng::sdl::SdlUrlOpener>(log);
   }
   audio->SetLog(&log);
@@ -178,6 +182,7 @@ int RunApp(const AppOptions& o) {
   eng::sdl::WindowOptions wo;
   wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
   wo.boldFont = assets.FilePath("fonts/Roboto-Bold.ttf");
+  wo.maxFrames = o.frames;
   if (o.debug)
     wo.onDebugKey = [](char key) {
       std::string error;
@@ -198,5 +203,8 @@ int RunApp(const AppOptions& o) {
           break;
       }
     };
-  return eng::sdl::RunWindowed(world, wo);
+  const int status = eng::sdl::RunWindowed(world, wo);
+  // Progress is on disk already; nothing is left for the sound device to do.
+  if (windowAudio) windowAudio->LeaveDeviceAtExit();
+  return status;
 }

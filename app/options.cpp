@@ -23,6 +23,7 @@ const char* UsageText() {
          "  --assets DIR          root of the game's assets (default: the shipped assets)\n"
          "  --config FILE         configuration file (default: ASSETS/config.ini)\n"
          "  --debug               developer keys in the window (T reveal, H hint, A label hint, R reset)\n"
+         "  --frames N            close the window after N frames (smoke runs, start-up timing)\n"
          "  --help                show this text\n";
 }
 
@@ -55,12 +56,18 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         return false;
       }
       o.autoplay = static_cast<int>(n);
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!ToInt(v, n) || n < 1 || n > 1000000000) {
+        error = "--frames needs a count of frames, not '" + std::string(v) + "'";
+        return false;
+      }
+      o.frames = static_cast<int>(n);
     } else if (a == "--screen") {
       if (!value(v)) return false;
       const char* x = std::strchr(v, 'x');
       long long w = 0, h = 0;
-      if (!x || !ToInt(std::string(v, x).c_str(), w) || !ToInt(x + 1, h) || w < 64 || h < 64 || w > 8192 ||
-          h > 8192) {
+      if (!x || !ToInt(std::string(v, x).c_str(), w) || !ToInt(x + 1, h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
         error = "--screen needs WIDTHxHEIGHT in pixels (64 to 8192), not '" + std::string(v) + "'";
         return false;
       }

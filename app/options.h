@@ -17,6 +17,7 @@ struct AppOptions {
   std::string assetsDir;
   std::string configFile;
   int autoplay = 0;  // levels to play (headless)
+  int frames = 0;    // above 0: the window closes after that many frames
 };
 
 // Parses argv; on failure returns false with a message in `error`.

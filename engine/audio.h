@@ -16,6 +16,9 @@ class Audio {
   // A file that cannot be read logs one error line naming it; the clip it
   // returns still counts its plays but stays silent.
   virtual Clip Load(const std::string& path);
+  // The front end calls this once the first frame is on screen: slow device
+  // work can wait until then.
+  virtual void Prepare() {}
   void SetLog(Log* log) { log_ = log; }
   void PlayOneShot(Clip clip, float volume = 1.0f);
   int PlayCount(const std::string& path) const;

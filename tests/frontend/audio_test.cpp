@@ -58,6 +58,35 @@ TEST_P(SdlAudioTest, ShippedClipsLoadAndEveryPlayIsCounted) {
   EXPECT_EQ(audio.PlayCount(Sound("cell_touch.wav")), 0);
 }
 
+// The window opens the device after its first frame: clips loaded before
+// then are decoded once it is open, and a broken one is still reported at
+// its load.
+TEST_P(SdlAudioTest, ADeferredDeviceOpensAtPrepareOrTheFirstPlay) {
+  const std::string broken = ::testing::TempDir() + "numtrail-deferred-broken.wav";
+  std::ofstream(broken, std::ios::binary) << "RIFF....not a wave";
+  for (const bool byPlay : {false, true}) {
+    eng::Log fresh;
+    fresh.SetEcho(false);
+    eng::sdl::SdlAudio audio(fresh);
+    audio.SetDeferred(true);
+    const auto click = audio.Load(Sound("click.wav"));
+    audio.Load(broken);
+    EXPECT_FALSE(audio.deviceOpen());
+    EXPECT_FALSE(audio.HasSamples(click));
+    EXPECT_EQ(ErrorLinesNaming(fresh, broken), 1) << "reported at its load";
+    if (byPlay)
+      audio.PlayOneShot(click);
+    else
+      audio.Prepare();
+    EXPECT_EQ(audio.deviceOpen(), !Silent()) << byPlay;
+    EXPECT_EQ(audio.HasSamples(click), !Silent()) << byPlay;
+    EXPECT_EQ(ErrorLines(fresh), 1) << byPlay;
+    // Loads after the device opened decode at once.
+    const auto touch = audio.Load(Sound("touch.wav"));
+    EXPECT_EQ(audio.HasSamples(touch), !Silent()) << byPlay;
+  }
+}
+
 TEST_P(SdlAudioTest, QuickRepeatsOverlapInsteadOfCuttingEachOther) {
   eng::sdl::SdlAudio audio(log);
   const auto click = audio.Load(Sound("click.wav"));

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <utility>
+
+#include "engine/read_file.h"
 
 namespace eng::sdl {
 
@@ -30,6 +32,9 @@ SdlAudio::~SdlAudio() {
   if (deviceOpen_) Mix_HaltChannel(-1);
   for (auto& c : chunks_) Mix_FreeChunk(c.second);
   chunks_.clear();
+  // Closing the device waits for the sound thread; a process on its way out
+  // leaves that to the system.
+  if (leaveAtExit_) return;
   if (deviceOpen_) Mix_CloseAudio();
   if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -57,34 +62,55 @@ eng::Audio::Clip SdlAudio::Load(const std::string& path) {
   const Clip clip = next_++;
   byPath_[path] = clip;
 
-  std::vector<unsigned char> bytes;
-  std::ifstream in(path, std::ios::binary);
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (bytes.empty()) {
-    log_.Error("cannot load the sound " + path + (in ? ": the file is empty" : ": cannot open the file"));
+  // One read at the file's size (a byte-wise stream read took ten times as long).
+  eng::FileRead file = eng::ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+  if (!file.ok || file.text.empty()) {
+    log_.Error("cannot load the sound " + path + (file.ok ? ": the file is empty" : ": cannot open the file"));
     return clip;
   }
-  OpenDevice();
-  const int size = static_cast<int>(bytes.size());
+  const std::string& bytes = file.text;
+  if (!deferred_) OpenDevice();
   if (deviceOpen_) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1);
-    if (!chunk) {
-      log_.Error("cannot load the sound " + path + ": " + Mix_GetError());
-      return clip;
-    }
-    chunks_[clip] = chunk;
+    Decode(clip, path, bytes);
+  } else if (deferred_ && !triedDevice_) {
+    // Decoded for the device once it is open; a broken file is still
+    // reported now.
+    if (EndsWith(path, ".wav") && !CheckWav(path, bytes)) return clip;
+    waiting_.push_back({clip, path, std::move(file.text)});
   } else if (EndsWith(path, ".wav")) {
     // No device to decode for, but a broken asset should still be reported.
-    SDL_AudioSpec format;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), size), 1, &format, &buf, &len)) {
-      log_.Error("cannot load the sound " + path + ": " + SDL_GetError());
-      return clip;
-    }
-    SDL_FreeWAV(buf);
+    CheckWav(path, bytes);
   }
   return clip;
+}
+
+bool SdlAudio::CheckWav(const std::string& path, const std::string& bytes) {
+  SDL_AudioSpec format;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &buf, &len)) {
+    log_.Error("cannot load the sound " + path + ": " + SDL_GetError());
+    return false;
+  }
+  SDL_FreeWAV(buf);
+  return true;
+}
+
+void SdlAudio::Decode(Clip clip, const std::string& path, const std::string& bytes) {
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  if (!chunk) {
+    log_.Error("cannot load the sound " + path + ": " + Mix_GetError());
+    return;
+  }
+  chunks_[clip] = chunk;
+}
+
+void SdlAudio::Prepare() {
+  if (triedDevice_) return;
+  OpenDevice();
+  if (deviceOpen_)
+    for (const Waiting& w : waiting_) Decode(w.clip, w.path, w.bytes);
+  waiting_.clear();
 }
 
 bool SdlAudio::HasSamples(Clip clip) const { return chunks_.count(clip) != 0; }
@@ -92,6 +118,7 @@ bool SdlAudio::HasSamples(Clip clip) const { return chunks_.count(clip) != 0; }
 int SdlAudio::VoicesPlaying() const { return deviceOpen_ ? Mix_Playing(-1) : 0; }
 
 void SdlAudio::PlaySamples(Clip clip, float volume) {
+  if (deferred_ && !triedDevice_) Prepare();  // a sound before the first frame
   if (!deviceOpen_) return;
   auto it = chunks_.find(clip);
   if (it == chunks_.end()) return;

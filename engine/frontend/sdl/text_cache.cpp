@@ -1,10 +1,10 @@
 #include "engine/frontend/sdl/text_cache.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <limits>
 
 #include "engine/frontend/sdl/shape_cache.h"
+#include "engine/read_file.h"
 
 namespace eng::sdl {
 
@@ -47,9 +47,10 @@ bool TextCache::LoadFonts(const std::string& regularTtf, const std::string& bold
 
 bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& out) {
   out.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (in) out.assign(std::istreambuf_iterator<char>(in), {});
-  std::string why = !in ? "cannot open the file" : "the file is empty";
+  // One read at the file's size (a byte-wise stream read took ten times as long).
+  const eng::FileRead file = eng::ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+  if (file.ok) out.assign(file.text.begin(), file.text.end());
+  std::string why = !file.ok ? "cannot open the file" : "the file is empty";
   if (!out.empty()) {
     // Make sure it is a font before relying on it.
     TTF_Font* probe =

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/frontend/sdl/painter.h"
 #include "engine/frontend/sdl/pointer_map.h"
+#include "engine/frontend/sdl/shown_frame.h"
 
 namespace eng::sdl {
 
@@ -107,16 +109,21 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
     } else {
       SDL_RendererInfo info;
       const bool vsync = SDL_GetRendererInfo(win.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+      log.Info(std::string("renderer: ") + (info.name ? info.name : "unknown") + (vsync ? ", vsync" : ""));
       Painter painter(log);
       painter.LoadFonts(options.regularFont, options.boldFont);
       eng::DrawList list;
+      ShownFrame shown;
       PointerMap pointer;
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+      auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
       Uint64 last = SDL_GetPerformanceCounter();
       double deadline = static_cast<double>(last) / freq;
       bool running = true;
       bool minimised = false;
+      bool audioReady = false;
       int frames = 0;
+      int lastView[4] = {0, 0, 0, 0};
       while (running) {
         int ww = 0, wh = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(win.window, &ww, &wh);
@@ -125,6 +132,11 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
           dh = wh;
         }
         pointer.SetView(ww, wh, dw, dh, screenW, screenH);
+        if (lastView[0] != ww || lastView[1] != wh || lastView[2] != dw || lastView[3] != dh) shown.Forget();
+        lastView[0] = ww;
+        lastView[1] = wh;
+        lastView[2] = dw;
+        lastView[3] = dh;
 
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
@@ -145,10 +157,24 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
               if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
                   ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                 minimised = false;
+              // What was on screen may be gone: the next frame paints in full.
+              switch (ev.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                  shown.Forget();
+                  break;
+                default:
+                  break;
+              }
               break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
               painter.ReleaseTextures();  // their contents are gone
+              shown.Forget();
               break;
             default:
               break;
@@ -159,40 +185,56 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
         if (!running) break;
 
         const Uint64 now = SDL_GetPerformanceCounter();
+        const double frameStart = static_cast<double>(now) / freq;
         const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, kMaxFrameSeconds);
         last = now;
         world.Frame(dt);
 
+        // The game still runs every frame (its clock and sequences stay
+        // exact); the screen is painted and presented only when what it
+        // shows has changed.
+        bool presented = false;
         if (!minimised) {
-          const Letterbox& box = pointer.letterbox();
           world.BuildDrawList(list);
-          PaintFrame(win.renderer, painter, list, box.scale, box.offsetX, box.offsetY, kBars);
-          SDL_RenderPresent(win.renderer);
+          if (!shown.Same(list)) {
+            const Letterbox& box = pointer.letterbox();
+            PaintFrame(win.renderer, painter, list, box.scale, box.offsetX, box.offsetY, kBars);
+            SDL_RenderPresent(win.renderer);
+            shown.Keep(list);
+            presented = true;
+          }
+        }
+        if (!audioReady && (presented || minimised)) {
+          // Probing sound drivers takes a while; the first frame does not wait for it.
+          world.audio().Prepare();
+          audioReady = true;
         }
 
         ++frames;
         if (options.maxFrames > 0 && frames >= options.maxFrames) break;
 
-        // Vsync alone paces a display whose refresh is at or below the
-        // requested rate (sleeping as well would make frames miss refreshes).
-        // Otherwise, on faster displays, without vsync and while minimised,
-        // sleep to the next deadline.
+        // A present that waited for the display paces the frame by itself
+        // (sleeping as well would make frames miss refreshes). One that
+        // returned at once did not wait, whatever the renderer claims (the
+        // software renderer reports vsync without it), and neither does a
+        // frame with nothing to present: those sleep to the next deadline.
         const int fps = world.targetFrameRate();
         int refresh = 0;
         SDL_DisplayMode mode;
         if (vsync && SDL_GetWindowDisplayMode(win.window, &mode) == 0) refresh = mode.refresh_rate;
-        const bool vsyncPaces = !minimised && refresh > 0 && fps > 0 && refresh <= fps + 1;
         const double period = minimised ? std::max(1.0 / std::max(fps, 1), 0.05) : fps > 0 ? 1.0 / fps : 0.0;
+        const bool presentWaited = presented && seconds() - frameStart >= 0.75 * period;
+        const bool vsyncPaces = presentWaited && refresh > 0 && fps > 0 && refresh <= fps + 1;
         if (!vsyncPaces && period > 0.0) {
           deadline += period;
-          const double t = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+          const double t = seconds();
           if (deadline > t) {
             SDL_Delay(static_cast<Uint32>((deadline - t) * 1000.0));
           } else if (t - deadline > period) {
             deadline = t;  // fell behind (a slow frame): start afresh
           }
         } else {
-          deadline = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+          deadline = seconds();
         }
       }
       painter.ReleaseTextures();
