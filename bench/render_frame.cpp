@@ -7,10 +7,12 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/scenes.h"
 #include "board/game_scene.h"
@@ -187,8 +189,32 @@ void BuildList(benchmark::State& state, View v) {
   state.counters["items"] = static_cast<double>(list.items.size());
 }
 
+// The floor a frame is measured against: writing and copying every pixel of
+// a 1080 x 2340 frame once, in the same run as the frames above.
+constexpr std::size_t kFrameBytes = std::size_t{1080} * 2340 * 4;
+
+void FrameMemset(benchmark::State& state) {
+  std::vector<unsigned char> frame(kFrameBytes);
+  for (auto _ : state) {
+    std::memset(frame.data(), 0x20, frame.size());
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void FrameMemcpy(benchmark::State& state) {
+  std::vector<unsigned char> from(kFrameBytes, 0x20), to(kFrameBytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), to.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 }  // namespace
 
+BENCHMARK(FrameMemset)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderFrame, title_1080x2340, View::Title, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderFrame, board_1080x2340, View::Board, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RenderFrame, tracing_1080x2340, View::Tracing, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);

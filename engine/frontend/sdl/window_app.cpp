@@ -204,14 +204,14 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
             presented = true;
           }
         }
+        ++frames;
+        if (options.maxFrames > 0 && frames >= options.maxFrames) break;  // nothing plays after it
+
         if (!audioReady && (presented || minimised)) {
           // Probing sound drivers takes a while; the first frame does not wait for it.
           world.audio().Prepare();
           audioReady = true;
         }
-
-        ++frames;
-        if (options.maxFrames > 0 && frames >= options.maxFrames) break;
 
         // A present that waited for the display paces the frame by itself
         // (sleeping as well would make frames miss refreshes). One that
