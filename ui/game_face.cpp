@@ -2,6 +2,7 @@
 
 #include "board/game_scene.h"
 #include "common/common.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 #include "ui/hint_panel.h"
 #include "ui/setting_panel.h"
@@ -10,11 +11,7 @@ GameFace* GameFace::Inst = nullptr;
 
 void GameFace::Awake() {
   // An Inst left by an earlier load was cleared when its object went away.
-  if (Inst == nullptr || Inst == this) {
-    Inst = this;
-    return;
-  }
-  world().Destroy(object());
+  eng::ClaimInstance(Inst, this, false);
 }
 
 void GameFace::Start() {
@@ -22,9 +19,7 @@ void GameFace::Start() {
   if (btnSetting) btnSetting->AddListener([this] { BtnSetting(); });
 }
 
-void GameFace::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void GameFace::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 void GameFace::ReadyGame() {
   if (canvasReady) canvasReady->SetActive(false);
