@@ -125,7 +125,7 @@ void GameScene::RunBuild() {
     log.Error("stored level index " + std::to_string(stored) + " is outside 0.." +
               std::to_string(CommonRQ::MAX_LEVEL - 1) + "; playing level index " + std::to_string(level));
   GameFace* face = GameFace::Inst;
-  if (face && face->txtDetail) face->txtDetail->text = "LEVEL " + std::to_string(level + 1);
+  if (face) face->SetCaption("LEVEL " + std::to_string(level + 1));
   const std::vector<std::string> targetStrs = ReadLevelList("Data/lst_" + std::to_string(level));
 
   // 4-5: empty grids.
