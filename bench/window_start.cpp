@@ -1,5 +1,5 @@
 // Cold start of a window, exec to exit: a bare SDL program that opens a
-// window and a renderer and presents one cleared frame (bench_bare_window),
+// window and a renderer and presents one cleared frame (bare_sdl_window),
 // then the game showing its first frame (--frames 1), one after the other
 // with the same renderer (SDL_RENDER_DRIVER as set). Needs a display (Xvfb
 // will do).
@@ -59,7 +59,7 @@ void Measure(benchmark::State& state, const std::vector<std::string>& argv) {
 
 std::string Sibling(const char* name) { return (fs::path(Self()).parent_path() / name).string(); }
 
-void BM_BareWindowFirstFrame(benchmark::State& state) { Measure(state, {Sibling("bench_bare_window")}); }
+void BM_BareWindowFirstFrame(benchmark::State& state) { Measure(state, {Sibling("bare_sdl_window")}); }
 
 // A fresh save folder for the game's runs, removed afterwards.
 struct TempDir {
@@ -97,7 +97,7 @@ void BM_GameOverBare(benchmark::State& state) {
   }
   double bare = 0, game = 0;
   for (auto _ : state) {
-    const double b = Run({Sibling("bench_bare_window")});
+    const double b = Run({Sibling("bare_sdl_window")});
     const double g = Run(GameArgs(dir));
     if (b < 0 || g < 0) {
       state.SkipWithError("the run failed");
