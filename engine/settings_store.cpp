@@ -37,10 +37,17 @@ bool SettingsStore::Commit(const std::vector<std::pair<std::string, int>>& value
   for (const auto& kv : values)
     if (!IsValidKey(kv.first)) return false;
   for (const auto& [k, v] : values) values_[k] = v;
-  return Save();
+  return Flush();
 }
 
-bool SettingsStore::Flush() { return Save(); }
+bool SettingsStore::Flush() {
+  if (batchDepth_ > 0) {
+    flushDue_ = true;
+    return true;
+  }
+  flushDue_ = false;
+  return Save();
+}
 
 bool SettingsStore::Parse(const std::string& text, std::map<std::string, int>& out) {
   out.clear();
