@@ -82,9 +82,10 @@ int GameScene::GetCurrLevel() {
 std::vector<std::string> GameScene::ReadLevelList(const std::string& path) {
   eng::World& w = world();
   std::vector<std::string> entries;
-  const std::optional<std::string> loaded = w.assets().LoadText(path);
+  std::string error;
+  const std::optional<std::string> loaded = w.assets().LoadText(path, &error);
   if (!loaded) {
-    w.log().Error("cannot read level list " + path);
+    w.log().Error("cannot read level list " + path + " (" + error + ")");
     return entries;
   }
   std::string_view text = *loaded;
@@ -249,4 +250,3 @@ void GameScene::RunBuild() {
   // player moves on instead of facing a board that can never be solved.
   if (targets.empty()) CompleteLevel();
 }
-

@@ -108,7 +108,7 @@ void SettingsStore::Load() {
     log_.Error(problem + "; could not set it aside (" + error + "), so this run saves nothing");
     return;
   }
-  log_.Error(problem + "; the old one is set aside as " + where);
+  log_.Error(problem + "; kept it aside as " + where);
   Save();
 }
 
