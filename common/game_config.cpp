@@ -46,14 +46,6 @@ std::string GameConfig::String(const std::string& key, const std::string& fallba
   return it == values_.end() ? fallback : it->second;
 }
 
-double GameConfig::Number(const std::string& key, double fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  char* end = nullptr;
-  const double v = std::strtod(it->second.c_str(), &end);
-  return (end && *end == '\0' && end != it->second.c_str()) ? v : fallback;
-}
-
 namespace {
 std::string Shown(double v) {
   std::ostringstream s;

@@ -16,7 +16,6 @@ class GameConfig {
   bool LoadText(const std::string& text, std::string& error);
   void Set(const std::string& key, const std::string& value) { values_[key] = value; }
   std::string String(const std::string& key, const std::string& fallback) const;
-  double Number(const std::string& key, double fallback) const;
   // A number from lo to hi. Anything else (not a number, not finite, out of
   // range) gives the fallback, with a warning line naming the key.
   double Number(const std::string& key, double fallback, double lo, double hi, eng::Log& log) const;
