@@ -109,6 +109,19 @@ TEST(Cli, FilesThatAreNoScriptAndAnEmptyDataFolderExitTwo) {
   }
 }
 
+TEST(Cli, AConfigurationThatIsNoFileIsOneLineAndTheDefaults) {
+  const std::string dir = MakeTempDir();
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  fs::create_directory(dir + "/folder");
+  for (const std::string& name : {std::string("pipe"), std::string("folder")}) {
+    const ScriptRun r = RunNumtrail("dump\n", {"--config", dir + "/" + name});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.ErrHas("ERROR: cannot read the configuration file " + dir + "/" + name + " (a " +
+                         (name == "pipe" ? "pipe" : "folder") + ", not a file); using the built-in defaults"))
+        << r.err;
+  }
+}
+
 TEST(Store, OneGameAtATimePerDataFolder) {
   const std::string data = MakeTempDir();
   {
