@@ -22,6 +22,14 @@ constexpr float kLabelSpriteH = 100.0f;
 constexpr float kBandSprite = 100.0f;
 constexpr float kLabelText = 46.0f;
 
+// A press takes the whole cell; a dragging finger enters a cell only within
+// this diamond around its centre. Its edges run along the diagonals, so a
+// diagonal drag beside the shared corner stays clear of the side cells, and
+// its points reach half a cell along rows and columns, so a wobbly straight
+// drag still meets every cell.
+constexpr eng::EntryShape kCellEntry = eng::EntryShape::Diamond;
+constexpr float kCellEntrySize = kCellSprite * 0.5f;
+
 // Enough pools for the largest level, each long enough for the longest path.
 constexpr int kLineGroups = 24;
 constexpr int kSegmentsPerGroup = 15;
@@ -72,6 +80,8 @@ eng::Template CellTemplate() {
     auto* hit = cell->Add<eng::HitArea>();
     hit->width = kCellSprite;
     hit->height = kCellSprite;
+    hit->entry = kCellEntry;
+    hit->entrySize = kCellEntrySize;
     cell->Add<TouchOnCell>();
     cell->Add<TxtFloatUp>();
     eng::Object* digit = w.CreateObject("digit", cell);

@@ -55,11 +55,20 @@ struct LineSegment : Component {
   }
 };
 
+// How much of a hit area a moving pointer must reach to count as entering it.
+enum class EntryShape { Whole, Circle, Diamond };
+
 // The area (w x h sprite pixels, centred, scaled) that receives the pointer.
+// A press anywhere in it counts. A moving pointer enters it only inside the
+// entry shape around its centre (`entrySize`: the circle's radius or the
+// diamond's half-diagonal, sprite pixels), so that a finger crossing the
+// corner of a tight grid does not pick up the side neighbour.
 struct HitArea : Component {
   HitArea() : Component(ComponentKind::HitArea) {}
   float width = 100.0f;
   float height = 100.0f;
+  EntryShape entry = EntryShape::Whole;
+  float entrySize = 0.0f;
 };
 
 // ---- interface components (positions in screen pixels, y up) ----

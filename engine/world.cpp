@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/hit_entry.h"
+
 namespace eng {
 
 namespace {
@@ -177,6 +179,46 @@ Object* World::HitObjectAt(Vec2 screenPt) const {
   return best;
 }
 
+void World::RouteMove(Vec2 fromScreen, Vec2 toScreen) {
+  const Vec2 a = camera_.ScreenToWorld(fromScreen);
+  const Vec2 b = camera_.ScreenToWorld(toScreen);
+  crossings_.clear();
+  bool endInArea = false;
+  for (const auto& up : objects_) {
+    Object* o = up.get();
+    const HitArea* h = o->hitArea();
+    if (!h || !o->activeInHierarchy()) continue;
+    // Into the area's own sprite pixels.
+    const Vec2 s = o->lossyScale();
+    if (s.x == 0.0f || s.y == 0.0f) continue;
+    const Vec2 c = o->position();
+    const Vec2 la{(a.x - c.x) * 100.0f / s.x, (a.y - c.y) * 100.0f / s.y};
+    const Vec2 lb{(b.x - c.x) * 100.0f / s.x, (b.y - c.y) * 100.0f / s.y};
+    if (InsideHitArea(*h, lb)) endInArea = true;
+    float t = 0.0f;
+    if (!FirstEntry(*h, la, lb, t)) continue;
+    const Sprite* sp = o->sprite();
+    crossings_.push_back({t, sp ? sp->order : 0, o});
+  }
+  // In the order the pointer reaches them; where two are reached at once,
+  // the topmost (as for a press).
+  std::sort(crossings_.begin(), crossings_.end(),
+            [](const Crossing& x, const Crossing& y) { return x.t != y.t ? x.t < y.t : x.order > y.order; });
+  for (std::size_t k = 0; k < crossings_.size(); ++k) {
+    const Crossing& x = crossings_[k];
+    if (k > 0 && crossings_[k - 1].t == x.t) continue;
+    if (x.obj == hover_ || x.obj->destroyed_ || !x.obj->activeInHierarchy()) continue;
+    const Vec2 at = fromScreen + (toScreen - fromScreen) * x.t;
+    if (UiObjectAt(at)) continue;
+    hover_ = x.obj;
+    for (Behaviour* bh : x.obj->behaviours())
+      if (bh->awoken_) bh->OnPointerEnter();
+  }
+  // Off every area: coming back counts as entering again. Between entry
+  // shapes the last area entered stays the one the pointer is on.
+  if (!endInArea) hover_ = nullptr;
+}
+
 Object* World::FindActiveButton(const std::string& name) const {
   Object* top = nullptr;
   ForEachUiInOrder([&](const Object* o, int) {
@@ -205,6 +247,7 @@ void World::HandleEvents() {
       laterEvents_.assign(events_.begin() + static_cast<std::ptrdiff_t>(k), events_.end());
       break;
     }
+    const Vec2 from = input_.position;
     input_.position = e.pos;
     Object* ui = UiObjectAt(e.pos);
     input_.overUi = ui != nullptr;
@@ -228,17 +271,10 @@ void World::HandleEvents() {
         break;
       }
       case PointerEvent::Type::Move: {
-        if (ui) {
-          hover_ = nullptr;
-          break;
-        }
-        Object* hit = HitObjectAt(e.pos);
-        if (hit != hover_) {
-          hover_ = hit;
-          if (hit)
-            for (Behaviour* bh : hit->behaviours())
-              if (bh->awoken_) bh->OnPointerEnter();
-        }
+        // A held pointer is followed along the whole way from its last
+        // sample, so a fast drag does not skip the areas in between.
+        RouteMove(input_.held ? from : e.pos, e.pos);
+        if (ui) hover_ = nullptr;
         break;
       }
       case PointerEvent::Type::Up: {

@@ -114,6 +114,9 @@ class World {
 
  private:
   void HandleEvents();
+  // A move of the pointer from one sample to the next: every hit area whose
+  // entry shape the segment reaches is entered, in the order reached.
+  void RouteMove(Vec2 fromScreen, Vec2 toScreen);
   void RunBehaviours();
   void RunSequences();
   void CollectGarbage();
@@ -148,6 +151,12 @@ class World {
   // Scratch of the interface walk, kept so that a frame does not allocate.
   mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
   mutable std::vector<const Object*> uiStack_;
+  struct Crossing {
+    float t;
+    int order;
+    Object* obj;
+  };
+  std::vector<Crossing> crossings_;  // scratch of RouteMove, kept between frames
   Object* pressedButton_ = nullptr;
   Object* hover_ = nullptr;
   bool anyDestroyed_ = false;
