@@ -6,10 +6,12 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/ads_script.h"
 #include "app/autoplay.h"
 #include "app/game_calls.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
+#include "app/window_icon.h"
 #include "common/game_config.h"
 #include "engine/frontend/headless/script.h"
 #include "engine/frontend/sdl/offscreen.h"
@@ -18,7 +20,6 @@
 #include "engine/frontend/sdl/sdl_url.h"
 #include "engine/frontend/sdl/window_app.h"
 #include "engine/world.h"
-#include "ads/ads_script.h"
 
 namespace fs = std::filesystem;
 
@@ -161,15 +162,25 @@ int RunApp(const AppOptions& o) {
   eng::sdl::WindowOptions wo;
   wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
   wo.boldFont = assets.FilePath("fonts/Roboto-Bold.ttf");
+  wo.icon = WindowIcon(64);
   if (o.debug)
     wo.onDebugKey = [](char key) {
       std::string error;
       switch (key) {
-        case 't': RunGameCall("GameScene.BtnTest", error); break;
-        case 'h': RunGameCall("GameScene.ShowHint", error); break;
-        case 'a': RunGameCall("GameScene.ShowAHint", error); break;
-        case 'r': RunGameCall("GameScene.Reset", error); break;
-        default: break;
+        case 't':
+          RunGameCall("GameScene.BtnTest", error);
+          break;
+        case 'h':
+          RunGameCall("GameScene.ShowHint", error);
+          break;
+        case 'a':
+          RunGameCall("GameScene.ShowAHint", error);
+          break;
+        case 'r':
+          RunGameCall("GameScene.Reset", error);
+          break;
+        default:
+          break;
       }
     };
   return eng::sdl::RunWindowed(world, wo);

@@ -153,10 +153,60 @@ Object* World::UiObjectAt(Vec2 p) const {
   ForEachUiInOrder([&](const Object* o, int) {
     const UiRect* r = o->uiRect();
     if (!r || !r->blocksPointer) return;
-    const Vec2 s = o->lossyScale();
-    if (Inside(p, o->position(), r->width * s.x, r->height * s.y)) top = const_cast<Object*>(o);
+    const std::array<float, 4> q = PressRect(o);
+    if (p.x >= q[0] && p.x <= q[0] + q[2] && p.y >= q[1] && p.y <= q[1] + q[3]) top = const_cast<Object*>(o);
   });
   return top;
+}
+
+std::array<float, 4> World::PressRect(const Object* o) const {
+  const UiRect* r = o->uiRect();
+  if (!r) return {};
+  const Vec2 s = o->lossyScale();
+  const Vec2 c = o->position();
+  const float w = r->width * s.x;
+  const float h = r->height * s.y;
+  if (!o->button() || (w >= minTouchSize_ && h >= minTouchSize_)) return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  // Small buttons take presses from around their art as well; the grown
+  // area is moved in from the screen's edges rather than cut by them.
+  const float gw = std::max(w, minTouchSize_);
+  const float gh = std::max(h, minTouchSize_);
+  const float sw = static_cast<float>(screen_.width);
+  const float sh = static_cast<float>(screen_.height);
+  auto inward = [](float centre, float art, float grown, float screen) {
+    float lo = centre - grown * 0.5f;
+    if (lo + grown > screen) lo = screen - grown;
+    if (lo < 0.0f) lo = 0.0f;
+    // Never so far that the art itself sticks out of the area.
+    lo = std::min(lo, centre - art * 0.5f);
+    return std::max(lo, centre + art * 0.5f - grown);
+  };
+  return {inward(c.x, w, gw, sw), inward(c.y, h, gh, sh), gw, gh};
+}
+
+void World::ReachableButtons(std::vector<ButtonView>& out) const {
+  out.clear();
+  ForEachUiInOrder([&](const Object* o, int) {
+    const UiRect* r = o->uiRect();
+    const Button* b = o->button();
+    if (!r || !b || !b->interactable) return;
+    const Vec2 s = o->lossyScale();
+    const Vec2 c = o->position();
+    const Vec2 drawn{r->width * s.x, r->height * s.y};
+    out.push_back(
+        {const_cast<Object*>(o), {c.x - drawn.x * 0.5f, c.y - drawn.y * 0.5f, drawn.x, drawn.y}, PressRect(o)});
+  });
+  // A press at a button's centre must reach it: buttons under a panel's
+  // backdrop, or covered by another button, are left out.
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [&](const ButtonView& v) {
+                             Object* under = UiObjectAt(v.obj->position());
+                             for (; under; under = under->parent())
+                               if (under->button()) break;
+                             return under != v.obj;
+                           }),
+            out.end());
+  std::reverse(out.begin(), out.end());
 }
 
 Object* World::HitObjectAt(Vec2 screenPt) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,12 +96,35 @@ class World {
   void PushPointer(PointerEvent e) { events_.push_back(e); }
   // The topmost active interface rect under a screen point (or null).
   Object* UiObjectAt(Vec2 screen) const;
+  // Every button's press area is at least this many pixels wide and high,
+  // centred on what is drawn (a finger needs more room than small art).
+  void SetMinTouchSize(float px) { minTouchSize_ = px; }
+  float minTouchSize() const { return minTouchSize_; }
+  // The screen rect (x, y of the bottom-left corner, w, h) that takes presses
+  // for an interface object: its rect, for a button grown to the minimum
+  // touch size and kept on screen.
+  std::array<float, 4> PressRect(const Object* o) const;
+  // A button a press can reach now: what is drawn and what takes the press,
+  // as screen rects (x, y of the bottom-left corner, w, h).
+  struct ButtonView {
+    Object* obj;
+    std::array<float, 4> rect;
+    std::array<float, 4> hit;
+  };
+  // Every active button a press at its centre would reach, topmost first.
+  void ReachableButtons(std::vector<ButtonView>& out) const;
   // The object whose hit area lies under a screen point, topmost first.
   Object* HitObjectAt(Vec2 screen) const;
   // Screen-space centre of an interface object.
   Vec2 UiScreenPosition(const Object* o) const { return o->position(); }
   // Active button whose object has this name, topmost first.
   Object* FindActiveButton(const std::string& name) const;
+
+  // ---- the platform's back key ----
+  // The game decides what Back does; it returns false when nothing is left
+  // to go back from, and the front end then quits.
+  void SetBackHandler(std::function<bool()> handler) { backHandler_ = std::move(handler); }
+  bool Back() { return backHandler_ ? backHandler_() : false; }
 
   // ---- frame ----
   void Frame(double dt);
@@ -157,6 +181,8 @@ class World {
     Object* obj;
   };
   std::vector<Crossing> crossings_;  // scratch of RouteMove, kept between frames
+  float minTouchSize_ = 0.0f;
+  std::function<bool()> backHandler_;
   Object* pressedButton_ = nullptr;
   Object* hover_ = nullptr;
   bool anyDestroyed_ = false;
