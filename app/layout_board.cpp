@@ -1,6 +1,9 @@
 // The game scene's board half: the object carrying GameScene, its templates
 // and the pools of path segments.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/layouts.h"
 #include "board/common_rq.h"
@@ -42,25 +45,65 @@ constexpr eng::Color kBand{27, 35, 56, 255};
 constexpr eng::Color kLabelFill{52, 66, 102, 255};
 constexpr eng::Color kLabelEdge{86, 104, 146, 255};
 
-// Keeps a label's digits inside its tag: long targets get a smaller size
-// instead of running past the rounded ends. A bold digit is a little under
-// 0.6 of the text size wide.
-class FitLabelText : public eng::Behaviour {
+// Keeps the labels' digits inside their tags: long targets get a smaller
+// size instead of running past the rounded ends. Every label of a level
+// takes the size that fits its longest one, so the row reads evenly. A bold
+// digit is a little under 0.6 of the text size wide.
+class LabelFitGroup {
  public:
   float maxWidth = 0.0f;  // sprite pixels
   float baseSize = 0.0f;
 
-  void Update() override {
-    eng::WorldText* text = FirstTextChild(object());
-    if (!text || text->text.size() == fitted_) return;
-    fitted_ = text->text.size();
-    const float fit = maxWidth / (kDigitAdvance * static_cast<float>(fitted_ ? fitted_ : 1));
-    text->size = fit < baseSize ? fit : baseSize;
+  void Add(eng::WorldText* text) {
+    texts_.push_back(text);
+    lengths_.push_back(static_cast<std::size_t>(-1));
+  }
+  void Forget(const eng::WorldText* text) {
+    for (std::size_t k = 0; k < texts_.size(); ++k)
+      if (texts_[k] == text) {
+        texts_.erase(texts_.begin() + static_cast<std::ptrdiff_t>(k));
+        lengths_.erase(lengths_.begin() + static_cast<std::ptrdiff_t>(k));
+        return;
+      }
+  }
+  // Cheap when nothing changed; sizes every label when any text did.
+  void Refresh() {
+    bool changed = false;
+    std::size_t longest = 1;
+    for (std::size_t k = 0; k < texts_.size(); ++k) {
+      const std::size_t n = texts_[k]->text.size();
+      changed = changed || n != lengths_[k];
+      lengths_[k] = n;
+      longest = std::max(longest, n);
+    }
+    if (!changed) return;
+    const float fit = maxWidth / (kDigitAdvance * static_cast<float>(longest));
+    for (eng::WorldText* t : texts_) t->size = std::min(fit, baseSize);
   }
 
  private:
   static constexpr float kDigitAdvance = 0.6f;
-  std::size_t fitted_ = 0;
+  std::vector<eng::WorldText*> texts_;
+  std::vector<std::size_t> lengths_;
+};
+
+class FitLabelText : public eng::Behaviour {
+ public:
+  std::shared_ptr<LabelFitGroup> group;
+
+  void Start() override {
+    text_ = FirstTextChild(object());
+    if (text_ && group) group->Add(text_);
+  }
+  void Update() override {
+    if (group) group->Refresh();
+  }
+  void OnDestroy() override {
+    if (text_ && group) group->Forget(text_);
+  }
+
+ private:
+  eng::WorldText* text_ = nullptr;
 };
 
 eng::Template CellTemplate() {
@@ -97,11 +140,11 @@ eng::Template CellTemplate() {
 
 // Labels are rounded tags inside a 250 x 100 sprite rectangle; the margin
 // keeps neighbouring tags apart when the slots touch.
-eng::Template LabelTemplate(int column) {
+eng::Template LabelTemplate(int column, std::shared_ptr<LabelFitGroup> fitGroup) {
   eng::Template t;
   t.spriteWidth = kLabelSpriteW;
   t.spriteHeight = kLabelSpriteH;
-  t.build = [column](eng::World& w) {
+  t.build = [column, fitGroup](eng::World& w) {
     eng::Object* label = w.CreateObject("label_" + std::to_string(column));
     auto* sprite = label->Add<eng::Sprite>();
     sprite->width = kLabelSpriteW - 18.0f;
@@ -112,9 +155,7 @@ eng::Template LabelTemplate(int column) {
     sprite->outlineWidth = 2.0f;
     sprite->order = CommonRQ::ZORDER;
     label->Add<TxtFloatUp>();
-    auto* fit = label->Add<FitLabelText>();
-    fit->maxWidth = kLabelSpriteW - 18.0f - 36.0f;
-    fit->baseSize = kLabelText;
+    label->Add<FitLabelText>()->group = fitGroup;
     eng::Object* caption = w.CreateObject("text", label);
     auto* text = caption->Add<eng::WorldText>();
     text->size = kLabelText;
@@ -138,6 +179,15 @@ eng::Template BandTemplate() {
     sprite->height = kBandSprite;
     sprite->color = kBand;
     sprite->order = 2;
+    // The band reaches up under the top bar, so no strip of background shows
+    // between the two on any screen shape.
+    eng::Object* reach = w.CreateObject("bandReach", band);
+    reach->localPosition = {0.0f, 0.5f};
+    auto* up = reach->Add<eng::Sprite>();
+    up->width = kBandSprite;
+    up->height = kBandSprite;
+    up->color = kBand;
+    up->order = 2;
     return band;
   };
   return t;
@@ -150,7 +200,10 @@ GameScene* BuildBoardLayout(eng::World& world) {
   GameScene* scene = root->Add<GameScene>();
   scene->cellPrefab = CellTemplate();
   scene->pArrPrefab.clear();
-  for (int k = 0; k < 4; ++k) scene->pArrPrefab.push_back(LabelTemplate(k));
+  auto fitGroup = std::make_shared<LabelFitGroup>();
+  fitGroup->maxWidth = kLabelSpriteW - 18.0f - 36.0f;
+  fitGroup->baseSize = kLabelText;
+  for (int k = 0; k < 4; ++k) scene->pArrPrefab.push_back(LabelTemplate(k, fitGroup));
   scene->bgSearchingPrefab = BandTemplate();
 
   eng::Object* lrGroup = world.CreateObject("lrGroup");

@@ -8,6 +8,7 @@
 #include "common/common.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "ui/coin_balance.h"
 #include "ui/game_face.h"
 #include "ui/guide_panel.h"
 #include "ui/hint_panel.h"
@@ -59,13 +60,26 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
     ui::Rect(world, "bar", set->object(), {sc.x, sc.y + static_cast<float>(k) * side * 0.2f}, side * 0.52f,
              std::max(2.0f, side * 0.09f), pal::text, side * 0.045f);
 
-  // Hint: a pill with a coin and a label.
-  const float hw = side * 2.6f;
+  // Hint: a pill with a coin, the balance and a label. The balance is always
+  // in view: a hint is paid from it and a reward lands in it.
+  const float hw = side * 3.5f;
   const Vec2 hc{m.w - margin - hw * 0.5f, y};
   eng::UiRect* hint = ui::Rect(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
   face->btnHint = hint->object()->Add<eng::Button>();
-  ui::Coin(world, hint->object(), {hc.x - hw * 0.5f + side * 0.5f, y}, side * 0.62f);
-  ui::Text(world, "btnHintLabel", hint->object(), {hc.x + side * 0.38f, y}, "HINT", side * 0.44f, pal::text, true);
+  const float coinX = hc.x - hw * 0.5f + side * 0.5f;
+  ui::Coin(world, hint->object(), {coinX, y}, side * 0.62f);
+  eng::UiText* coins =
+      ui::Text(world, "txtCoinBalance", hint->object(), {coinX + side * 0.45f, y}, "", side * 0.44f, pal::text, true);
+  coins->align = eng::Align::Left;
+  eng::UiText* label = ui::Text(world, "btnHintLabel", hint->object(), {hc.x + hw * 0.5f - side * 0.35f, y}, "HINT",
+                                side * 0.44f, pal::gold, true);
+  label->align = eng::Align::Right;
+  auto* balance = root->Add<CoinBalance>();
+  balance->label = coins;
+  balance->floatParent = root;
+  balance->floatFrom = {coinX + side * 1.2f, y - side * 1.6f};
+  balance->floatSize = side * 0.42f;
+  balance->floatRise = side * 0.9f;
 
   face->txtDetail = ui::Text(world, "txtDetail", top, {m.w * 0.5f, y}, "", m.topBar * 0.40f, pal::text, true);
   face->txtSlide = ui::Text(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);

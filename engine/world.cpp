@@ -364,6 +364,17 @@ void World::RunBehaviours() {
   }
 }
 
+void World::RunLateUpdates() {
+  const std::size_t n = behaviours_.size();
+  for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
+    Behaviour* b = behaviours_[k];
+    if (!b || !b->started_) continue;
+    Object* o = b->object();
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    b->LateUpdate();
+  }
+}
+
 void World::AddSequence(Behaviour* owner, double seconds, std::function<void()> act) {
   sequences_.push_back(Sequence{owner, time_ + seconds, std::move(act)});
 }
@@ -446,6 +457,7 @@ void World::Frame(double dt) {
   HandleEvents();
   RunBehaviours();
   RunSequences();
+  RunLateUpdates();
   CollectGarbage();
   if (loadRequested_) {
     loadRequested_ = false;

@@ -28,7 +28,8 @@ namespace eng {
 //     unless the pointer is over the interface;
 //  3. start steps of newly active behaviours, then every active behaviour's
 //     Update, in creation order;
-//  4. timed sequences whose wait has elapsed act;
+//  4. timed sequences whose wait has elapsed act, then every active
+//     behaviour's LateUpdate;
 //  5. destroyed objects go away; a requested scene load happens.
 // Drawing (BuildDrawList) is the front end's call after the frame.
 class World {
@@ -143,6 +144,7 @@ class World {
   void RouteMove(Vec2 fromScreen, Vec2 toScreen);
   void RunBehaviours();
   void RunSequences();
+  void RunLateUpdates();
   void CollectGarbage();
   void DestroyNow(Object* obj);
   void DoLoad(const std::string& name);
