@@ -67,6 +67,7 @@ TEST(ButtonContrast, EveryLabelReadsOnItsFace) {
   struct Screen {
     const char* name;
     std::string script;
+    std::string after = "";  // leaves the screen
   };
   const std::vector<Screen> screens = {
       {"title", "frames 2\n"},
@@ -74,11 +75,14 @@ TEST(ButtonContrast, EveryLabelReadsOnItsFace) {
       {"settings", kToBoard + "click btnSetting\nwait 0.3\n"},
       {"guide", kToBoard + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n"},
       {"hint offer", "store TOTAL_COIN 500\n" + kToBoard + "click btnHint\nwait 0.3\n"},
+      {"video A",
+       "store TOTAL_COIN 0\n" + kToBoard + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
+       "ads A finish skipped\n"},
   };
   std::string script;
   for (std::size_t k = 0; k < screens.size(); ++k) {
     const std::string png = dir + "/s" + std::to_string(k) + ".png";
-    script += screens[k].script + "dump\nshot " + png + "\nscene StartScene\n";
+    script += screens[k].script + "dump\nshot " + png + "\n" + screens[k].after + "scene StartScene\n";
   }
   const ScriptRun r = RunNumtrail(script, {"--seed", "2"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
