@@ -33,6 +33,11 @@ constexpr float kLabelText = 46.0f;
 constexpr eng::EntryShape kCellEntry = eng::EntryShape::Diamond;
 constexpr float kCellEntrySize = kCellSprite * 0.5f;
 
+// Each path segment carries an edge a sixth of its width on each side: a
+// halo that lifts the dark tracing colour off the board, a deep rim that keeps
+// neighbouring found trails apart.
+constexpr float kTrailEdge = 0.16f;
+
 // Enough pools for the largest level, each long enough for the longest path.
 constexpr int kLineGroups = 24;
 constexpr int kSegmentsPerGroup = 15;
@@ -214,6 +219,7 @@ GameScene* BuildBoardLayout(eng::World& world) {
       auto* seg = piece->Add<eng::LineSegment>();
       seg->pointCount = 0;
       seg->roundCaps = true;
+      seg->edge = kTrailEdge;
     }
   }
   scene->lrGroup = lrGroup;

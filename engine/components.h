@@ -53,6 +53,11 @@ struct LineSegment : Component {
   float endWidth = 0.1f;
   int order = 0;
   bool roundCaps = true;
+  // An edge drawn around the line, this fraction of its width on each side
+  // (0: none), just under every line of the same order: light around a dark
+  // line, dark around a bright one, so the line stands out from whatever is
+  // beneath and lines side by side stay apart.
+  float edge = 0.0f;
   void SetPosition(int k, Vec2 p) {
     if (k >= 0 && k < 2) points[static_cast<std::size_t>(k)] = p;
   }

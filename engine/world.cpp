@@ -16,6 +16,15 @@ bool IsInSubtree(const Object* o, const Object* root) {
   return false;
 }
 
+// The edge of a line: a light halo round a dark colour, a deep shade of a
+// bright one.
+Color EdgeColor(Color c) {
+  const float lum = (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f;
+  if (lum < 0.35f) return {228, 236, 250, c.a};
+  auto deep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.34f); };
+  return {deep(c.r), deep(c.g), deep(c.b), c.a};
+}
+
 bool Inside(Vec2 p, Vec2 c, float w, float h) {
   return p.x >= c.x - w * 0.5f && p.x <= c.x + w * 0.5f && p.y >= c.y - h * 0.5f && p.y <= c.y + h * 0.5f;
 }
@@ -518,7 +527,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = sp->color;
         d.color2 = sp->outline;
         d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
-        world.push_back({sp->order, seq++, d});
+        world.push_back({sp->order * 2, seq++, d});
       } else if (kind == ComponentKind::WorldText) {
         const auto* t = static_cast<const WorldText*>(comp.get());
         if (t->text.empty()) continue;
@@ -528,7 +537,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.size = t->size / 100.0f * s.y * ppu;
         d.bold = t->bold;
         d.color = t->color;
-        world.push_back({t->order, seq++, d});
+        world.push_back({t->order * 2, seq++, d});
       } else if (kind == ComponentKind::LineSegment) {
         const auto* l = static_cast<const LineSegment*>(comp.get());
         if (l->pointCount < 2) continue;
@@ -540,7 +549,15 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = l->startColor;
         d.color2 = l->endColor;
         d.roundCaps = l->roundCaps;
-        world.push_back({l->order, seq++, d});
+        if (l->edge > 0.0f) {
+          DrawItem e = d;
+          e.wa = d.wa * (1.0f + 2.0f * l->edge);
+          e.wb = d.wb * (1.0f + 2.0f * l->edge);
+          e.color = EdgeColor(d.color);
+          e.color2 = EdgeColor(d.color2);
+          world.push_back({l->order * 2 - 1, seq++, e});
+        }
+        world.push_back({l->order * 2, seq++, d});
       }
     }
   }
