@@ -12,6 +12,7 @@
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "play/press_mark.h"
 #include "play/touch_on_cell.h"
 #include "ui/txt_float_up.h"
 
@@ -223,5 +224,17 @@ GameScene* BuildBoardLayout(eng::World& world) {
     }
   }
   scene->lrGroup = lrGroup;
+
+  // The ring on the pressed cell: over the cell face, under its digit.
+  eng::Object* mark = world.CreateObject("pressMark");
+  auto* ring = mark->Add<eng::Sprite>();
+  ring->width = kCellSprite;
+  ring->height = kCellSprite;
+  ring->cornerRadius = 24.0f;
+  ring->color = eng::Color{228, 236, 250, 0};
+  ring->outline = eng::Color{228, 236, 250, 0};
+  ring->outlineWidth = 7.0f;
+  ring->order = CommonRQ::ZORDER;
+  mark->Add<PressMark>();
   return scene;
 }

@@ -56,3 +56,21 @@ TEST_F(PlayTest, TracedPathHasAHaloAndFoundTrailsADeepRim) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayTest, PressedCellIsRingedOnThePressFrame) {
+  Build("12345,678");
+  eng::Object* mark = W().Find("pressMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->sprite()->outline.a, 0);
+  DownOn({4, 4});  // the press and one frame
+  EXPECT_EQ(mark->sprite()->outline.a, 255);
+  EXPECT_EQ(mark->position(), gs->cellObjs(4, 4).inst->position());
+  MoveTo({4, 5});
+  EXPECT_EQ(mark->position(), gs->cellObjs(4, 5).inst->position());
+  tw->Up();
+  EXPECT_EQ(mark->sprite()->outline.a, 0);
+}
+
+}  // namespace
