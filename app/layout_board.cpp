@@ -12,6 +12,7 @@
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "engine/world.h"
+#include "play/hint_mark.h"
 #include "play/press_mark.h"
 #include "play/touch_on_cell.h"
 #include "ui/txt_float_up.h"
@@ -139,6 +140,18 @@ eng::Template CellTemplate() {
     text->bold = true;
     text->color = CommonRQ::originalColor;
     text->order = CommonRQ::ZORDER + 1;  // TxtFloatUp keeps it there once the cell starts
+    // A hinted cell gets a round rim as well as the hint colour.
+    eng::Object* rim = w.CreateObject("hintRing", cell);
+    auto* ring = rim->Add<eng::Sprite>();
+    ring->width = kCellSprite * 0.78f;
+    ring->height = kCellSprite * 0.78f;
+    ring->shape = eng::Shape::Ellipse;
+    ring->color = eng::Color{19, 255, 0, 0};
+    ring->outline = CommonRQ::colorHint;
+    ring->outlineWidth = 6.0f;
+    ring->order = CommonRQ::ZORDER;
+    rim->SetActive(false);
+    cell->Add<HintMark>()->ring = rim;
     return cell;
   };
   return t;

@@ -1,4 +1,6 @@
-// The traced path and the found trails carry an edge drawn just beneath them:
+// Marks on the board beyond the colours the game sets: the edge under the
+// traced path and the found trails, the ring on the pressed cell, the rim of
+// hinted cells. The traced path and the found trails carry an edge:
 // a light halo that lifts the dark tracing colour off the board by 3:1 or
 // more, a deep rim round the bright found colour. Their own colours stay.
 #include <cmath>
@@ -71,6 +73,25 @@ TEST_F(PlayTest, PressedCellIsRingedOnThePressFrame) {
   EXPECT_EQ(mark->position(), gs->cellObjs(4, 5).inst->position());
   tw->Up();
   EXPECT_EQ(mark->sprite()->outline.a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, HintedCellsAreRingedAsWellAsColoured) {
+  Build("12345,678");
+  gs->ShowHint();
+  tw->Frames(1);
+  int ringed = 0;
+  for (int i = 0; i < gs->rowCount; ++i)
+    for (int j = 0; j < gs->colCount; ++j) {
+      const bool hinted = DigitColor({i, j}) == CommonRQ::colorHint;
+      const bool ring = W().Find("hintRing") && gs->cellObjs(i, j).inst->child(1)->activeSelf();
+      EXPECT_EQ(ring, hinted) << i << "," << j;
+      ringed += ring ? 1 : 0;
+    }
+  EXPECT_GE(ringed, 3);
 }
 
 }  // namespace
