@@ -10,6 +10,7 @@
 #include "engine/ui_builders.h"
 #include "engine/world.h"
 #include "ui/coin_balance.h"
+#include "ui/found_progress.h"
 #include "ui/game_face.h"
 #include "ui/guide_panel.h"
 #include "ui/hint_panel.h"
@@ -69,11 +70,11 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   face->btnHint = hint->object()->Add<eng::Button>();
   const float coinX = hc.x - hw * 0.5f + side * 0.5f;
   ui::Coin(world, hint->object(), {coinX, y}, side * 0.62f);
-  eng::UiText* coins =
-      eng::UiLabel(world, "txtCoinBalance", hint->object(), {coinX + side * 0.45f, y}, "", side * 0.44f, pal::text, true);
+  eng::UiText* coins = eng::UiLabel(world, "txtCoinBalance", hint->object(), {coinX + side * 0.45f, y}, "",
+                                    side * 0.44f, pal::text, true);
   coins->align = eng::Align::Left;
   eng::UiText* label = eng::UiLabel(world, "btnHintLabel", hint->object(), {hc.x + hw * 0.5f - side * 0.35f, y}, "HINT",
-                                side * 0.44f, pal::gold, true);
+                                    side * 0.44f, pal::gold, true);
   label->align = eng::Align::Right;
   auto* balance = root->Add<CoinBalance>();
   balance->label = coins;
@@ -93,6 +94,11 @@ void BuildBottomBar(eng::World& world, const Metrics& m, eng::Object* root) {
       eng::UiBox(world, "bottomBar", root, {m.w * 0.5f, m.botBar * 0.5f}, m.w, m.botBar, pal::bar, 0.0f, true);
   const float edge = std::max(1.0f, 2.0f * m.u);
   eng::UiBox(world, "bottomBarEdge", bar->object(), {m.w * 0.5f, m.botBar - edge * 0.5f}, m.w, edge, pal::barEdge);
+  // Progress through the level; a banner, where there is room for one,
+  // covers the bar and this with it.
+  eng::UiText* progress = eng::UiLabel(world, "txtProgress", bar->object(), {m.w * 0.5f, m.botBar * 0.5f}, "",
+                                       m.botBar * 0.40f, pal::muted, true);
+  root->Add<FoundProgress>()->label = progress;
 }
 
 // The cover shown while the board is built.

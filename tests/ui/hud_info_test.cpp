@@ -1,5 +1,6 @@
-// The HUD's coin balance: in the hint button from the first frame, changed
-// on the very frame the store changes, each change rising as "+N" / "−N".
+// What the HUD tells the player: the coin balance in the hint button from the
+// first frame, changed on the very frame the store changes, each change
+// rising as "+N" / "−N"; and how many numbers are found.
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -43,6 +44,20 @@ TEST_F(CoinHud, ARewardRisesAsAGain) {
   tw->Frames(1);
   EXPECT_EQ(Shown(), "420");
   EXPECT_EQ(Rising(), std::vector<std::string>{"+400"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiTest, BottomBarCountsTheNumbersFound) {
+  Build();
+  eng::Object* o = W().Find("txtProgress");
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->Get<eng::UiText>()->text, "0 / 2 FOUND");
+  GameScene::Inst->targets[0].found = true;
+  tw->Frames(1);
+  EXPECT_EQ(o->Get<eng::UiText>()->text, "1 / 2 FOUND");
 }
 
 }  // namespace
