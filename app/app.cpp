@@ -9,6 +9,7 @@
 #include "app/game_calls.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
+#include "app/window_icon.h"
 #include "common/game_config.h"
 #include "engine/file_store_backend.h"
 #include "engine/frontend/headless/script.h"
@@ -187,6 +188,7 @@ int RunApp(const AppOptions& o) {
   eng::sdl::WindowOptions wo;
   wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
   wo.boldFont = assets.FilePath("fonts/Roboto-Bold.ttf");
+  wo.icon = WindowIcon(64);
   if (o.debug)
     wo.onDebugKey = [](char key) {
       std::string error;

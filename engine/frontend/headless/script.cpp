@@ -77,6 +77,8 @@ std::string CheckCommand(const Command& c, const ScriptHooks& hooks) {
     if (hooks.checkAds && !hooks.checkAds(a, e)) return e;
   } else if (cmd == "shot") {
     if (!count(1)) return "shot needs a file name";
+  } else if (cmd == "key") {
+    if (!count(1) || a[0] != "back") return "key needs the name of a key: back";
   } else {
     return "unknown command '" + cmd + "'";
   }
@@ -133,6 +135,9 @@ class Runner {
     return true;
   }
 
+  // Back with nothing left to go back from: the game quits.
+  bool quit() const { return quit_; }
+
   bool Run(const Command& c, std::string& err) {
     const auto& a = c.args;
     long long n = 0;
@@ -181,6 +186,12 @@ class Runner {
     } else if (c.name == "dump") {
       out_ << (h_.dump ? h_.dump() : std::string("{}")) << '\n';
       out_.flush();
+    } else if (c.name == "key") {
+      if (!w_.Back()) {
+        quit_ = true;
+        return true;
+      }
+      Frames(1);
     } else if (c.name == "shot") {
       if (!h_.shot || !h_.shot(a[0], err)) {
         if (err.empty()) err = "cannot write " + a[0];
@@ -194,6 +205,7 @@ class Runner {
   World& w_;
   ScriptHooks& h_;
   std::ostream& out_;
+  bool quit_ = false;
 };
 
 }  // namespace
@@ -208,6 +220,7 @@ int RunScript(World& world, const std::vector<Command>& commands, ScriptHooks& h
       err << "script:" << c.line << ": " << (e.empty() ? c.name + " failed" : e) << '\n';
       return 2;
     }
+    if (r.quit()) break;
   }
   out.flush();
   return 0;
