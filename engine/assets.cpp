@@ -1,7 +1,7 @@
 #include "engine/assets.h"
 
-#include <limits>
-#include <utility>
+#include <cstdlib>
+#include <memory>
 
 #include "engine/read_file.h"
 
@@ -20,18 +20,32 @@ bool SafeRelative(const std::string& p) {
   }
   return true;
 }
+
+// The path with every link resolved; empty when it does not exist.
+std::string RealPath(const std::string& p) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(p.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
 }  // namespace
 
 std::string Assets::TextPath(const std::string& path) const { return root_ + "/" + path + ".txt"; }
 
 std::string Assets::FilePath(const std::string& path) const { return fileRoot_ + "/" + path; }
 
-std::optional<std::string> Assets::LoadText(const std::string& path) const {
-  if (!SafeRelative(path)) return std::nullopt;
-  // One read of the file's own size: no stream buffer to allocate and free
-  // for a file of a few hundred bytes.
-  FileRead r = ReadRegularFile(TextPath(path), std::numeric_limits<std::size_t>::max());
-  if (!r.ok) return std::nullopt;
+std::optional<std::string> Assets::LoadText(const std::string& path, std::string* error) const {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!SafeRelative(path)) return fail("'" + path + "' is not a path inside the assets");
+  const std::string file = TextPath(path);
+  const std::string real = RealPath(file);
+  if (real.empty()) return fail(file + ": no such file");
+  const std::string root = RealPath(root_);
+  if (root.empty() || real.compare(0, root.size() + 1, root + "/") != 0)
+    return fail(file + ": leads out of the assets folder (to " + real + ")");
+  FileRead r = ReadRegularFile(real);
+  if (!r.ok) return fail(file + ": " + r.error);
   return std::move(r.text);
 }
 

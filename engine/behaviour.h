@@ -12,6 +12,8 @@ class World;
 //    or when it is first active;
 //  - Start once, before the first Update, the first frame the object is active;
 //  - Update every frame while the object is active;
+//  - LateUpdate every frame while the object is active, after the timed
+//    sequences, so what it shows is what the frame ended with;
 //  - OnPointerDown / OnPointerEnter when the primary pointer is pressed in, or
 //    moves into, the object's HitArea (never while it is over the interface);
 //  - OnDestroy when the object goes away.
@@ -20,9 +22,10 @@ class Behaviour : public Component {
   Behaviour() : Component(ComponentKind::Behaviour) {}
   virtual void Awake() {}
   virtual void Start() {}
-  // The base step is empty and says so, and the world stops calling it: an
-  // override never calls it.
+  // The base steps are empty and say so, and the world stops calling them:
+  // an override never calls them.
   virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnPointerDown() {}
   virtual void OnPointerEnter() {}
   virtual void OnDestroy() {}
@@ -41,6 +44,7 @@ class Behaviour : public Component {
   bool awoken_ = false;
   bool started_ = false;
   bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
 };
 
 }  // namespace eng
