@@ -235,17 +235,21 @@ void World::ReachableButtons(std::vector<ButtonView>& out) const {
   std::reverse(out.begin(), out.end());
 }
 
-Object* World::HitObjectAt(Vec2 screenPt) const {
-  const Vec2 wp = camera_.ScreenToWorld(screenPt);
-  Object* best = nullptr;
-  int bestOrder = 0;
+const std::vector<Object*>& World::HitOrder() const {
   if (hitDirty_) {
     hitDirty_ = false;
     hitOrder_.clear();
     for (const auto& up : objects_)
       if (up->hitArea()) hitOrder_.push_back(up.get());
   }
-  for (const Object* o : hitOrder_) {
+  return hitOrder_;
+}
+
+Object* World::HitObjectAt(Vec2 screenPt) const {
+  const Vec2 wp = camera_.ScreenToWorld(screenPt);
+  Object* best = nullptr;
+  int bestOrder = 0;
+  for (Object* o : HitOrder()) {
     const HitArea* h = o->hitArea();
     if (!h || !o->activeInHierarchy()) continue;
     const Vec2 s = o->lossyScale();
@@ -253,7 +257,7 @@ Object* World::HitObjectAt(Vec2 screenPt) const {
     const Sprite* sp = o->sprite();
     const int order = sp ? sp->order : 0;
     if (!best || order >= bestOrder) {
-      best = const_cast<Object*>(o);
+      best = o;
       bestOrder = order;
     }
   }
@@ -265,8 +269,8 @@ void World::RouteMove(Vec2 fromScreen, Vec2 toScreen) {
   const Vec2 b = camera_.ScreenToWorld(toScreen);
   crossings_.clear();
   bool endInArea = false;
-  for (const auto& up : objects_) {
-    Object* o = up.get();
+  // Only the objects that can be entered, in creation order as before.
+  for (Object* o : HitOrder()) {
     const HitArea* h = o->hitArea();
     if (!h || !o->activeInHierarchy()) continue;
     // Into the area's own sprite pixels.

@@ -190,8 +190,9 @@ class World {
   mutable std::vector<std::pair<const Object*, int>> uiLayered_;
   mutable bool uiDirty_ = true;
   // The objects with a hit area, in creation order.
-  mutable std::vector<const Object*> hitOrder_;
+  mutable std::vector<Object*> hitOrder_;
   mutable bool hitDirty_ = true;
+  const std::vector<Object*>& HitOrder() const;
   // Scratch of the rebuild, kept so that it does not allocate.
   mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
   mutable std::vector<const Object*> uiStack_;
