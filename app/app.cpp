@@ -6,19 +6,21 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/ads_script.h"
 #include "app/autoplay.h"
 #include "app/game_calls.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
 #include "common/game_config.h"
+#include "engine/file_store_backend.h"
 #include "engine/frontend/headless/script.h"
 #include "engine/frontend/sdl/offscreen.h"
 #include "engine/frontend/sdl/pref_path.h"
 #include "engine/frontend/sdl/sdl_audio.h"
 #include "engine/frontend/sdl/sdl_url.h"
 #include "engine/frontend/sdl/window_app.h"
+#include "engine/memory_store_backend.h"
 #include "engine/world.h"
-#include "ads/ads_script.h"
 
 namespace fs = std::filesystem;
 
@@ -116,7 +118,22 @@ int RunApp(const AppOptions& o) {
   }
 
   LoadConfig(o, shipped, log);
-  eng::SettingsStore store(StorePath(o, log), log);
+  // One running game per data folder: a second one would interleave its
+  // saves with ours and lose progress.
+  const std::string storePath = StorePath(o, log);
+  std::unique_ptr<eng::StoreBackend> backend;
+  if (storePath.empty()) {
+    backend = std::make_unique<eng::MemoryStoreBackend>();
+  } else {
+    auto file = std::make_unique<eng::FileStoreBackend>(storePath);
+    std::string error;
+    if (!file->Lock(error)) {
+      log.Error(error + "; quitting (one game at a time per data folder)");
+      return 1;
+    }
+    backend = std::move(file);
+  }
+  eng::SettingsStore store(std::move(backend), log);
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   eng::Assets assets(textRoot, shipped);
   std::unique_ptr<eng::Audio> audio;
@@ -165,11 +182,20 @@ int RunApp(const AppOptions& o) {
     wo.onDebugKey = [](char key) {
       std::string error;
       switch (key) {
-        case 't': RunGameCall("GameScene.BtnTest", error); break;
-        case 'h': RunGameCall("GameScene.ShowHint", error); break;
-        case 'a': RunGameCall("GameScene.ShowAHint", error); break;
-        case 'r': RunGameCall("GameScene.Reset", error); break;
-        default: break;
+        case 't':
+          RunGameCall("GameScene.BtnTest", error);
+          break;
+        case 'h':
+          RunGameCall("GameScene.ShowHint", error);
+          break;
+        case 'a':
+          RunGameCall("GameScene.ShowAHint", error);
+          break;
+        case 'r':
+          RunGameCall("GameScene.Reset", error);
+          break;
+        default:
+          break;
       }
     };
   return eng::sdl::RunWindowed(world, wo);
