@@ -110,13 +110,16 @@ case "$cmd" in
     for b in build/release/bench_*; do [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
     ;;
   test-arm64)
-    # ARM64_LABELS / ARM64_EXCLUDE (ctest -L / -E regexes) run a subset, as CI does;
-    # NUMTRAIL_FP_CONTRACT=fast builds with fused multiply-adds (the golden tests then fail).
+    # ARM64_TARGETS (build targets) with ARM64_LABELS / ARM64_EXCLUDE (ctest -L / -E
+    # regexes) run a subset, as CI does; NUMTRAIL_FP_CONTRACT=fast builds with fused
+    # multiply-adds (the golden tests then fail).
     install_missing
     install_arm64
     t0=$SECONDS
-    build arm64 -DNUMTRAIL_TESTS=ON -DNUMTRAIL_BENCH=OFF -DNUMTRAIL_FP_CONTRACT="${NUMTRAIL_FP_CONTRACT:-off}" \
-      -DNUMTRAIL_WERROR="$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON || echo OFF)"
+    cmake --preset arm64 -DNUMTRAIL_TESTS=ON -DNUMTRAIL_BENCH=OFF -DNUMTRAIL_FP_CONTRACT="${NUMTRAIL_FP_CONTRACT:-off}" \
+      -DNUMTRAIL_WERROR="$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON || echo OFF)" >/dev/null
+    # shellcheck disable=SC2086  # a list of target names
+    cmake --build --preset arm64 -j "$(jobs)" ${ARM64_TARGETS:+--target $ARM64_TARGETS}
     t1=$SECONDS
     ctest --preset arm64 -j "$(jobs)" ${ARM64_LABELS:+-L "$ARM64_LABELS"} ${ARM64_EXCLUDE:+-E "$ARM64_EXCLUDE"}
     echo "arm64: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
