@@ -64,8 +64,8 @@ class GameScene : public eng::Behaviour {
   int testIndex = 0;
 
   // ---- engine steps ----
-  void Awake() override;  // start-up: camera, frame rate, singleton
-  void Start() override;  // BuildBoard(0.2)
+  void Awake() override;   // start-up: camera, frame rate, singleton
+  void Start() override;   // BuildBoard(0.2)
   void Update() override;  // the per-frame input step
   void OnDestroy() override;
 

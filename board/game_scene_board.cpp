@@ -249,4 +249,3 @@ void GameScene::RunBuild() {
   // player moves on instead of facing a board that can never be solved.
   if (targets.empty()) CompleteLevel();
 }
-

@@ -8,8 +8,7 @@ namespace eng {
 namespace {
 // Asset paths are ours, but keep them inside the root all the same.
 bool SafeRelative(const std::string& p) {
-  if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos || p.find('\0') != std::string::npos)
-    return false;
+  if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos || p.find('\0') != std::string::npos) return false;
   std::size_t start = 0;
   while (start <= p.size()) {
     std::size_t end = p.find('/', start);

@@ -84,13 +84,26 @@ void Object::Attach(std::unique_ptr<Component> c) {
       world_.RegisterBehaviour(b);
       break;
     }
-    case ComponentKind::Sprite: keep(sprite_); break;
-    case ComponentKind::HitArea: keep(hitArea_); break;
-    case ComponentKind::UiRect: keep(uiRect_); break;
-    case ComponentKind::UiText: keep(uiText_); break;
-    case ComponentKind::Button: keep(button_); break;
-    case ComponentKind::UiLayer: keep(uiLayer_); break;
-    default: break;
+    case ComponentKind::Sprite:
+      keep(sprite_);
+      break;
+    case ComponentKind::HitArea:
+      keep(hitArea_);
+      break;
+    case ComponentKind::UiRect:
+      keep(uiRect_);
+      break;
+    case ComponentKind::UiText:
+      keep(uiText_);
+      break;
+    case ComponentKind::Button:
+      keep(button_);
+      break;
+    case ComponentKind::UiLayer:
+      keep(uiLayer_);
+      break;
+    default:
+      break;
   }
 }
 

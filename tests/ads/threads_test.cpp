@@ -78,7 +78,7 @@ TEST(ReportThread, ReportsComeFromTheWorkerAndActOnlyInTheNextFrame) {
     c.arrange(w);
     w.Ads("thread on");
     const std::size_t inline_ = probe->Threads().size();  // raised before the worker
-    w.Ads(c.report);  // waits until the worker has handed the report on
+    w.Ads(c.report);                                      // waits until the worker has handed the report on
     EXPECT_FALSE(c.acted(w)) << "acted before the main loop ran";
     w.Frames(1);
     EXPECT_TRUE(c.acted(w));
