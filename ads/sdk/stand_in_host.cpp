@@ -34,7 +34,6 @@ eng::MainQueue* g_executorQueue = nullptr;
 constexpr int kOverlayLayer = 10000;  // over every panel of the game
 const eng::Color kBackdrop{0, 0, 0, 235};
 const eng::Color kCard{245, 246, 250, 255};
-const eng::Color kInk{30, 34, 44, 255};
 const eng::Color kMutedInk{110, 116, 130, 255};
 const eng::Color kVideo{24, 28, 36, 255};
 const eng::Color kBarBack{70, 76, 90, 255};
