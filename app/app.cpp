@@ -6,8 +6,11 @@
 #include <memory>
 #include <sstream>
 
+#include "ads/ads_script.h"
+#include "app/assets_dir.h"
 #include "app/autoplay.h"
 #include "app/game_calls.h"
+#include "app/layouts.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
 #include "common/game_config.h"
@@ -18,7 +21,6 @@
 #include "engine/frontend/sdl/sdl_url.h"
 #include "engine/frontend/sdl/window_app.h"
 #include "engine/world.h"
-#include "ads/ads_script.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +97,8 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* off
 
 int RunApp(const AppOptions& o) {
   eng::Log log;
-  const std::string shipped = NUMTRAIL_ASSETS_DIR;
+  const std::string shipped =
+      ShippedAssetsDir(eng::sdl::BasePath(), NUMTRAIL_INSTALL_ASSETS_RELATIVE, NUMTRAIL_ASSETS_DIR);
   const std::string textRoot = o.assetsDir.empty() ? shipped : o.assetsDir;
 
   // A script is read and checked before anything runs.
@@ -133,6 +136,7 @@ int RunApp(const AppOptions& o) {
   eng::World world(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
   RegisterScenes(world);
 
+
   if (scripted) {
     eng::headless::ScriptHooks hooks = MakeHooks(world, nullptr);
     std::string error;
@@ -165,11 +169,20 @@ int RunApp(const AppOptions& o) {
     wo.onDebugKey = [](char key) {
       std::string error;
       switch (key) {
-        case 't': RunGameCall("GameScene.BtnTest", error); break;
-        case 'h': RunGameCall("GameScene.ShowHint", error); break;
-        case 'a': RunGameCall("GameScene.ShowAHint", error); break;
-        case 'r': RunGameCall("GameScene.Reset", error); break;
-        default: break;
+        case 't':
+          RunGameCall("GameScene.BtnTest", error);
+          break;
+        case 'h':
+          RunGameCall("GameScene.ShowHint", error);
+          break;
+        case 'a':
+          RunGameCall("GameScene.ShowAHint", error);
+          break;
+        case 'r':
+          RunGameCall("GameScene.Reset", error);
+          break;
+        default:
+          break;
       }
     };
   return eng::sdl::RunWindowed(world, wo);
