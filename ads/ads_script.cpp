@@ -71,7 +71,14 @@ bool Handle(const Args& a, std::string& error, adsim::StandInHost* host) {
   if (a.empty()) return Fail(error, usage);
   const std::size_t n = a.size();
   if (a[0] == "auto" && n == 1) {
-    if (host) host->SetAuto(true);
+    // A script keeps its reports on the main thread unless it asked for the
+    // worker (`ads thread on`): timers run on game time, so every report then
+    // arrives at the same frame on every run.
+    if (host) {
+      const bool threaded = host->threaded();
+      host->SetAuto(true);
+      host->SetThreaded(threaded);
+    }
     return true;
   }
   if (a[0] == "thread" && n == 2) {

@@ -135,7 +135,7 @@ int RunApp(const AppOptions& o) {
   eng::Platform platform{&log, &store, &random, audio.get(), url.get(), &assets};
   eng::World world(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
   RegisterScenes(world);
-
+  SetAdServicesRunSeed(o.headless ? o.seed : std::nullopt);
 
   if (scripted) {
     eng::headless::ScriptHooks hooks = MakeHooks(world, nullptr);

@@ -2,6 +2,8 @@
 // stand-in ad services, then the four wrappers. Each survives scene loads;
 // a later copy (the title scene loaded again) destroys itself.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "ads/ad_config.h"
 #include "ads/admob_banner.h"
@@ -15,6 +17,8 @@
 #include "engine/world.h"
 
 namespace {
+
+std::optional<std::uint64_t> g_runSeed;
 
 adsim::Settings StandInSettings(const GameConfig& c) {
   adsim::Settings s;
@@ -38,12 +42,16 @@ adsim::Settings StandInSettings(const GameConfig& c) {
   s.videoSeconds = secs("video_seconds", s.videoSeconds);
   s.rewardAmount = num("b_reward_amount", s.rewardAmount);
   s.rewardType = c.String(std::string(adconfig::kStandInPrefix) + "b_reward_type", s.rewardType);
+  // A seed outside what 64 bits hold counts as none (the cast would be undefined).
   const double seed = num("seed", 0.0);
-  s.seed = seed > 0.0 ? static_cast<std::uint64_t>(seed) : 0;
+  s.seed = seed >= 1.0 && seed < 18446744073709551616.0 ? static_cast<std::uint64_t>(seed) : 0;
+  if (s.seed == 0 && g_runSeed) s.seed = *g_runSeed ? *g_runSeed : 0x9E3779B97F4A7C15ull;  // 0 would mean entropy
   return s;
 }
 
 }  // namespace
+
+void SetAdServicesRunSeed(std::optional<std::uint64_t> seed) { g_runSeed = seed; }
 
 void BuildAdWrappers(eng::World& world) {
   const GameConfig& c = GameConfig::Get();
