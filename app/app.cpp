@@ -14,12 +14,14 @@
 #include "app/scenes.h"
 #include "app/state_dump.h"
 #include "common/game_config.h"
+#include "engine/file_store_backend.h"
 #include "engine/frontend/headless/script.h"
 #include "engine/frontend/sdl/offscreen.h"
 #include "engine/frontend/sdl/pref_path.h"
 #include "engine/frontend/sdl/sdl_audio.h"
 #include "engine/frontend/sdl/sdl_url.h"
 #include "engine/frontend/sdl/window_app.h"
+#include "engine/memory_store_backend.h"
 #include "engine/world.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +121,22 @@ int RunApp(const AppOptions& o) {
   }
 
   LoadConfig(o, shipped, log);
-  eng::SettingsStore store(StorePath(o, log), log);
+  // One running game per data folder: a second one would interleave its
+  // saves with ours and lose progress.
+  const std::string storePath = StorePath(o, log);
+  std::unique_ptr<eng::StoreBackend> backend;
+  if (storePath.empty()) {
+    backend = std::make_unique<eng::MemoryStoreBackend>();
+  } else {
+    auto file = std::make_unique<eng::FileStoreBackend>(storePath);
+    std::string error;
+    if (!file->Lock(error)) {
+      log.Error(error + "; quitting (one game at a time per data folder)");
+      return 1;
+    }
+    backend = std::move(file);
+  }
+  eng::SettingsStore store(std::move(backend), log);
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   eng::Assets assets(textRoot, shipped);
   std::unique_ptr<eng::Audio> audio;
