@@ -71,14 +71,7 @@ bool Handle(const Args& a, std::string& error, adsim::StandInHost* host) {
   if (a.empty()) return Fail(error, usage);
   const std::size_t n = a.size();
   if (a[0] == "auto" && n == 1) {
-    // A script keeps its reports on the main thread unless it asked for the
-    // worker (`ads thread on`): timers run on game time, so every report then
-    // arrives at the same frame on every run.
-    if (host) {
-      const bool threaded = host->threaded();
-      host->SetAuto(true);
-      host->SetThreaded(threaded);
-    }
+    if (host) host->SetAuto(true);
     return true;
   }
   if (a[0] == "thread" && n == 2) {
@@ -156,5 +149,8 @@ bool RunAdsCommand(const std::vector<std::string>& args, std::string& error) {
 
 void SetAdsAutoMode(bool on) {
   adsim::StandInHost::startAuto = on;
-  if (adsim::StandInHost::Inst) adsim::StandInHost::Inst->SetAuto(on);
+  if (adsim::StandInHost* host = adsim::StandInHost::Inst) {
+    host->SetThreaded(on);
+    host->SetAuto(on);
+  }
 }
