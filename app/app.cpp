@@ -1,10 +1,8 @@
 #include "app/app.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "ads/ads_script.h"
 #include "app/assets_dir.h"
@@ -13,6 +11,7 @@
 #include "app/layouts.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
+#include "app/window_icon.h"
 #include "common/game_config.h"
 #include "engine/file_store_backend.h"
 #include "engine/frontend/headless/script.h"
@@ -22,16 +21,24 @@
 #include "engine/frontend/sdl/sdl_url.h"
 #include "engine/frontend/sdl/window_app.h"
 #include "engine/memory_store_backend.h"
+#include "engine/read_file.h"
 #include "engine/world.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(std::istream& in) {
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// Scripts are made by tests and tools and may be long; still not endless.
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
+bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
+  text.clear();
+  char buf[16384];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > limit) return false;
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+  }
+  return true;
 }
 
 // The store lives in the data folder; the folder is made when missing.
@@ -50,13 +57,13 @@ std::string StorePath(const AppOptions& o, eng::Log& log) {
 
 void LoadConfig(const AppOptions& o, const std::string& assetsDir, eng::Log& log) {
   const std::string path = o.configFile.empty() ? assetsDir + "/config.ini" : o.configFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log.Error("cannot read the configuration file " + path + "; using the built-in defaults");
+  const eng::FileRead file = eng::ReadRegularFile(path);
+  if (!file.ok) {
+    log.Error("cannot read the configuration file " + path + " (" + file.error + "); using the built-in defaults");
     return;
   }
   std::string error;
-  if (!GameConfig::Get().LoadText(ReadAll(in), error))
+  if (!GameConfig::Get().LoadText(file.text, error))
     log.Error("configuration file " + path + ": " + error + "; using the built-in defaults for the rest");
 }
 
@@ -109,14 +116,17 @@ int RunApp(const AppOptions& o) {
   const bool scripted = !o.script.empty();
   if (scripted) {
     if (o.script == "-") {
-      scriptText = ReadAll(std::cin);
-    } else {
-      std::ifstream in(o.script, std::ios::binary);
-      if (!in) {
-        std::cerr << "script:0: cannot read " << o.script << '\n';
+      if (!ReadStream(std::cin, kMaxScriptBytes, scriptText)) {
+        std::cerr << "script:0: the script on standard input is longer than " << kMaxScriptBytes << " bytes\n";
         return 2;
       }
-      scriptText = ReadAll(in);
+    } else {
+      eng::FileRead file = eng::ReadRegularFile(o.script, kMaxScriptBytes);
+      if (!file.ok) {
+        std::cerr << "script:0: cannot read " << o.script << ": " << file.error << '\n';
+        return 2;
+      }
+      scriptText = std::move(file.text);
     }
   }
 
@@ -182,6 +192,7 @@ int RunApp(const AppOptions& o) {
   eng::sdl::WindowOptions wo;
   wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
   wo.boldFont = assets.FilePath("fonts/Roboto-Bold.ttf");
+  wo.icon = WindowIcon(64);
   if (o.debug)
     wo.onDebugKey = [](char key) {
       std::string error;

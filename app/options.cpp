@@ -84,6 +84,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.seed = s;
     } else if (a == "--data") {
       if (!value(v)) return false;
+      // An empty name would quietly mean the player's own folder.
+      if (*v == '\0') {
+        error = "--data needs a folder, not an empty name";
+        return false;
+      }
       o.dataDir = v;
     } else if (a == "--assets") {
       if (!value(v)) return false;

@@ -1,7 +1,9 @@
 #include "engine/assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/read_file.h"
 
 namespace eng {
 
@@ -18,20 +20,33 @@ bool SafeRelative(const std::string& p) {
   }
   return true;
 }
+
+// The path with every link resolved; empty when it does not exist.
+std::string RealPath(const std::string& p) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(p.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
 }  // namespace
 
 std::string Assets::TextPath(const std::string& path) const { return root_ + "/" + path + ".txt"; }
 
 std::string Assets::FilePath(const std::string& path) const { return fileRoot_ + "/" + path; }
 
-std::optional<std::string> Assets::LoadText(const std::string& path) const {
-  if (!SafeRelative(path)) return std::nullopt;
-  std::ifstream in(TextPath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+std::optional<std::string> Assets::LoadText(const std::string& path, std::string* error) const {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!SafeRelative(path)) return fail("'" + path + "' is not a path inside the assets");
+  const std::string file = TextPath(path);
+  const std::string real = RealPath(file);
+  if (real.empty()) return fail(file + ": no such file");
+  const std::string root = RealPath(root_);
+  if (root.empty() || real.compare(0, root.size() + 1, root + "/") != 0)
+    return fail(file + ": leads out of the assets folder (to " + real + ")");
+  FileRead r = ReadRegularFile(real);
+  if (!r.ok) return fail(file + ": " + r.error);
+  return std::move(r.text);
 }
 
 }  // namespace eng

@@ -5,14 +5,18 @@
 namespace eng {
 
 // Text assets by path under a root folder: "Data/lst_3" reads
-// ROOT/Data/lst_3.txt. Paths that try to leave the root are refused.
+// ROOT/Data/lst_3.txt. Paths that try to leave the root are refused, also
+// through a link that points out of it; only regular files of a sane size
+// are read.
 // Binary assets (fonts, sounds) may live under a root of their own, so that
 // a run can swap the level files and keep the shipped look and sound.
 class Assets {
  public:
   explicit Assets(std::string root) : root_(root), fileRoot_(std::move(root)) {}
   Assets(std::string root, std::string fileRoot) : root_(std::move(root)), fileRoot_(std::move(fileRoot)) {}
-  std::optional<std::string> LoadText(const std::string& path) const;
+  // The text, or nothing with `error` (when given) saying what is wrong,
+  // the full file path included.
+  std::optional<std::string> LoadText(const std::string& path, std::string* error = nullptr) const;
   // Full file path of a text asset (for messages).
   std::string TextPath(const std::string& path) const;
   // Full path of a binary asset (fonts, sounds), given with its extension.
