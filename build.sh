@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Number Trail: set up, build, play and test.
-#   ./build.sh play [numtrail options]   install what is missing, build, start the game
-#   ./build.sh test                      install what is missing, build, run every test
-#   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan / ThreadSanitizer
+#   ./build.sh play [numtrail options]   install what is missing, build the game (build/play), start it
+#   ./build.sh test                      install what is missing, build, run every test (build/release)
+#   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan (GCC) / ThreadSanitizer
+#   ./build.sh test-ubsan                the same built with clang under UBSan
 #   ./build.sh fuzz [SECONDS]            build the fuzzers (clang) and run each for a while
 #   ./build.sh bench                     build and run the benchmarks
+#   ./build.sh format-check              list the C++ files that differ from .clang-format; fail if any
 #   ./build.sh test-arm64                cross-build for aarch64 and run the tests under qemu
 #   ./build.sh goldens                   write the golden dumps anew (after a meant change)
+# NUMTRAIL_WERROR=1 turns warnings into errors. Each test command keeps ctest's output in
+# build/PRESET/ctest.log.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake pkg-config clang libclang-rt-14-dev
+PACKAGES=(build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 
@@ -58,11 +62,24 @@ install_arm64() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-build() {  # preset [extra cmake args]
+# Every configure states the warning setting, so a cache from an earlier run cannot keep it.
+werror() { echo "-DNUMTRAIL_WERROR=$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON || echo OFF)"; }
+
+configure() {  # preset [extra cmake args]
   local preset=$1
   shift
-  cmake --preset "$preset" "$@" >/dev/null
-  cmake --build --preset "$preset" -j "$(jobs)"
+  cmake --preset "$preset" "$(werror)" "$@" >/dev/null
+}
+
+build() {  # preset [extra cmake args]
+  configure "$@"
+  cmake --build --preset "$1" -j "$(jobs)"
+}
+
+run_tests() {  # preset [ctest args]
+  local preset=$1
+  shift
+  ctest --preset "$preset" -j "$(jobs)" "$@" 2>&1 | tee "build/$preset/ctest.log"
 }
 
 cmd=${1:-}
@@ -70,30 +87,36 @@ cmd=${1:-}
 case "$cmd" in
   play)
     install_missing
-    build release -DNUMTRAIL_TESTS=OFF -DNUMTRAIL_BENCH=OFF
-    exec ./build/release/numtrail "$@"
+    build play
+    exec ./build/play/numtrail "$@"
     ;;
   test)
     install_missing
-    build release ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
-    ctest --preset release -j "$(jobs)"
+    build release
+    run_tests release
     ;;
   test-asan)
     install_missing
-    build asan ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$(jobs)"
+    build asan
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests asan
+    ;;
+  test-ubsan)
+    install_missing
+    build ubsan
+    UBSAN_OPTIONS=print_stacktrace=1 run_tests ubsan
     ;;
   test-tsan)
     # Only the ad hand-over tests (and the binary they drive) run under TSan.
     install_missing
-    cmake --preset tsan ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON} >/dev/null
+    configure tsan
     cmake --build --preset tsan -j "$(jobs)" --target numtrail test_ads
-    TSAN_OPTIONS="halt_on_error=1" ctest --preset tsan -j "$(jobs)" -L "${TSAN_LABELS:-ads}"
+    TSAN_OPTIONS="halt_on_error=1" run_tests tsan -L "${TSAN_LABELS:-ads}"
     ;;
   fuzz)
     install_missing
     build fuzz
     secs=${1:-30}
+    ran=0
     for f in build/fuzz/fuzz_*; do
       [ -x "$f" ] || continue
       name=$(basename "$f")
@@ -102,12 +125,36 @@ case "$cmd" in
       echo "== $name for ${secs}s"
       "$f" -max_total_time="$secs" -print_final_stats=1 "build/fuzz/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 |
         grep -E '^stat::(number_of_executed_units|peak_rss_mb)|ERROR|SUMMARY|check failed|Test unit written|^artifact'
+      ran=$((ran + 1))
     done
+    if [ "$ran" -eq 0 ]; then
+      echo "fuzz: no fuzzer was built in build/fuzz" >&2
+      exit 1
+    fi
     ;;
   bench)
     install_missing
     build release
-    for b in build/release/bench_*; do [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+    ran=0
+    for b in build/release/bench_*; do
+      [ -x "$b" ] || continue
+      "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+      ran=$((ran + 1))
+    done
+    if [ "$ran" -eq 0 ]; then
+      echo "bench: no benchmark was built in build/release (is NUMTRAIL_BENCH off?)" >&2
+      exit 1
+    fi
+    ;;
+  format-check)
+    install_missing
+    bad=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | sed -n 's/^\([^: ]*\):[0-9]*:[0-9]*: .*clang-format-violations.*/\1/p' | sort -u)
+    if [ -n "$bad" ]; then
+      echo "These files differ from .clang-format (clang-format -i FILE):" >&2
+      echo "$bad" >&2
+      exit 1
+    fi
+    echo "format: every C++ file matches .clang-format"
     ;;
   test-arm64)
     # ARM64_TARGETS (build targets) with ARM64_LABELS / ARM64_EXCLUDE (ctest -L / -E
@@ -133,7 +180,7 @@ case "$cmd" in
     git status --short tests/golden 2>/dev/null || true
     ;;
   *)
-    sed -n '2,10p' "$0"
+    sed -n '2,13p' "$0"
     exit 2
     ;;
 esac

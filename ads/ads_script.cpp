@@ -149,5 +149,8 @@ bool RunAdsCommand(const std::vector<std::string>& args, std::string& error) {
 
 void SetAdsAutoMode(bool on) {
   adsim::StandInHost::startAuto = on;
-  if (adsim::StandInHost::Inst) adsim::StandInHost::Inst->SetAuto(on);
+  if (adsim::StandInHost* host = adsim::StandInHost::Inst) {
+    host->SetThreaded(on);
+    host->SetAuto(on);
+  }
 }

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "ads/ads_script.h"
+#include "app/assets_dir.h"
 #include "app/autoplay.h"
 #include "app/game_calls.h"
+#include "app/layouts.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
 #include "app/window_icon.h"
@@ -104,7 +106,8 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* off
 
 int RunApp(const AppOptions& o) {
   eng::Log log;
-  const std::string shipped = NUMTRAIL_ASSETS_DIR;
+  const std::string shipped =
+      ShippedAssetsDir(eng::sdl::BasePath(), NUMTRAIL_INSTALL_ASSETS_RELATIVE, NUMTRAIL_ASSETS_DIR);
   const std::string textRoot = o.assetsDir.empty() ? shipped : o.assetsDir;
 
   // A script is read and checked before anything runs.
@@ -163,6 +166,7 @@ int RunApp(const AppOptions& o) {
   eng::Platform platform{&log, &store, &random, audio.get(), url.get(), &assets};
   eng::World world(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
   RegisterScenes(world);
+  SetAdServicesRunSeed(o.headless ? o.seed : std::nullopt);
 
   if (scripted) {
     eng::headless::ScriptHooks hooks = MakeHooks(world, nullptr);

@@ -1,6 +1,9 @@
 // The long-lived advertising objects, made with the title scene: the
 // stand-in ad services, then the four wrappers. Each survives scene loads;
 // a later copy (the title scene loaded again) destroys itself.
+#include <cstdint>
+#include <optional>
+
 #include "ads/ad_config.h"
 #include "ads/admob_banner.h"
 #include "ads/admob_reward_ads.h"
@@ -13,6 +16,8 @@
 #include "engine/world.h"
 
 namespace {
+
+std::optional<std::uint64_t> g_runSeed;
 
 adsim::Settings StandInSettings(const GameConfig& c, eng::Log& log) {
   adsim::Settings s;
@@ -38,10 +43,13 @@ adsim::Settings StandInSettings(const GameConfig& c, eng::Log& log) {
   s.rewardAmount = num("b_reward_amount", s.rewardAmount, -1e9, 1e9);
   s.rewardType = c.String(std::string(adconfig::kStandInPrefix) + "b_reward_type", s.rewardType);
   s.seed = c.Whole(std::string(adconfig::kStandInPrefix) + "seed", 0, log);
+  if (s.seed == 0 && g_runSeed) s.seed = *g_runSeed ? *g_runSeed : 0x9E3779B97F4A7C15ull;  // 0 would mean entropy
   return s;
 }
 
 }  // namespace
+
+void SetAdServicesRunSeed(std::optional<std::uint64_t> seed) { g_runSeed = seed; }
 
 void BuildAdWrappers(eng::World& world) {
   const GameConfig& c = GameConfig::Get();

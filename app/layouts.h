@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 
 namespace eng {
 class World;
@@ -13,6 +15,10 @@ class GameScene;
 void BuildTitleLayout(eng::World& world);
 // The long-lived ad wrappers (created with the title scene).
 void BuildAdWrappers(eng::World& world);
+// The seed the stand-in ad services take when the configuration gives none
+// (standin_seed 0); without one they draw from entropy. Headless runs pass
+// --seed, so a script with `ads auto` is the same run every time.
+void SetAdServicesRunSeed(std::optional<std::uint64_t> seed);
 // Game scene, board half: the object carrying GameScene with its templates
 // (cellPrefab, pArrPrefab, bgSearchingPrefab) and lrGroup with its pools.
 GameScene* BuildBoardLayout(eng::World& world);

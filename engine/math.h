@@ -18,9 +18,7 @@ struct Color {
   std::uint8_t g = 255;
   std::uint8_t b = 255;
   std::uint8_t a = 255;
-  friend bool operator==(Color x, Color y) {
-    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
-  }
+  friend bool operator==(Color x, Color y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
 };
 
 }  // namespace eng

@@ -5,8 +5,8 @@
 
 #include "common/common.h"
 #include "engine/object.h"
-#include "engine/world.h"
 #include "engine/ui_builders.h"
+#include "engine/world.h"
 #include "ui/ui_kit.h"
 
 void CoinBalance::LateUpdate() {
@@ -22,7 +22,7 @@ void CoinBalance::LateUpdate() {
   const std::string text =
       delta > 0 ? "+" + std::to_string(delta) : "\u2212" + std::to_string(-static_cast<long long>(delta));
   eng::UiText* t = eng::UiLabel(world(), "txtCoinFloat", floatParent, floatFrom, text, floatSize,
-                            delta > 0 ? ui::palette::gold : ui::palette::text, true);
+                                delta > 0 ? ui::palette::gold : ui::palette::text, true);
   auto* rise = t->object()->Add<RisingText>();
   rise->rise = floatRise;
 }

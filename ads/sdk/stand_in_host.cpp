@@ -51,6 +51,7 @@ void StandInHost::Awake() {
   BindExecutor(&world().mainQueue());
   rng_.seed(settings.seed ? settings.seed : std::random_device{}());
   BuildBannerStrip();
+  SetThreaded(startAuto);
   SetAuto(startAuto);
 }
 
@@ -86,7 +87,6 @@ void StandInHost::Update() {
 void StandInHost::SetAuto(bool on) {
   auto_ = on;
   if (on) {
-    SetThreaded(true);
     Kick();
   } else {
     timers_.clear();

@@ -22,10 +22,12 @@ class MainQueue;
 //  - scripted (the default, headless runs): the services act only when told
 //    (ReadyA, FinishA, CompleteInitB, FinishLoad, ... driven by the script's
 //    `ads ...` commands), so every flow is the same on every run;
-//  - auto (the windowed game): initialisation and loads take time and can
-//    fail, videos play to their end, and reports come from a worker thread.
-// Reports are raised inline on the calling thread, or from the worker when
-// threaded; the wrappers hand every one to the main loop before acting.
+//  - auto (the windowed game, or `ads auto`): initialisation and loads take
+//    time (timers on game time) and can fail, and videos play to their end.
+// Reports are raised inline on the calling thread, or from a worker thread
+// when threaded (the windowed game, or `ads thread on`); the wrappers hand
+// every one to the main loop before acting. Inline, a run with the same seed
+// gets each report at the same frame.
 // Shown ads are drawn over the game as interface objects under this object.
 namespace adsim {
 
@@ -54,7 +56,8 @@ const char* ToString(Showing s);
 class StandInHost : public eng::Behaviour {
  public:
   static StandInHost* Inst;
-  // The behaviour a new host starts in (SetAdsAutoMode).
+  // The behaviour a new host starts in (SetAdsAutoMode): auto, with its
+  // reports on the worker thread.
   static bool startAuto;
 
   Settings settings;

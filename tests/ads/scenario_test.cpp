@@ -231,6 +231,43 @@ TEST(AdScripts, ThreadedReportsLandInTheSameFrames) {
   EXPECT_EQ(Store(threaded.dumps.back(), "TOTAL_COIN"), 400);
 }
 
+// With `ads auto` the stand-ins draw fills and failures from their own random
+// source and raise reports on their own timers: the run's --seed and game
+// time must fix both, so a script is the same run every time.
+TEST(AdScripts, AutoModeRunsAreTheSameRunForTheSameSeed) {
+  const std::string dir = MakeTempDir();
+  const std::string config = dir + "/config.ini";
+  std::ofstream(config) << "standin_a_init_seconds = 0.2\nstandin_a_load_seconds = 0.2\n"
+                           "standin_b_init_seconds = 0.3\nstandin_b_load_seconds = 0.2\n"
+                           "standin_a_fill_rate = 0.5\nstandin_b_fill_rate = 0.5\n"
+                           "standin_a_show_fail_rate = 0.3\nstandin_b_show_fail_rate = 0.3\n"
+                           "standin_retry_seconds = 0.5\nstandin_video_seconds = 1\nstandin_seed = 0\n";
+  std::string watch;
+  for (int k = 0; k < 12; ++k) watch += "wait 0.25\ndump\n";
+  const std::string script = "ads auto\n" + kToBoard + watch + kAskVideo + watch;
+  std::vector<ScriptRun> runs;
+  for (int k = 0; k < 5; ++k) {
+    runs.push_back(RunNumtrail(script, {"--seed", "5", "--config", config}));
+    ASSERT_EQ(runs.back().exitCode, 0) << runs.back().err;
+    ASSERT_EQ(runs.back().dumps.size(), 24u);
+  }
+  for (std::size_t k = 1; k < runs.size(); ++k)
+    for (std::size_t d = 0; d < runs[0].dumps.size(); ++d)
+      ASSERT_EQ(runs[k].dumps[d], runs[0].dumps[d]) << "run " << k << " differs from run 0 at dump " << d;
+}
+
+// A stand-in seed too big for 64 bits is no seed, not an undefined cast.
+TEST(AdScripts, AnOutOfRangeStandInSeedIsIgnored) {
+  const std::string dir = MakeTempDir();
+  for (const char* seed : {"1e300", "18446744073709551616", "-5"}) {
+    SCOPED_TRACE(seed);
+    std::ofstream(dir + "/config.ini") << "standin_seed = " << seed << "\n";
+    const ScriptRun r = RunNumtrail("ads auto\n" + kToBoard + "wait 3\ndump\n", {"--config", dir + "/config.ini"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.dumps.size(), 1u);
+  }
+}
+
 TEST(AdScripts, BadAdsCommandsAreRejected) {
   struct Case {
     std::string script;

@@ -78,7 +78,7 @@ TEST(ReportThread, ReportsComeFromTheWorkerAndActOnlyInTheNextFrame) {
     c.arrange(w);
     w.Ads("thread on");
     const std::size_t inline_ = probe->Threads().size();  // raised before the worker
-    w.Ads(c.report);  // waits until the worker has handed the report on
+    w.Ads(c.report);                                      // waits until the worker has handed the report on
     EXPECT_FALSE(c.acted(w)) << "acted before the main loop ran";
     w.Frames(1);
     EXPECT_TRUE(c.acted(w));
@@ -174,47 +174,53 @@ TEST(AutoMode, ServicesComeUpByThemselvesAndVideosPlayToTheEnd) {
                          {"standin_b_show_fail_rate", "0"},
                          {"standin_video_seconds", "1"},
                          {"standin_seed", "5"}});
-  AdsWorld w;
-  w.Ads("auto");
-  EXPECT_TRUE(w.host().threaded());
-  w.Game();
-  ASSERT_TRUE(Until(
-      w,
-      [] {
-        return RewardAds::Inst->IsRewardAvailable() && AdmobRewardAds::Inst->IsRewardAdAvailable() &&
-               AdmobBanner::Inst->bannerView && FullAdsDouble::Inst->IsInterAdsLoaded(0) &&
-               FullAdsDouble::Inst->IsInterAdsLoaded(1);
-      },
-      300));
+  // Scripts keep the reports on the main thread; the window (and `ads thread
+  // on`) raises them on the worker.
+  for (const bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "inline");
+    AdsWorld w;
+    if (threaded) w.Ads("thread on");
+    w.Ads("auto");
+    EXPECT_EQ(w.host().threaded(), threaded);
+    w.Game();
+    ASSERT_TRUE(Until(
+        w,
+        [] {
+          return RewardAds::Inst->IsRewardAvailable() && AdmobRewardAds::Inst->IsRewardAdAvailable() &&
+                 AdmobBanner::Inst->bannerView && FullAdsDouble::Inst->IsInterAdsLoaded(0) &&
+                 FullAdsDouble::Inst->IsInterAdsLoaded(1);
+        },
+        300));
 
-  int granted = 0;
-  for (int round = 0; round < 2; ++round) {
-    SCOPED_TRACE(round);
-    ASSERT_TRUE(Until(
-        w, [] { return RewardAds::Inst->IsRewardAvailable(); }, 300));
-    w.OpenMoreCoin();
-    Common::CallReward();
-    ASSERT_TRUE(w.Showing());
-    const Showing kind = *w.Showing();
-    // Still playing half way through.
-    w.Frames(30);
-    EXPECT_TRUE(w.Showing());
-    EXPECT_EQ(w.Coins(), 400 * granted);
-    ASSERT_TRUE(Until(
-        w, [&] { return w.Coins() == 400 * (granted + 1); }, 120));
-    ++granted;
-    if (kind == Showing::RewardB) {
-      // The end card waits for the player.
-      EXPECT_TRUE(w.Shows(Showing::RewardB));
-      eng::Object* close = w->FindActiveButton("btnAdClose");
-      ASSERT_TRUE(close);
-      w.Down(close->position().x, close->position().y);
-      w.Up();
+    int granted = 0;
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(Until(
+          w, [] { return RewardAds::Inst->IsRewardAvailable(); }, 300));
+      w.OpenMoreCoin();
+      Common::CallReward();
+      ASSERT_TRUE(w.Showing());
+      const Showing kind = *w.Showing();
+      // Still playing half way through.
+      w.Frames(30);
+      EXPECT_TRUE(w.Showing());
+      EXPECT_EQ(w.Coins(), 400 * granted);
+      ASSERT_TRUE(Until(
+          w, [&] { return w.Coins() == 400 * (granted + 1); }, 120));
+      ++granted;
+      if (kind == Showing::RewardB) {
+        // The end card waits for the player.
+        EXPECT_TRUE(w.Shows(Showing::RewardB));
+        eng::Object* close = w->FindActiveButton("btnAdClose");
+        ASSERT_TRUE(close);
+        w.Down(close->position().x, close->position().y);
+        w.Up();
+      }
+      ASSERT_TRUE(Until(
+          w, [&] { return !w.Showing(); }, 10));
     }
-    ASSERT_TRUE(Until(
-        w, [&] { return !w.Showing(); }, 10));
+    EXPECT_EQ(w.Rewards(), 2);
   }
-  EXPECT_EQ(w.Rewards(), 2);
 }
 
 TEST(AutoMode, WithoutFillNothingLoadsAndEveryFailureIsLogged) {

@@ -201,6 +201,26 @@ TEST(Placement, GetStartCellsInRowMajorOrder) {
   EXPECT_EQ(b.gs->GetStartCells("8"), (std::vector<Coord>{{0, 3}, {10, 9}}));
 }
 
+TEST(Placement, PathsStartAllOverTheGridNotOnlyAtTheFirstStartCell) {
+  // The start cells come in row-major order; the partial shuffle is what keeps
+  // the first target from always beginning at the top-left corner.
+  std::set<std::pair<int, int>> starts;
+  std::set<int> rows;
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    Options o;
+    o.seed = seed;
+    Board b(o);
+    b.EmptyGrids();
+    b.gs->PlaceTargets({"1234"});
+    ASSERT_EQ(b.gs->targets.size(), 1u) << seed;
+    const Coord& first = b.gs->targets[0].sLst.front();
+    starts.insert({first.i, first.j});
+    rows.insert(first.i);
+  }
+  EXPECT_GE(starts.size(), 20u);
+  EXPECT_GE(rows.size(), 8u);
+}
+
 struct NeighbourCase {
   int i, j;
   std::vector<Coord> occupied;

@@ -216,6 +216,69 @@ TEST(FrameContract, HitAreasGetPressAndEntryUnlessPointerIsOverTheInterface) {
   (void)c3;
 }
 
+// Writes the pointer state each per-frame step sees.
+struct InputProbe : eng::Behaviour {
+  std::vector<std::string>* journal = nullptr;
+  void Update() override {
+    const eng::Input& in = world().input();
+    std::string s = "input:";
+    if (in.held) s += " held";
+    if (in.downThisFrame) s += " down";
+    if (in.upThisFrame) s += " up";
+    journal->push_back(s);
+  }
+};
+
+// A press that follows a release in the same frame waits a frame: the game
+// sees the release with no press held, then the new press.
+TEST(FrameContract, APressAfterAReleaseInTheSameFrameWaitsAFrame) {
+  using T = eng::PointerEvent::Type;
+  struct Ev {
+    T type;
+    float x;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::vector<Ev>> frames;          // events pushed before each frame
+    std::vector<std::vector<std::string>> steps;  // what each frame reports
+  };
+  const Case cases[] = {
+      {"tap, then a press on the next cell",
+       {{{T::Down, 540}, {T::Up, 540}, {T::Down, 640}}, {}, {}},
+       {{"c1.down", "input: down up"}, {"c2.down", "input: held down"}, {"input: held"}}},
+      {"two taps and a press: each release gets its own frame",
+       {{{T::Down, 540}, {T::Up, 540}, {T::Down, 640}, {T::Move, 540}, {T::Up, 540}, {T::Down, 540}}, {}, {}},
+       {{"c1.down", "input: down up"}, {"c2.down", "c1.enter", "input: down up"}, {"c1.down", "input: held down"}}},
+      {"release and press in different frames: nothing waits",
+       {{{T::Down, 540}, {T::Up, 540}}, {{T::Down, 640}}},
+       {{"c1.down", "input: down up"}, {"c2.down", "input: held down"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Services s;
+    std::vector<std::string> j;
+    for (const auto& [name, wx] : {std::pair<const char*, float>{"c1", 0.0f}, {"c2", 1.0f}}) {
+      eng::Object* o = s.world.CreateObject(name);
+      o->localPosition = {wx, 0};
+      o->Add<eng::HitArea>();
+      AddRecorder(o, j, name);
+    }
+    s.world.CreateObject("probe")->Add<InputProbe>()->journal = &j;
+    s.world.FlushCreation();
+    s.Frames(1);
+    for (std::size_t f = 0; f < c.steps.size(); ++f) {
+      j.clear();
+      if (f < c.frames.size())
+        for (const Ev& e : c.frames[f]) s.world.PushPointer({e.type, {e.x, 1170}});
+      s.Frames(1);
+      std::vector<std::string> seen;
+      for (const std::string& e : j)
+        if (e.find(".update") == std::string::npos) seen.push_back(e);
+      EXPECT_EQ(seen, c.steps[f]) << "frame " << f;
+    }
+  }
+}
+
 // A scene-level singleton in the style of the game's Inst members.
 struct Single : eng::Behaviour {
   static inline Single* Inst = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/support/run_script.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace {
@@ -17,12 +19,49 @@ std::string ReadFile(const std::string& p) {
   ss << in.rdbuf();
   return ss.str();
 }
+
+// The folders this test program made. A test may hand a folder on to a later
+// run in the same test, so they go when the program exits, passed or failed.
+class TempDirs {
+ public:
+  TempDirs() = default;
+  TempDirs(const TempDirs&) = delete;
+  TempDirs& operator=(const TempDirs&) = delete;
+  ~TempDirs() {
+    // A forked child that exits normally must not take its parent's folders.
+    if (getpid() != owner_) return;
+    for (const std::string& d : dirs_) {
+      std::error_code ec;
+      std::filesystem::remove_all(d, ec);
+    }
+  }
+  void Add(std::string dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dirs_.push_back(std::move(dir));
+  }
+
+ private:
+  const pid_t owner_ = getpid();
+  std::mutex mutex_;
+  std::vector<std::string> dirs_;
+};
+
+TempDirs& MadeDirs() {
+  static TempDirs dirs;
+  return dirs;
+}
 }  // namespace
 
 std::string MakeTempDir() {
-  char tmpl[] = "/tmp/numtrail-test-XXXXXX";
-  const char* d = mkdtemp(tmpl);
-  return d ? std::string(d) : std::string("/tmp");
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::temp_directory_path(ec);
+  std::string tmpl = ((ec ? std::filesystem::path("/tmp") : root) / "numtrail-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) {
+    ADD_FAILURE() << "cannot make a temporary folder from " << tmpl;
+    return tmpl;
+  }
+  MadeDirs().Add(tmpl);
+  return tmpl;
 }
 
 ProgramRun RunBinary(const std::vector<std::string>& args) {

@@ -28,5 +28,6 @@ ProgramRun RunBinary(const std::vector<std::string>& args);
 // temporary folder is used (and kept in ScriptRun::dataDir for a second run).
 ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args = {});
 
-// A fresh empty temporary folder.
+// A fresh empty folder under the temporary folder ($TMPDIR, else /tmp),
+// removed with everything in it when the test program exits.
 std::string MakeTempDir();

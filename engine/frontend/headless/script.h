@@ -22,10 +22,10 @@ struct Command {
 
 // What the driver needs from the game; the engine itself knows nothing of it.
 struct ScriptHooks {
-  std::function<std::string()> dump;                                     // one JSON object
+  std::function<std::string()> dump;  // one JSON object
   std::function<bool(const std::string& op, std::string& error)> checkCall;
   std::function<bool(const std::string& op, std::string& error)> call;
-  std::function<std::optional<Vec2>(int i, int j)> cellCenter;          // screen point of a built cell
+  std::function<std::optional<Vec2>(int i, int j)> cellCenter;  // screen point of a built cell
   std::function<bool(const std::vector<std::string>&, std::string&)> checkAds;
   std::function<bool(const std::vector<std::string>&, std::string&)> ads;
   std::function<bool(const std::string& key, int value)> store;

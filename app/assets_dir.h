@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+// The folder of the shipped assets (fonts, sounds, configuration, levels).
+// An installed program finds them at `installRelative` from its own folder
+// (PREFIX/bin/numtrail -> PREFIX/share/numtrail); a program run from its
+// build tree uses the source tree's assets. `programDir` is "" when the
+// platform cannot tell where the program is.
+std::string ShippedAssetsDir(const std::string& programDir, const std::string& installRelative,
+                             const std::string& sourceAssets);
