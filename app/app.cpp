@@ -1,26 +1,20 @@
 #include "app/app.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "ads/ads_script.h"
+#include "ads/sdk/report_thread.h"
 #include "app/autoplay.h"
 #include "app/game_calls.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
 #include "common/game_config.h"
+#include "engine/frontend/front_end.h"
 #include "engine/frontend/headless/script.h"
-#include "engine/frontend/sdl/offscreen.h"
-#include "engine/frontend/sdl/pref_path.h"
-#include "engine/frontend/sdl/sdl_audio.h"
-#include "engine/frontend/sdl/sdl_url.h"
-#include "engine/frontend/sdl/window_app.h"
 #include "engine/world.h"
-#include "ads/ads_script.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,33 +24,20 @@ std::string ReadAll(std::istream& in) {
   return ss.str();
 }
 
-// The store lives in the data folder; the folder is made when missing.
-std::string StorePath(const AppOptions& o, eng::Log& log) {
-  std::string dir = o.dataDir;
-  if (dir.empty()) dir = eng::sdl::PrefPath("NumberTrail", "numtrail");
-  if (dir.empty()) {
-    log.Error("no preference folder on this system; progress is kept for this run only");
-    return "";
-  }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) log.Error("cannot create the data folder " + dir + ": " + ec.message());
-  return dir + "/progress.store";
-}
-
-void LoadConfig(const AppOptions& o, const std::string& assetsDir, eng::Log& log) {
-  const std::string path = o.configFile.empty() ? assetsDir + "/config.ini" : o.configFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+// The shipped configuration is an asset; one given on the command line is a file.
+void LoadConfig(const AppOptions& o, const eng::Assets& assets, eng::Log& log) {
+  const std::string path = o.configFile.empty() ? assets.FilePath("config.ini") : o.configFile;
+  const std::optional<std::string> text =
+      o.configFile.empty() ? assets.LoadFile("config.ini") : eng::Assets::ReadFile(o.configFile);
+  if (!text) {
     log.Error("cannot read the configuration file " + path + "; using the built-in defaults");
     return;
   }
   std::string error;
-  if (!GameConfig::Get().LoadText(ReadAll(in), error))
+  if (!GameConfig::Get().LoadText(*text, error))
     log.Error("configuration file " + path + ": " + error + "; using the built-in defaults for the rest");
 }
-
-eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* offscreen) {
+eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::ShotWriter* shots) {
   eng::headless::ScriptHooks h;
   h.dump = [&world] { return DumpState(world); };
   h.checkCall = [](const std::string& op, std::string& e) {
@@ -79,21 +60,21 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* off
     return world.store().Flush();
   };
   h.hasScene = [&world](const std::string& name) { return world.HasScene(name); };
-  h.shot = [&world, offscreen](const std::string& path, std::string& e) {
-    if (!offscreen) {
+  h.shot = [&world, shots](const std::string& path, std::string& e) {
+    if (!shots) {
       e = "no offscreen renderer";
       return false;
     }
     eng::DrawList list;
     world.BuildDrawList(list);
-    return offscreen->WritePng(list, path, e);
+    return shots->WritePng(list, path, e);
   };
   return h;
 }
 
 }  // namespace
 
-int RunApp(const AppOptions& o) {
+int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   eng::Log log;
   const std::string shipped = NUMTRAIL_ASSETS_DIR;
   const std::string textRoot = o.assetsDir.empty() ? shipped : o.assetsDir;
@@ -115,21 +96,17 @@ int RunApp(const AppOptions& o) {
     }
   }
 
-  LoadConfig(o, shipped, log);
-  eng::SettingsStore store(StorePath(o, log), log);
-  eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   eng::Assets assets(textRoot, shipped);
-  std::unique_ptr<eng::Audio> audio;
-  std::unique_ptr<eng::UrlOpener> url;
-  if (o.headless) {
-    audio = std::make_unique<eng::Audio>();
-    url = std::make_unique<eng::UrlOpener>();
-  } else {
-    audio = std::make_unique<eng::sdl::SdlAudio>(log);
-    url = std::make_unique<eng::sdl::SdlUrlOpener>(log);
-  }
-  audio->SetLog(&log);
-  eng::Platform platform{&log, &store, &random, audio.get(), url.get(), &assets};
+  assets.SetReader(frontEnd.AssetReader());
+  LoadConfig(o, assets, log);
+  std::unique_ptr<eng::SettingsStore> store = frontEnd.OpenStore(o.dataDir, log);
+  eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
+  std::unique_ptr<eng::Audio> audio = frontEnd.MakeAudio(log);
+  std::unique_ptr<eng::UrlOpener> url = frontEnd.MakeUrlOpener(log);
+  // Where there are no threads the stand-ins raise their reports inline;
+  // they still reach the game through the main-loop queue.
+  adsim::ReportThread::SetThreadsAvailable(frontEnd.HasThreads());
+  eng::Platform platform{&log, store.get(), &random, audio.get(), url.get(), &assets};
   eng::World world(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
   RegisterScenes(world);
 
@@ -140,15 +117,14 @@ int RunApp(const AppOptions& o) {
       std::cerr << error << '\n';
       return 2;
     }
-    eng::sdl::Offscreen offscreen(log, assets.FilePath("fonts/Roboto-Regular.ttf"),
-                                  assets.FilePath("fonts/Roboto-Bold.ttf"));
-    hooks = MakeHooks(world, &offscreen);
+    std::unique_ptr<eng::ShotWriter> shots = frontEnd.MakeShotWriter(log, assets);
+    hooks = MakeHooks(world, shots.get());
     world.LoadSceneNow(kTitleScene);
     return eng::headless::RunScript(world, commands, hooks, std::cout, std::cerr);
   }
   if (o.headless && o.autoplay) {
     world.LoadSceneNow(kTitleScene);
-    return RunAutoplay(world, o);
+    return RunAutoplay(world, o, frontEnd.ErrorIsTerminal());
   }
   if (o.headless) {
     std::cerr << "--headless needs --script FILE (or --autoplay N)\n" << UsageText();
@@ -158,19 +134,26 @@ int RunApp(const AppOptions& o) {
   // loads that can fail, videos that play, reports from another thread.
   SetAdsAutoMode(true);
   world.LoadSceneNow(kTitleScene);
-  eng::sdl::WindowOptions wo;
-  wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
-  wo.boldFont = assets.FilePath("fonts/Roboto-Bold.ttf");
+  eng::RunOptions ro;
   if (o.debug)
-    wo.onDebugKey = [](char key) {
+    ro.onDebugKey = [](char key) {
       std::string error;
       switch (key) {
-        case 't': RunGameCall("GameScene.BtnTest", error); break;
-        case 'h': RunGameCall("GameScene.ShowHint", error); break;
-        case 'a': RunGameCall("GameScene.ShowAHint", error); break;
-        case 'r': RunGameCall("GameScene.Reset", error); break;
-        default: break;
+        case 't':
+          RunGameCall("GameScene.BtnTest", error);
+          break;
+        case 'h':
+          RunGameCall("GameScene.ShowHint", error);
+          break;
+        case 'a':
+          RunGameCall("GameScene.ShowAHint", error);
+          break;
+        case 'r':
+          RunGameCall("GameScene.Reset", error);
+          break;
+        default:
+          break;
       }
     };
-  return eng::sdl::RunWindowed(world, wo);
+  return frontEnd.Run(world, ro);
 }

@@ -6,10 +6,14 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/frontend/pointer_map.h"
 #include "engine/frontend/sdl/painter.h"
-#include "engine/frontend/sdl/pointer_map.h"
 
 namespace eng::sdl {
+
+using frontend::Letterbox;
+using frontend::PointerMap;
+using frontend::RawPointer;
 
 namespace {
 
