@@ -135,6 +135,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   SetAdsAutoMode(true);
   world.LoadSceneNow(kTitleScene);
   eng::RunOptions ro;
+  ro.scripts = MakeHooks(world, nullptr);
   if (o.debug)
     ro.onDebugKey = [](char key) {
       std::string error;

@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/draw_list.h"
+#include "engine/frontend/headless/script.h"
 #include "engine/log.h"
 #include "engine/open_url.h"
 #include "engine/settings_store.h"
@@ -25,6 +26,9 @@ class ShotWriter {
 struct RunOptions {
   std::string title = "Number Trail";
   std::function<void(char key)> onDebugKey;  // null unless debugging
+  // The script driver's hooks, for front ends that take scripts on the
+  // running game (the page's numtrail.script); `shot` is not among them.
+  headless::ScriptHooks scripts;
 };
 
 // A platform the game runs on: the services it supplies and its frame loop.
