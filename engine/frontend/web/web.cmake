@@ -3,7 +3,8 @@
 set(NUMTRAIL_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/engine/frontend/web)
 
-set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 
 # The page reads its assets from the virtual file system at /assets: the
 # level files and the configuration, bundled in numtrail.data. Fonts and
@@ -30,6 +31,7 @@ set(WEB_STATIC
   ${WEB_DIR}/page/index.html
   ${WEB_DIR}/page/numtrail_page.js
   ${WEB_DIR}/page/icon.svg)
+set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC})
 add_custom_command(TARGET numtrail POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts ${NUMTRAIL_WEB_DIST}/assets/sounds
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_WEB_DIST}/

@@ -155,6 +155,8 @@ EMSCRIPTEN_KEEPALIVE const char* nt_dump() {
   return g_loop->reply.c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE int nt_running() { return g_loop ? 1 : 0; }
+
 // Counters for the page's measurements: game steps and frames that changed.
 EMSCRIPTEN_KEEPALIVE double nt_steps() { return g_loop ? static_cast<double>(g_loop->steps) : 0.0; }
 EMSCRIPTEN_KEEPALIVE double nt_paints() { return g_loop ? static_cast<double>(g_loop->paints) : 0.0; }
