@@ -5,6 +5,10 @@
 #   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan / ThreadSanitizer
 #   ./build.sh fuzz [SECONDS]            build the fuzzers (clang) and run each for a while
 #   ./build.sh bench                     build and run the benchmarks
+#   ./build.sh web                       build the browser version into build/web/dist/
+#   ./build.sh serve [PORT]              serve build/web/dist on localhost (default port 8080)
+#   ./build.sh test-web                  the browser tests in Chromium, and the scenario tests on the wasm build
+#   ./build.sh bench-web                 measure the browser version (first frame, paint cost, download size)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -26,6 +30,38 @@ install_missing() {
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# The browser build: Debian's emscripten (its own SDL port is not used, so it
+# needs nothing from the network), node for the tools and the tests, Debian's
+# chromium for the browser tests.
+WEB_PACKAGES=(emscripten chromium)
+
+install_web() {
+  local missing=()
+  for p in "${WEB_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+web_build() {
+  install_web
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON} >/dev/null
+  cmake --build build/web -j "$(jobs)"
+}
+
+web_test_deps() {
+  # playwright-core only (pinned in the lock); it drives the system's chromium.
+  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+}
 
 build() {  # preset [extra cmake args]
   local preset=$1
@@ -78,8 +114,30 @@ case "$cmd" in
     build release
     for b in build/release/bench_*; do [ -x "$b" ] && "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
     ;;
+  web)
+    web_build
+    echo "The page is in build/web/dist/ (./build.sh serve to play it)."
+    ;;
+  serve)
+    [ -f build/web/dist/index.html ] || web_build
+    exec node engine/frontend/web/serve.mjs build/web/dist "${1:-8080}"
+    ;;
+  test-web)
+    web_build
+    install_missing
+    build release ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
+    web_test_deps
+    # The scenario tests, through the wasm build's command line under node.
+    NUMTRAIL_RUN="node $PWD/build/web/numtrail_cli.js" ctest --preset release -j "$(jobs)" -L '^(app|engine|autoplay|frontend)$'
+    node --test tests/web/
+    ;;
+  bench-web)
+    web_build
+    web_test_deps
+    node tests/web/bench_web.mjs
+    ;;
   *)
-    sed -n '2,8p' "$0"
+    sed -n '2,12p' "$0"
     exit 2
     ;;
 esac

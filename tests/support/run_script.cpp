@@ -19,6 +19,15 @@ std::string ReadFile(const std::string& p) {
 }
 }  // namespace
 
+std::vector<std::string> ProgramCommand() {
+  const char* run = std::getenv("NUMTRAIL_RUN");
+  if (!run || !*run) return {NUMTRAIL_BINARY};
+  std::vector<std::string> words;
+  std::istringstream in(run);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
 std::string MakeTempDir() {
   char tmpl[] = "/tmp/numtrail-test-XXXXXX";
   const char* d = mkdtemp(tmpl);
@@ -28,7 +37,7 @@ std::string MakeTempDir() {
 ProgramRun RunBinary(const std::vector<std::string>& args) {
   const std::string dir = MakeTempDir();
   const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
-  std::vector<std::string> argv{NUMTRAIL_BINARY};
+  std::vector<std::string> argv = ProgramCommand();
   argv.insert(argv.end(), args.begin(), args.end());
   const pid_t pid = fork();
   if (pid == 0) {
@@ -41,7 +50,7 @@ ProgramRun RunBinary(const std::vector<std::string>& args) {
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
-    execv(cargv[0], cargv.data());
+    execvp(cargv[0], cargv.data());
     _exit(127);
   }
   int status = 0;
