@@ -100,6 +100,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   assets.SetReader(frontEnd.AssetReader());
   LoadConfig(o, assets, log);
   std::unique_ptr<eng::SettingsStore> store = frontEnd.OpenStore(o.dataDir, log);
+  if (!store) return 1;  // the front end said why
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   std::unique_ptr<eng::Audio> audio = frontEnd.MakeAudio(log);
   std::unique_ptr<eng::UrlOpener> url = frontEnd.MakeUrlOpener(log);

@@ -26,7 +26,7 @@ enum class View { Title, Board, Tracing, Panel };
 
 struct Scene {
   eng::Log log;
-  eng::SettingsStore store{"", log};
+  eng::SettingsStore store{log};
   eng::Random random{11};
   eng::Audio audio;
   eng::UrlOpener url;

@@ -16,6 +16,7 @@ enum class Shape { RoundedRect, Ellipse };
 // A flat shape of w x h sprite pixels, drawn at 100 sprite pixels per world
 // unit and scaled by the object's scale. `order` is the drawing order.
 struct Sprite : Component {
+  static constexpr ComponentKind kKind = ComponentKind::Sprite;
   Sprite() : Component(ComponentKind::Sprite) {}
   float width = 100.0f;
   float height = 100.0f;
@@ -30,6 +31,7 @@ struct Sprite : Component {
 // Text drawn in the world, centred on its object. `size` is the glyph height
 // in sprite pixels (scaled like a sprite).
 struct WorldText : Component {
+  static constexpr ComponentKind kKind = ComponentKind::WorldText;
   WorldText() : Component(ComponentKind::WorldText) {}
   std::string text;
   Color color{255, 255, 255, 255};
@@ -41,6 +43,7 @@ struct WorldText : Component {
 // A line-drawing component: a polyline through its points (0 or 2 here), with
 // start/end colours and widths in world units. Zero points draws nothing.
 struct LineSegment : Component {
+  static constexpr ComponentKind kKind = ComponentKind::LineSegment;
   LineSegment() : Component(ComponentKind::LineSegment) {}
   int pointCount = 0;
   std::array<Vec2, 2> points{};
@@ -57,6 +60,7 @@ struct LineSegment : Component {
 
 // The area (w x h sprite pixels, centred, scaled) that receives the pointer.
 struct HitArea : Component {
+  static constexpr ComponentKind kKind = ComponentKind::HitArea;
   HitArea() : Component(ComponentKind::HitArea) {}
   float width = 100.0f;
   float height = 100.0f;
@@ -67,6 +71,7 @@ struct HitArea : Component {
 // A rectangle of the interface. Drawn over the world in tree order; when
 // `blocksPointer` it counts for the over-interface test and swallows presses.
 struct UiRect : Component {
+  static constexpr ComponentKind kKind = ComponentKind::UiRect;
   UiRect() : Component(ComponentKind::UiRect) {}
   float width = 100.0f;
   float height = 100.0f;
@@ -83,6 +88,7 @@ enum class Align { Left, Center, Right };
 // Interface text. `size` is the glyph height in screen pixels; text wraps at
 // `wrapWidth` pixels when that is above 0.
 struct UiText : Component {
+  static constexpr ComponentKind kKind = ComponentKind::UiText;
   UiText() : Component(ComponentKind::UiText) {}
   std::string text;
   Color color{255, 255, 255, 255};
@@ -95,6 +101,7 @@ struct UiText : Component {
 // A clickable interface element; needs a UiRect on the same object. A press
 // and a release over the same active button is a click.
 struct Button : Component {
+  static constexpr ComponentKind kKind = ComponentKind::Button;
   Button() : Component(ComponentKind::Button) {}
   std::vector<std::function<void()>> listeners;
   bool interactable = true;
@@ -108,6 +115,7 @@ struct Button : Component {
 // Draws one extra layer of the interface above everything else in tree order
 // below it (panels above the HUD). Put it on the root of a panel.
 struct UiLayer : Component {
+  static constexpr ComponentKind kKind = ComponentKind::UiLayer;
   UiLayer() : Component(ComponentKind::UiLayer) {}
   int layer = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/file_store_backend.h"
 #include "engine/platform.h"
 
 namespace eng {
@@ -21,7 +23,10 @@ struct LocalPlatform {
   // textRoot holds Data/lst_N.txt; fileRoot the fonts and sounds.
   LocalPlatform(const std::string& textRoot, const std::string& fileRoot, std::uint64_t seed,
                 const std::string& storePath = "")
-      : store(storePath, log), random(seed), assets(textRoot, fileRoot) {
+      : store(storePath.empty() ? SettingsStore(log)
+                                : SettingsStore(std::make_unique<FileStoreBackend>(storePath), log)),
+        random(seed),
+        assets(textRoot, fileRoot) {
     log.SetEcho(false);
   }
   LocalPlatform(const LocalPlatform&) = delete;

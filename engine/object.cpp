@@ -36,6 +36,7 @@ void Object::SetParent(Object* parent) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  world_.InvalidateUiOrder();
 }
 
 Vec2 Object::position() const {
@@ -84,13 +85,29 @@ void Object::Attach(std::unique_ptr<Component> c) {
       world_.RegisterBehaviour(b);
       break;
     }
-    case ComponentKind::Sprite: keep(sprite_); break;
-    case ComponentKind::HitArea: keep(hitArea_); break;
-    case ComponentKind::UiRect: keep(uiRect_); break;
-    case ComponentKind::UiText: keep(uiText_); break;
-    case ComponentKind::Button: keep(button_); break;
-    case ComponentKind::UiLayer: keep(uiLayer_); break;
-    default: break;
+    case ComponentKind::Sprite:
+      keep(sprite_);
+      break;
+    case ComponentKind::HitArea:
+      keep(hitArea_);
+      break;
+    case ComponentKind::UiRect:
+      keep(uiRect_);
+      world_.InvalidateUiOrder();
+      break;
+    case ComponentKind::UiText:
+      keep(uiText_);
+      world_.InvalidateUiOrder();
+      break;
+    case ComponentKind::Button:
+      keep(button_);
+      break;
+    case ComponentKind::UiLayer:
+      keep(uiLayer_);
+      world_.InvalidateUiOrder();
+      break;
+    default:
+      break;
   }
 }
 

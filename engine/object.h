@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/component.h"
@@ -65,11 +66,35 @@ class Object {
     return raw;
   }
 
+  // The engine's own kinds come from their slot or by kind; only game
+  // behaviours need a cast, and only over the behaviours.
   template <class T>
   T* Get() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_same_v<T, Sprite>) {
+      return sprite_;
+    } else if constexpr (std::is_same_v<T, HitArea>) {
+      return hitArea_;
+    } else if constexpr (std::is_same_v<T, UiRect>) {
+      return uiRect_;
+    } else if constexpr (std::is_same_v<T, UiText>) {
+      return uiText_;
+    } else if constexpr (std::is_same_v<T, Button>) {
+      return button_;
+    } else if constexpr (std::is_same_v<T, UiLayer>) {
+      return uiLayer_;
+    } else if constexpr (requires { T::kKind; }) {
+      for (const auto& c : components_)
+        if (c->kind() == T::kKind) return static_cast<T*>(c.get());
+      return nullptr;
+    } else if constexpr (std::is_base_of_v<Behaviour, T>) {
+      for (Behaviour* b : behaviours_)
+        if (auto* t = dynamic_cast<T*>(b)) return t;
+      return nullptr;
+    } else {
+      for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      return nullptr;
+    }
   }
 
   // First component of type T on this object or any descendant, depth first,

@@ -58,6 +58,7 @@ void World::LoadSceneNow(const std::string& name) {
 Object* World::CreateObject(std::string name, Object* parent) {
   objects_.push_back(std::make_unique<Object>(*this, std::move(name), nextId_++));
   Object* o = objects_.back().get();
+  uiDirty_ = true;
   if (parent) o->SetParent(parent);
   return o;
 }
@@ -118,17 +119,20 @@ Object* World::Find(const std::string& name) const {
   return nullptr;
 }
 
-template <class Fn>
-void World::ForEachUiInOrder(Fn&& fn) const {
+void World::RebuildUiOrder() const {
   // Roots in creation order, depth first; a UiLayer on a root lifts its
   // subtree. Lower layers first, so the last element visited is the topmost.
+  uiDirty_ = false;
+  uiOrder_.clear();
+  uiLayered_.clear();
   uiRoots_.clear();
   long long index = 0;
   for (const auto& o : objects_) {
     ++index;
-    if (o->parent_ || o->destroyed_ || !o->active_) continue;
+    if (o->parent_ || o->destroyed_) continue;
     const UiLayer* l = o->uiLayer();
     const long long layer = l ? l->layer : 0;
+    if (l) uiLayered_.emplace_back(o.get(), l->layer);
     uiRoots_.emplace_back((layer << 32) + index, o.get());
   }
   std::sort(uiRoots_.begin(), uiRoots_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -139,11 +143,24 @@ void World::ForEachUiInOrder(Fn&& fn) const {
     while (!uiStack_.empty()) {
       const Object* o = uiStack_.back();
       uiStack_.pop_back();
-      if (!o->active_ || o->destroyed_) continue;
-      fn(o, layer);
+      if (o->destroyed_) continue;
+      if (o->uiRect() || o->uiText()) uiOrder_.push_back({o, layer});
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) uiStack_.push_back(*it);
     }
   }
+}
+
+template <class Fn>
+void World::ForEachUiInOrder(Fn&& fn) const {
+  // A layer is a plain field that may be set after the component was added.
+  bool moved = uiDirty_;
+  for (std::size_t k = 0; k < uiLayered_.size() && !moved; ++k)
+    moved = uiLayered_[k].first->uiLayer()->layer != uiLayered_[k].second;
+  if (moved) RebuildUiOrder();
+  // Visited exactly when every object up the chain is shown and alive, as a
+  // walk that skips hidden subtrees would.
+  for (const UiEntry& e : uiOrder_)
+    if (e.object->activeInHierarchy()) fn(e.object, e.layer);
 }
 
 Object* World::UiObjectAt(Vec2 p) const {
@@ -254,8 +271,10 @@ void World::HandleEvents() {
       }
     }
   }
+  const bool hadEvents = !events_.empty();
   events_.swap(laterEvents_);
-  input_.overUi = UiObjectAt(input_.position) != nullptr;
+  // Only the pointer handlers read overUi, and each event sets it first.
+  if (hadEvents) input_.overUi = UiObjectAt(input_.position) != nullptr;
 }
 
 void World::RunBehaviours() {
@@ -335,6 +354,7 @@ void World::CollectGarbage() {
                    sequences_.end());
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->destroyed_; }),
                  objects_.end());
+  uiDirty_ = true;
 }
 
 void World::DoLoad(const std::string& name) {

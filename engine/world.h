@@ -111,6 +111,8 @@ class World {
   void AddSequence(Behaviour* owner, double seconds, std::function<void()> act);
   void CancelSequencesOf(const Object* subtreeRoot);
   std::size_t pendingSequences() const { return sequences_.size(); }
+  // internal: the tree or an object's interface parts changed shape
+  void InvalidateUiOrder() { uiDirty_ = true; }
 
  private:
   void HandleEvents();
@@ -121,6 +123,7 @@ class World {
   void DoLoad(const std::string& name);
   template <class Fn>
   void ForEachUiInOrder(Fn&& fn) const;
+  void RebuildUiOrder() const;
 
   struct Sequence {
     Behaviour* owner;
@@ -145,7 +148,18 @@ class World {
   std::vector<Sequence> sequences_;
   std::vector<PointerEvent> events_;
   std::vector<PointerEvent> laterEvents_;
-  // Scratch of the interface walk, kept so that a frame does not allocate.
+  // The interface elements (objects with a UiRect or UiText) in drawing
+  // order, hidden ones included: rebuilt only when the tree changes shape, so
+  // a pointer event or a frame walks a few dozen entries, not every object.
+  struct UiEntry {
+    const Object* object;
+    int layer;
+  };
+  mutable std::vector<UiEntry> uiOrder_;
+  // Roots with a UiLayer and the layer they had when the order was made.
+  mutable std::vector<std::pair<const Object*, int>> uiLayered_;
+  mutable bool uiDirty_ = true;
+  // Scratch of the rebuild, kept so that it does not allocate.
   mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
   mutable std::vector<const Object*> uiStack_;
   Object* pressedButton_ = nullptr;

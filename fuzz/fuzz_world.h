@@ -15,7 +15,7 @@
 
 struct FuzzWorld {
   eng::Log log;
-  eng::SettingsStore store{"", log};
+  eng::SettingsStore store{log};
   eng::Random random{12345};
   eng::Audio audio;
   eng::UrlOpener url;

@@ -1,12 +1,13 @@
 // The store file: whatever the file holds, reading it never crashes, a file
-// that reads is written back to the same values, and a file that does not
-// read leaves an empty store and is kept aside.
+// that reads is written back to the same values, and a file with damaged
+// lines keeps its good ones, is kept aside and is written back clean.
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "engine/file_store_backend.h"
 #include "engine/settings_store.h"
 #include "fuzz/fuzz_world.h"
 
@@ -42,14 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   eng::Log log;
   log.SetEcho(false);
   {
-    eng::SettingsStore store(path, log);
-    if (ok) {
-      FUZZ_CHECK(store.values() == parsed);
-      FUZZ_CHECK(fs::exists(path));
-    } else {
-      FUZZ_CHECK(store.values().empty());
-      FUZZ_CHECK(!fs::exists(path));  // moved aside, never overwritten
+    eng::SettingsStore store(std::make_unique<eng::FileStoreBackend>(path), log);
+    FUZZ_CHECK(store.values() == parsed);
+    if (!ok) {
       FUZZ_CHECK(!log.AllLines().empty());
+      // The damaged bytes are kept aside as they were; the live file is
+      // the good lines, written back.
+      int aside = 0;
+      for (const auto& e : fs::directory_iterator(Folder()))
+        if (e.path().filename().string().rfind("progress.store.corrupt-", 0) == 0) {
+          std::ifstream in(e.path(), std::ios::binary);
+          FUZZ_CHECK(std::string((std::istreambuf_iterator<char>(in)), {}) == text);
+          ++aside;
+        }
+      FUZZ_CHECK(aside == 1);
+      std::ifstream in(path, std::ios::binary);
+      FUZZ_CHECK(std::string((std::istreambuf_iterator<char>(in)), {}) == eng::SettingsStore::Serialize(parsed));
     }
   }
   std::error_code ec;

@@ -152,6 +152,7 @@ class StandInHost : public eng::Behaviour {
   void CloseOnScreen(std::uint64_t id);
   void SetBar(Screen& s, float progress);
   void UpdateScreens();
+  void BuildBannerStrip();
   void UpdateBanner();
   void ClickBanner();
   void Kick();

@@ -39,7 +39,8 @@ class FrontEnd {
   virtual ~FrontEnd() = default;
 
   // The persisted store: in dataDir when given, else where this platform
-  // keeps a player's data. Reports through log what it cannot do.
+  // keeps a player's data. Reports through log what it cannot do; null
+  // when the game must not run (another game owns the data folder).
   virtual std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir, Log& log) = 0;
   virtual std::unique_ptr<Audio> MakeAudio(Log& log) = 0;
   virtual std::unique_ptr<UrlOpener> MakeUrlOpener(Log& log) = 0;

@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
-#include "engine/frontend/file_store.h"
 #include "engine/frontend/headless/headless_front_end.h"
+#include "engine/frontend/web/local_storage_backend.h"
 #include "engine/frontend/web/web_audio.h"
 #include "engine/frontend/web/web_loop.h"
 #include "engine/frontend/web/web_url.h"
@@ -11,7 +11,7 @@
 namespace eng::web {
 
 std::unique_ptr<SettingsStore> WebFrontEnd::OpenStore(const std::string& /*dataDir*/, Log& log) {
-  return std::make_unique<SettingsStore>("", log);
+  return OpenPageStore(log);
 }
 
 std::unique_ptr<Audio> WebFrontEnd::MakeAudio(Log& log) {

@@ -1,0 +1,201 @@
+#include "engine/frontend/sdl/text_cache.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/frontend/sdl/shape_cache.h"
+
+namespace eng::sdl {
+
+std::size_t TextCache::TextKeyHash::operator()(const TextKeyView& k) const {
+  std::size_t h = std::hash<std::string_view>()(k.text);
+  const std::size_t rest = static_cast<std::size_t>(k.px) * 1000003u ^ static_cast<std::size_t>(k.wrap) * 8191u ^
+                           static_cast<std::size_t>(k.align) * 4u ^ (k.bold ? 1u : 0u);
+  return h ^ (rest + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+TextCache::TextCache(eng::Log& log) : log_(log) { ttfUp_ = TTF_Init() == 0; }
+
+TextCache::~TextCache() {
+  ReleaseTextures();
+  CloseFonts();
+  if (ttfUp_) TTF_Quit();
+}
+
+void TextCache::ReleaseTextures() {
+  for (TextEntry& e : lru_)
+    for (Tint& t : e.tints) SDL_DestroyTexture(t.texture);
+  lru_.clear();
+  index_.clear();
+  bytes_ = 0;
+}
+
+void TextCache::CloseFonts() {
+  for (auto& f : fonts_) TTF_CloseFont(f.second.font);
+  fonts_.clear();
+  fontUse_.clear();
+}
+
+bool TextCache::LoadFonts(const std::string& regularTtf, const std::string& boldTtf) {
+  CloseFonts();
+  const bool okRegular = ReadFont(regularTtf, regularBytes_);
+  const bool okBold = boldTtf == regularTtf ? okRegular : ReadFont(boldTtf, boldBytes_);
+  if (boldTtf == regularTtf) boldBytes_ = regularBytes_;
+  return okRegular && okBold;
+}
+
+bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& out) {
+  out.clear();
+  std::ifstream in(path, std::ios::binary);
+  if (in) out.assign(std::istreambuf_iterator<char>(in), {});
+  std::string why = !in ? "cannot open the file" : "the file is empty";
+  if (!out.empty()) {
+    // Make sure it is a font before relying on it.
+    TTF_Font* probe =
+        ttfUp_ ? TTF_OpenFontRW(SDL_RWFromConstMem(out.data(), static_cast<int>(out.size())), 1, 16) : nullptr;
+    if (probe) {
+      TTF_CloseFont(probe);
+      return true;
+    }
+    why = ttfUp_ ? std::string("not a usable font (") + TTF_GetError() + ")" : "the font library did not start";
+    out.clear();
+  }
+  log_.Error("cannot load the font " + path + ": " + why);
+  return false;
+}
+
+const TextCache::Font* TextCache::GetFont(int px, bool bold) {
+  const FontKey key{px, bold};
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    fontUse_[key] = ++useClock_;
+    return &it->second;
+  }
+  const std::vector<unsigned char>* bytes = bold ? &boldBytes_ : &regularBytes_;
+  if (bytes->empty()) bytes = bold ? &regularBytes_ : &boldBytes_;
+  if (bytes->empty() || !ttfUp_) return nullptr;
+  if (fonts_.size() >= kMaxFonts) {
+    // Drop the font used longest ago, and the strings made with it.
+    auto oldest = std::min_element(fontUse_.begin(), fontUse_.end(),
+                                   [](const auto& a, const auto& b) { return a.second < b.second; });
+    const FontKey gone = oldest->first;
+    for (auto it = lru_.begin(); it != lru_.end();) {
+      if (it->key.px == gone.px && it->key.bold == gone.bold) {
+        it = Evict(it);
+      } else {
+        ++it;
+      }
+    }
+    TTF_CloseFont(fonts_[gone].font);
+    fonts_.erase(gone);
+    fontUse_.erase(oldest);
+  }
+  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
+  if (!f) return nullptr;
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  Font font;
+  font.font = f;
+  font.ascent = TTF_FontAscent(f);
+  font.height = TTF_FontHeight(f);
+  int minx, maxx, miny, maxy, advance;
+  font.capHeight = TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
+  fontUse_[key] = ++useClock_;
+  return &fonts_.emplace(key, font).first->second;
+}
+
+std::list<TextEntry>::iterator TextCache::Evict(std::list<TextEntry>::iterator it) {
+  for (Tint& t : it->tints) SDL_DestroyTexture(t.texture);
+  bytes_ -= it->Bytes();
+  index_.erase(TextKeyView{it->key.text, it->key.px, it->key.bold, it->key.wrap, it->key.align});
+  return lru_.erase(it);
+}
+
+void TextCache::Trim() {
+  while (lru_.size() > 1 && (lru_.size() > kMaxTexts || bytes_ > kMaxTextBytes)) Evict(std::prev(lru_.end()));
+}
+
+TextEntry* TextCache::Get(const TextKeyView& key, bool countHit) {
+  if (auto it = index_.find(key); it != index_.end()) {
+    if (countHit) ++hits_;
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return &*it->second;
+  }
+  const Font* font = GetFont(key.px, key.bold);
+  if (!font) return nullptr;
+  ++renders_;
+  // Strings that cannot be cached as keys (embedded NUL) are cut there, as
+  // the font library would.
+  const std::string text(key.text.substr(0, key.text.find('\0')));
+  const bool multiline = key.wrap > 0 || text.find('\n') != std::string::npos;
+  static const SDL_Color kWhite{255, 255, 255, 255};
+  SDL_Surface* s = nullptr;
+  if (multiline) {
+    TTF_SetFontWrappedAlign(font->font, key.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                        : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER);
+    s = TTF_RenderUTF8_Blended_Wrapped(font->font, text.c_str(), kWhite, static_cast<Uint32>(key.wrap));
+  } else {
+    s = TTF_RenderUTF8_Blended(font->font, text.c_str(), kWhite);
+  }
+  TextEntry e;
+  e.key = TextKey{std::string(key.text), key.px, key.bold, key.wrap, key.align};
+  if (s) {
+    // Keep the coverage only: the string was rendered white.
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb && argb->w > 0 && argb->h > 0) {
+      e.w = argb->w;
+      e.h = argb->h;
+      e.mask.resize(static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h));
+      SDL_LockSurface(argb);
+      for (int y = 0; y < e.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < e.w; ++x) e.mask[static_cast<std::size_t>(y) * e.w + x] = static_cast<Uint8>(row[x] >> 24);
+      }
+      SDL_UnlockSurface(argb);
+    }
+    if (argb && argb != s) SDL_FreeSurface(argb);
+    SDL_FreeSurface(s);
+  }
+  // Centre the capitals of the first line's worth on the anchor: a block of
+  // one line puts the middle of "H" at the middle; taller blocks shift the
+  // same way.
+  e.top = e.h / 2 + (font->ascent - font->capHeight / 2) - font->height / 2;
+  bytes_ += e.Bytes();
+  lru_.push_front(std::move(e));
+  index_.emplace(TextKeyView{lru_.front().key.text, key.px, key.bold, key.wrap, key.align}, lru_.begin());
+  Trim();
+  return &lru_.front();
+}
+
+SDL_Texture* TextCache::TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
+                               const PixelLayout& layout, std::uint32_t sdlPixelFormat) {
+  for (std::size_t k = 0; k < e.tints.size(); ++k)
+    if (e.tints[k].color == c && e.tints[k].backdrop == backdrop) {
+      std::rotate(e.tints.begin(), e.tints.begin() + static_cast<std::ptrdiff_t>(k),
+                  e.tints.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+      return e.tints.front().texture;
+    }
+  if (e.mask.empty()) return nullptr;
+  scratch_.resize(e.mask.size());
+  const bool opaque = backdrop.a == 255;
+  for (std::size_t k = 0; k < e.mask.size(); ++k) {
+    const auto a = static_cast<std::uint8_t>((static_cast<unsigned>(e.mask[k]) * c.a + 127u) / 255u);
+    const eng::Color p{c.r, c.g, c.b, a};
+    scratch_[k] = opaque ? layout.Pack(Over(p, backdrop)) : a == 0 ? 0u : layout.Pack(p);
+  }
+  SDL_Texture* t = MakeTexture(r, sdlPixelFormat, e.w, e.h, scratch_.data(), opaque);
+  if (!t) return nullptr;
+  bytes_ -= e.Bytes();
+  if (e.tints.size() >= kMaxTints) {
+    SDL_DestroyTexture(e.tints.back().texture);
+    e.tints.pop_back();
+  }
+  e.tints.insert(e.tints.begin(), Tint{c, backdrop, t});
+  bytes_ += e.Bytes();
+  Trim();
+  return t;
+}
+
+}  // namespace eng::sdl

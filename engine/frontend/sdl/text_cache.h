@@ -1,0 +1,139 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/math.h"
+
+namespace eng::sdl {
+
+struct PixelLayout;
+
+// What a rendered string depends on. The colour is not part of it: strings
+// are rendered white and tinted when drawn.
+struct TextKey {
+  std::string text;
+  int px;
+  bool bold;
+  int wrap;
+  int align;
+};
+struct TextKeyView {
+  std::string_view text;
+  int px;
+  bool bold;
+  int wrap;
+  int align;
+};
+
+// A rendered string is kept as its coverage; each colour it is drawn in
+// gets a texture of its own with the colour built in, because tinting a
+// texture when copying it is several times slower on the software renderer.
+struct Tint {
+  eng::Color color;
+  eng::Color backdrop;  // opaque: composited over it and copied unblended
+  SDL_Texture* texture = nullptr;
+};
+
+struct TextEntry {
+  TextKey key;
+  std::vector<std::uint8_t> mask;  // coverage, w x h; empty: nothing to draw (only spaces)
+  int w = 0;
+  int h = 0;
+  int top = 0;              // from the block's vertical middle to its top row
+  std::vector<Tint> tints;  // most recently used first
+  std::size_t Bytes() const { return mask.size() * (1 + 4 * tints.size()); }
+};
+
+// The bundled fonts at the pixel sizes asked for, and the strings rendered
+// with them, both bounded (least recently used go first).
+class TextCache {
+ public:
+  // Bounds of the caches: a few hundred distinct strings are on screen at
+  // most (digits, labels, panel texts); sizes change only when the window does.
+  static constexpr std::size_t kMaxTexts = 512;
+  static constexpr std::size_t kMaxTextBytes = 64u << 20;
+  static constexpr std::size_t kMaxFonts = 24;
+  static constexpr std::size_t kMaxTints = 8;
+
+  explicit TextCache(eng::Log& log);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Drops the fonts and reads the two font files (see Painter::LoadFonts).
+  // The strings' textures must have been released first.
+  bool LoadFonts(const std::string& regularTtf, const std::string& boldTtf);
+
+  // Destroys every string's textures and forgets the strings.
+  void ReleaseTextures();
+
+  // The rendered string, made on first use; null without a font. A hit is
+  // counted when `countHit` (the planning pass looks strings up too).
+  TextEntry* Get(const TextKeyView& key, bool countHit);
+
+  // The string's texture in colour c (over an opaque backdrop, or with
+  // backdrop alpha 0 blended), made on renderer r from its coverage on first use.
+  SDL_Texture* TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, const PixelLayout& layout,
+                      std::uint32_t sdlPixelFormat);
+
+  std::uint64_t renders() const { return renders_; }
+  std::uint64_t hits() const { return hits_; }
+  std::size_t entries() const { return lru_.size(); }
+  std::size_t fonts() const { return fonts_.size(); }
+
+ private:
+  struct FontKey {
+    int px;
+    bool bold;
+    bool operator==(const FontKey&) const = default;
+  };
+  struct FontKeyHash {
+    std::size_t operator()(const FontKey& k) const { return std::hash<int>()(k.px * 2 + (k.bold ? 1 : 0)); }
+  };
+  struct Font {
+    TTF_Font* font = nullptr;
+    int ascent = 0;
+    int height = 0;
+    int capHeight = 0;
+  };
+  struct TextKeyHash {
+    std::size_t operator()(const TextKeyView& k) const;
+  };
+  struct TextKeyEq {
+    bool operator()(const TextKeyView& a, const TextKeyView& b) const {
+      return a.px == b.px && a.bold == b.bold && a.wrap == b.wrap && a.align == b.align && a.text == b.text;
+    }
+  };
+
+  bool ReadFont(const std::string& path, std::vector<unsigned char>& out);
+  void CloseFonts();
+  const Font* GetFont(int px, bool bold);
+  std::list<TextEntry>::iterator Evict(std::list<TextEntry>::iterator it);
+  void Trim();
+
+  eng::Log& log_;
+  bool ttfUp_ = false;
+  std::vector<unsigned char> regularBytes_;
+  std::vector<unsigned char> boldBytes_;
+  std::unordered_map<FontKey, Font, FontKeyHash> fonts_;
+  std::unordered_map<FontKey, std::uint64_t, FontKeyHash> fontUse_;
+  std::uint64_t useClock_ = 0;
+  // Most recently used first. The index keys view the strings in the list.
+  std::list<TextEntry> lru_;
+  std::unordered_map<TextKeyView, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEq> index_;
+  std::size_t bytes_ = 0;
+  std::uint64_t renders_ = 0;
+  std::uint64_t hits_ = 0;
+  std::vector<std::uint32_t> scratch_;
+};
+
+}  // namespace eng::sdl

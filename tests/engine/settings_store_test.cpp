@@ -1,0 +1,309 @@
+// The settings store: its stored form, its commits, and the file it keeps on
+// desktop (what a kill, a damaged file, a planted link or a second game on
+// the same folder must not cost the player).
+#include "engine/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/file_store_backend.h"
+#include "engine/log.h"
+#include "engine/memory_store_backend.h"
+#include "tests/support/run_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::vector<fs::path> AsideFiles(const std::string& dir, const std::string& base = "p.store") {
+  std::vector<fs::path> out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(base + ".corrupt-", 0) == 0) out.push_back(e.path());
+  return out;
+}
+
+struct QuietLog : eng::Log {
+  QuietLog() { SetEcho(false); }
+};
+
+eng::SettingsStore FileStore(const std::string& path, eng::Log& log) {
+  return eng::SettingsStore(std::make_unique<eng::FileStoreBackend>(path), log);
+}
+
+TEST(SettingsStore, ParseKeepsEveryGoodLine) {
+  using Values = std::map<std::string, int>;
+  struct Case {
+    std::string text;
+    bool whole;
+    Values values;
+  };
+  const Case cases[] = {
+      {"", true, {}},
+      {"TOTAL_COIN=400\nRQ_CURR_LEVEL=3\n", true, {{"TOTAL_COIN", 400}, {"RQ_CURR_LEVEL", 3}}},
+      {"A=-2147483648\nB=2147483647\n", true, {{"A", -2147483648}, {"B", 2147483647}}},
+      {"A=1\n\n", true, {{"A", 1}}},
+      // What an editor or another system makes of the file.
+      {"A=1\r\nB=2\r\n", true, {{"A", 1}, {"B", 2}}},
+      {"\xEF\xBB\xBF"
+       "A=1\nB=2\n",
+       true,
+       {{"A", 1}, {"B", 2}}},
+      {"A=1\nB=2", true, {{"A", 1}, {"B", 2}}},
+      // One bad line costs that line only.
+      {"TOTAL_COIN=5000\nREWARD_COUNT=99999999999\nRQ_CURR_LEVEL=40\n",
+       false,
+       {{"TOTAL_COIN", 5000}, {"RQ_CURR_LEVEL", 40}}},
+      {"TOTAL_COIN=5000\nK\x01"
+       "EY=3\nRQ_CURR_LEVEL=40\n",
+       false,
+       {{"TOTAL_COIN", 5000}, {"RQ_CURR_LEVEL", 40}}},
+      {"A=\nB=2\n", false, {{"B", 2}}},
+      {"=5\nB=2\n", false, {{"B", 2}}},
+      {"A=12x\nB= 2\nC=3\n", false, {{"C", 3}}},
+      {"garbage\nA=1\n\x01\x02\x03", false, {{"A", 1}}},
+  };
+  for (const Case& c : cases) {
+    Values out;
+    EXPECT_EQ(eng::SettingsStore::Parse(c.text, out), c.whole) << c.text;
+    EXPECT_EQ(out, c.values) << c.text;
+  }
+}
+
+TEST(SettingsStore, RefusesKeysItsFileCannotHold) {
+  QuietLog log;
+  eng::SettingsStore s(log);
+  for (const std::string& bad :
+       std::vector<std::string>{"", "A=B", "K\x01Y", "K\nY", "K\rY", "K\xC3\xA9Y", std::string("K\0Y", 3)}) {
+    EXPECT_FALSE(eng::SettingsStore::IsValidKey(bad));
+    EXPECT_FALSE(s.SetInt(bad, 1));
+    EXPECT_FALSE(s.Commit({{"GOOD", 1}, {bad, 2}}));
+  }
+  EXPECT_TRUE(s.values().empty());  // a refused commit changes nothing
+  EXPECT_TRUE(s.SetInt("TOTAL_COIN", 1));
+  EXPECT_TRUE(s.SetInt("a key with spaces", 1));
+}
+
+TEST(SettingsStore, CommitWritesSeveralValuesInOneSave) {
+  QuietLog log;
+  auto backend = std::make_unique<eng::MemoryStoreBackend>("REWARD_COUNT=5\nTOTAL_COIN=100\n");
+  eng::MemoryStoreBackend& mem = *backend;
+  eng::SettingsStore s(std::move(backend), log);
+  ASSERT_TRUE(s.Commit({{"REWARD_COUNT", 6}, {"TOTAL_COIN", 500}}));
+  ASSERT_EQ(mem.saves.size(), 1u);
+  EXPECT_EQ(mem.saves[0], "REWARD_COUNT=6\nTOTAL_COIN=500\n");
+
+  // A failed save is reported and leaves the stored text as it was.
+  mem.onSave = [](const std::string&, std::string& e) {
+    e = "disk full";
+    return false;
+  };
+  EXPECT_FALSE(s.Commit({{"REWARD_COUNT", 7}, {"TOTAL_COIN", 900}}));
+  EXPECT_EQ(*mem.text(), "REWARD_COUNT=6\nTOTAL_COIN=500\n");
+  EXPECT_EQ(s.GetInt("TOTAL_COIN"), 900);
+  EXPECT_EQ(log.TakeLines(), std::vector<std::string>{"ERROR: cannot write the settings store (memory): disk full"});
+}
+
+// A backend whose text cannot be read nor moved out of the way.
+struct StuckBackend : eng::MemoryStoreBackend {
+  eng::StoreLoad Load() override { return {eng::StoreLoad::Kind::Unreadable, "", "Permission denied"}; }
+  bool SetAside(std::string&, std::string& error) override {
+    error = "Read-only file system";
+    return false;
+  }
+};
+
+TEST(SettingsStore, AStoreThatCanBeNeitherReadNorSetAsideIsNeverWritten) {
+  QuietLog log;
+  auto backend = std::make_unique<StuckBackend>();
+  StuckBackend& stuck = *backend;
+  eng::SettingsStore s(std::move(backend), log);
+  EXPECT_FALSE(s.writable());
+  s.SetInt("TOTAL_COIN", 1);
+  EXPECT_FALSE(s.Flush());
+  EXPECT_FALSE(s.Commit({{"TOTAL_COIN", 2}}));
+  EXPECT_TRUE(stuck.saves.empty());
+  const auto lines = log.TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Permission denied"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("saves nothing"), std::string::npos) << lines[0];
+}
+
+TEST(FileStore, SavesReadBackAndLeaveNoTemporaryFile) {
+  const std::string dir = MakeTempDir();
+  QuietLog log;
+  {
+    eng::SettingsStore s = FileStore(dir + "/p.store", log);
+    EXPECT_FALSE(s.HasKey("TOTAL_COIN"));
+    s.SetInt("TOTAL_COIN", 550);
+    s.SetInt("RQ_CURR_LEVEL", 1000);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_TRUE(s.Commit({{"TOTAL_COIN", 950}, {"REWARD_COUNT", 1}}));
+  }
+  eng::SettingsStore again = FileStore(dir + "/p.store", log);
+  EXPECT_EQ(again.values(),
+            (std::map<std::string, int>{{"TOTAL_COIN", 950}, {"RQ_CURR_LEVEL", 1000}, {"REWARD_COUNT", 1}}));
+  std::vector<std::string> names;
+  for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"p.store"});
+  EXPECT_TRUE(log.AllLines().empty());
+}
+
+TEST(FileStore, DamagedFileKeepsItsGoodLinesAndIsSetAsideWhole) {
+  const std::string dir = MakeTempDir();
+  const std::string path = dir + "/p.store";
+  const std::string damaged = "TOTAL_COIN=5000\nREWARD_COUNT=99999999999\nRQ_CURR_LEVEL=40\n";
+  std::ofstream(path, std::ios::binary) << damaged;
+  QuietLog log;
+  eng::SettingsStore s = FileStore(path, log);
+  EXPECT_EQ(s.values(), (std::map<std::string, int>{{"TOTAL_COIN", 5000}, {"RQ_CURR_LEVEL", 40}}));
+  const auto lines = log.TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("ERROR: the settings store " + path + " is damaged", 0), 0u) << lines[0];
+  const auto aside = AsideFiles(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(Slurp(aside[0]), damaged);
+  EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
+  // The good lines are on disk already, before any write of the game.
+  EXPECT_EQ(Slurp(path), "RQ_CURR_LEVEL=40\nTOTAL_COIN=5000\n");
+}
+
+TEST(FileStore, SomethingOtherThanAFileIsNamedSetAsideAndReplaced) {
+  struct Case {
+    const char* what;
+    const char* says;
+  };
+  for (const Case c :
+       {Case{"folder", "a folder, not a file"}, Case{"fifo", "a pipe, not a file"}, Case{"huge", "too big"}}) {
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/p.store";
+    const std::string what = c.what;
+    if (what == "folder") {
+      fs::create_directory(path);
+    } else if (what == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    } else {
+      std::ofstream(path) << std::string(2 << 20, '\n');
+    }
+    QuietLog log;
+    eng::SettingsStore s = FileStore(path, log);  // must not block on the pipe
+    const auto lines = log.TakeLines();
+    ASSERT_EQ(lines.size(), 1u) << c.what;
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    EXPECT_EQ(AsideFiles(dir).size(), 1u) << c.what;
+    s.SetInt("TOTAL_COIN", 7);
+    EXPECT_TRUE(s.Flush()) << c.what;
+    EXPECT_EQ(Slurp(path), "TOTAL_COIN=7\n") << c.what;
+  }
+}
+
+// As a player would be: not root, so that mode 000 really cannot be read.
+TEST(FileStore, UnreadableStoreIsSetAsideNotOverwritten) {
+  const std::string dir = MakeTempDir();
+  const std::string path = dir + "/p.store";
+  std::ofstream(path) << "TOTAL_COIN=5000\nRQ_CURR_LEVEL=40\n";
+  const uid_t nobody = 65534;
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(dir.c_str(), nobody, nobody), 0);
+    ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(3);
+    QuietLog log;
+    eng::SettingsStore s = FileStore(path, log);
+    const bool said = log.AllLines().size() == 1 && log.AllLines()[0].find("cannot read") != std::string::npos &&
+                      log.AllLines()[0].find("Permission denied") != std::string::npos;
+    s.SetInt("TOTAL_COIN", 10);
+    s.Flush();
+    _exit(said ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const auto aside = AsideFiles(dir);
+  ASSERT_EQ(aside.size(), 1u);
+  chmod(aside[0].c_str(), 0644);
+  EXPECT_EQ(Slurp(aside[0]), "TOTAL_COIN=5000\nRQ_CURR_LEVEL=40\n");
+}
+
+TEST(FileStore, APlantedLinkIsNeverWrittenThrough) {
+  const std::string dir = MakeTempDir();
+  const std::string victim = dir + "/victim";
+  std::ofstream(victim) << "precious\n";
+  // Every name a temporary file could once have had.
+  fs::create_symlink(victim, dir + "/p.store.tmp");
+  for (int k = 0; k < 4; ++k)
+    fs::create_symlink(victim, dir + "/p.store.tmp-" + std::to_string(getpid()) + "-" + std::to_string(k));
+  QuietLog log;
+  eng::SettingsStore s = FileStore(dir + "/p.store", log);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(s.Commit({{"TOTAL_COIN", k}}));
+  EXPECT_EQ(Slurp(victim), "precious\n");
+  EXPECT_EQ(Slurp(dir + "/p.store"), "TOTAL_COIN=3\n");
+}
+
+TEST(FileStore, TheRenameErrorIsTheRealOne) {
+  const std::string dir = MakeTempDir();
+  const std::string path = dir + "/p.store";
+  QuietLog log;
+  eng::SettingsStore s = FileStore(path, log);
+  fs::create_directories(path + "/in-the-way");  // the rename cannot replace a folder
+  s.SetInt("A", 1);
+  EXPECT_FALSE(s.Flush());
+  const auto lines = log.TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("ERROR: cannot write the settings store " + path + ": ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("Is a directory"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find("Success"), std::string::npos) << lines[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no temporary left
+}
+
+TEST(FileStore, UnwritableFolderIsReportedAndValuesStayInMemory) {
+  QuietLog log;
+  eng::SettingsStore s = FileStore("/nonexistent-folder/deeper/p.store", log);
+  s.SetInt("A", 3);
+  EXPECT_FALSE(s.Flush());
+  EXPECT_EQ(s.GetInt("A"), 3);
+  ASSERT_EQ(log.AllLines().size(), 1u);
+  EXPECT_EQ(log.AllLines()[0].rfind("ERROR: cannot write the settings store", 0), 0u);
+}
+
+TEST(FileStore, OneGameAtATimePerFolder) {
+  const std::string dir = MakeTempDir();
+  std::ofstream(dir + "/p.store.tmp-99-0") << "left by a killed game";
+  eng::FileStoreBackend first(dir + "/p.store");
+  std::string error;
+  ASSERT_TRUE(first.Lock(error)) << error;
+  EXPECT_FALSE(fs::exists(dir + "/p.store.tmp-99-0"));
+  {
+    eng::FileStoreBackend second(dir + "/p.store");
+    EXPECT_FALSE(second.Lock(error));
+    EXPECT_NE(error.find(dir), std::string::npos) << error;
+    EXPECT_NE(error.find("in use"), std::string::npos) << error;
+  }
+  // The lock goes with its holder.
+  const std::string other = MakeTempDir();
+  eng::FileStoreBackend elsewhere(other + "/p.store");
+  EXPECT_TRUE(elsewhere.Lock(error));
+}
+
+}  // namespace
