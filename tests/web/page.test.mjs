@@ -258,3 +258,102 @@ test("the board looks like the desktop's offscreen shot", async () => {
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test("a reload continues at the stored level with the same coins", async () => {
+  const url = server.url + "?seed=8&screen=1080x2340&dpi=420";
+  const { context, page, problems } = await openPage(browser, url, DESKTOP);
+  try {
+    await toBoard(page);
+    await traceAll(page, mouseDrag);
+    await waitFor(page, (x) => x.ui.canvasSS, "the level-complete panel");
+    await closeAds(page);
+    await script(page, "click btnNext\nwait 0.6");
+    const before = await waitFor(page, (x) => x.board && x.board.level === 1, "level 2");
+    await page.reload();
+    await page.waitForFunction(() => window.numtrail && window.numtrail.stats().paints > 0);
+    const title = await dump(page);
+    assert.deepEqual(title.store, before.store);
+    const d = await toBoard(page);
+    assert.equal(d.board.level, 1);
+    assert.equal(d.store.TOTAL_COIN, before.store.TOTAL_COIN);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a damaged stored value is reported in the console and play goes on", async () => {
+  const context = await browser.newContext(DESKTOP);
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem("seeded")) {
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem("numtrail.progress", "TOTAL_COIN=12\nRQ_CURR_LEVEL=oops\n");
+    }
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+  try {
+    await page.goto(server.url + "?seed=9&screen=1080x2340&dpi=420");
+    await page.waitForFunction(() => window.numtrail && window.numtrail.stats().paints > 0);
+    assert.equal(errors.length, 1, errors.join("\n"));
+    assert.match(errors[0], /damaged/);
+    const d = await toBoard(page);
+    assert.equal(d.store.TOTAL_COIN, 12);
+    assert.equal(d.board.level, 0);
+  } finally {
+    await context.close();
+  }
+});
+
+test("storage the browser refuses is reported once and play goes on", async () => {
+  const context = await browser.newContext(DESKTOP);
+  await context.addInitScript(() => {
+    Object.defineProperty(window, "localStorage", {
+      get() {
+        throw new DOMException("storage is off", "SecurityError");
+      },
+    });
+  });
+  const page = await context.newPage();
+  const warnings = [];
+  page.on("console", (m) => m.type() === "warning" && warnings.push(m.text()));
+  try {
+    await page.goto(server.url + "?seed=10&screen=1080x2340&dpi=420");
+    await page.waitForFunction(() => window.numtrail && window.numtrail.stats().paints > 0);
+    await toBoard(page);
+    await script(page, "store TOTAL_COIN 5\nframes 2");
+    const refused = warnings.filter((w) => /keeps no progress/.test(w));
+    assert.equal(refused.length, 1, warnings.join("\n"));
+    assert.equal((await dump(page)).store.TOTAL_COIN, 5);
+  } finally {
+    await context.close();
+  }
+});
+
+// The shipped rate address is the store's market: address, which a page
+// cannot open: it is refused with one log line, and nothing is opened.
+test("a market: address is refused with one line and opens nothing", async () => {
+  const { context, page, problems } = await openPage(browser, server.url + "?seed=11&screen=1080x2340&dpi=420", DESKTOP);
+  try {
+    await page.evaluate(() => {
+      window.__opened = [];
+      window.open = (...a) => {
+        window.__opened.push(a);
+        return null;
+      };
+    });
+    await toBoard(page);
+    await traceAll(page, mouseDrag);
+    await waitFor(page, (x) => x.ui.canvasSS, "the level-complete panel");
+    await closeAds(page);
+    const [d] = await script(page, "click btnRate\nframes 2\ndump");
+    assert.deepEqual(await page.evaluate(() => window.__opened), []);
+    const lines = d.log.filter((l) => /not opening "market:/.test(l));
+    assert.equal(lines.length, 1, d.log.join(" | "));
+    assert.match(lines[0], /^WARN: /);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
