@@ -227,6 +227,8 @@ test("the board looks like the desktop's offscreen shot", async () => {
     const d = await toBoard(page);
     assert.deepEqual(d.board.grid, nativeDump.board.grid);
     assert.deepEqual(d.board.layout, nativeDump.board.layout);
+    assert.deepEqual(d.board.labels, nativeDump.board.labels);
+    assert.deepEqual(d.board.targets, nativeDump.board.targets);
     await settle(page, 200);
     const diff = await page.evaluate(async (b64) => {
       const img = new Image();
