@@ -2,6 +2,7 @@
 
 #include "ads/hand_over.h"
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 
 AdmobBanner* AdmobBanner::Inst = nullptr;
@@ -10,20 +11,11 @@ namespace {
 eng::Log& Log() { return eng::World::Current().log(); }
 }  // namespace
 
-void AdmobBanner::Awake() {
-  if (Inst && Inst != this) {
-    world().Destroy(object());
-    return;
-  }
-  Inst = this;
-  world().DontDestroyOnLoad(object());
-}
+void AdmobBanner::Awake() { eng::ClaimInstance(Inst, this, true); }
 
 void AdmobBanner::Start() { network_b::Network::Initialize(&AdmobBanner::OnAdsInitialized); }
 
-void AdmobBanner::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void AdmobBanner::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 void AdmobBanner::OnAdsInitialized(network_b::InitStatus) {
   network_b::MainThreadExecutor::Queue([] {

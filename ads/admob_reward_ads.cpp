@@ -4,6 +4,7 @@
 #include "common/common.h"
 #include "engine/decimal_text.h"
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 
 AdmobRewardAds* AdmobRewardAds::Inst = nullptr;
@@ -12,20 +13,11 @@ namespace {
 eng::Log& Log() { return eng::World::Current().log(); }
 }  // namespace
 
-void AdmobRewardAds::Awake() {
-  if (Inst && Inst != this) {
-    world().Destroy(object());
-    return;
-  }
-  Inst = this;
-  world().DontDestroyOnLoad(object());
-}
+void AdmobRewardAds::Awake() { eng::ClaimInstance(Inst, this, true); }
 
 void AdmobRewardAds::Start() { CreateAndLoad(); }
 
-void AdmobRewardAds::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void AdmobRewardAds::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 void AdmobRewardAds::CreateAndLoad() {
   // The previous object is dropped as it is; a video of it still on screen

@@ -2,6 +2,7 @@
 
 #include "ads/hand_over.h"
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 
 FullAdsDouble* FullAdsDouble::Inst = nullptr;
@@ -10,18 +11,9 @@ namespace {
 eng::Log& Log() { return eng::World::Current().log(); }
 }  // namespace
 
-void FullAdsDouble::Awake() {
-  if (Inst && Inst != this) {
-    world().Destroy(object());
-    return;
-  }
-  Inst = this;
-  world().DontDestroyOnLoad(object());
-}
+void FullAdsDouble::Awake() { eng::ClaimInstance(Inst, this, true); }
 
-void FullAdsDouble::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void FullAdsDouble::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 bool FullAdsDouble::IsInterAdsLoaded(int slot) const {
   if (!IsSlot(slot)) return false;

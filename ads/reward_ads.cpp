@@ -3,6 +3,7 @@
 #include "ads/hand_over.h"
 #include "common/common.h"
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 
 RewardAds* RewardAds::Inst = nullptr;
@@ -43,23 +44,14 @@ eng::Log& Log() { return eng::World::Current().log(); }
 
 }  // namespace
 
-void RewardAds::Awake() {
-  if (Inst && Inst != this) {
-    world().Destroy(object());
-    return;
-  }
-  Inst = this;
-  world().DontDestroyOnLoad(object());
-}
+void RewardAds::Awake() { eng::ClaimInstance(Inst, this, true); }
 
 void RewardAds::Start() {
   activeGameId = gameId;
   InitializeAds();
 }
 
-void RewardAds::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void RewardAds::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 bool RewardAds::IsRewardAvailable() { return service_a::Service::IsReady(placementId); }
 

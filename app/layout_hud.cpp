@@ -7,6 +7,7 @@
 #include "board/common_rq.h"
 #include "common/common.h"
 #include "engine/object.h"
+#include "engine/ui_builders.h"
 #include "engine/world.h"
 #include "ui/game_face.h"
 #include "ui/guide_panel.h"
@@ -43,56 +44,57 @@ Metrics Measure(eng::World& world) {
 // a path is traced.
 void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
   const float y = m.h - m.topBar * 0.5f;
-  eng::UiRect* bar = ui::Rect(world, "topBar", root, {m.w * 0.5f, y}, m.w, m.topBar, pal::bar, 0.0f, true);
+  eng::UiRect* bar = eng::UiBox(world, "topBar", root, {m.w * 0.5f, y}, m.w, m.topBar, pal::bar, 0.0f, true);
   eng::Object* top = bar->object();
   const float edge = std::max(1.0f, 2.0f * m.u);
-  ui::Rect(world, "topBarEdge", top, {m.w * 0.5f, m.h - m.topBar + edge * 0.5f}, m.w, edge, pal::barEdge);
+  eng::UiBox(world, "topBarEdge", top, {m.w * 0.5f, m.h - m.topBar + edge * 0.5f}, m.w, edge, pal::barEdge);
 
   const float side = m.topBar * 0.70f;
   const float margin = std::max(m.topBar * 0.22f, 14.0f * m.u);
 
   // Settings: a rounded square with three bars.
   const Vec2 sc{margin + side * 0.5f, y};
-  eng::UiRect* set = ui::Rect(world, "btnSetting", top, sc, side, side, pal::slate, side * 0.28f, true);
+  eng::UiRect* set = eng::UiBox(world, "btnSetting", top, sc, side, side, pal::slate, side * 0.28f, true);
   face->btnSetting = set->object()->Add<eng::Button>();
   for (int k = -1; k <= 1; ++k)
-    ui::Rect(world, "bar", set->object(), {sc.x, sc.y + static_cast<float>(k) * side * 0.2f}, side * 0.52f,
-             std::max(2.0f, side * 0.09f), pal::text, side * 0.045f);
+    eng::UiBox(world, "bar", set->object(), {sc.x, sc.y + static_cast<float>(k) * side * 0.2f}, side * 0.52f,
+               std::max(2.0f, side * 0.09f), pal::text, side * 0.045f);
 
   // Hint: a pill with a coin and a label.
   const float hw = side * 2.6f;
   const Vec2 hc{m.w - margin - hw * 0.5f, y};
-  eng::UiRect* hint = ui::Rect(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
+  eng::UiRect* hint = eng::UiBox(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
   face->btnHint = hint->object()->Add<eng::Button>();
   ui::Coin(world, hint->object(), {hc.x - hw * 0.5f + side * 0.5f, y}, side * 0.62f);
-  ui::Text(world, "btnHintLabel", hint->object(), {hc.x + side * 0.38f, y}, "HINT", side * 0.44f, pal::text, true);
+  eng::UiLabel(world, "btnHintLabel", hint->object(), {hc.x + side * 0.38f, y}, "HINT", side * 0.44f, pal::text, true);
 
-  face->txtDetail = ui::Text(world, "txtDetail", top, {m.w * 0.5f, y}, "", m.topBar * 0.40f, pal::text, true);
-  face->txtSlide = ui::Text(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);
+  face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, y}, "", m.topBar * 0.40f, pal::text, true);
+  face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
 }
 
 void BuildBottomBar(eng::World& world, const Metrics& m, eng::Object* root) {
   eng::UiRect* bar =
-      ui::Rect(world, "bottomBar", root, {m.w * 0.5f, m.botBar * 0.5f}, m.w, m.botBar, pal::bar, 0.0f, true);
+      eng::UiBox(world, "bottomBar", root, {m.w * 0.5f, m.botBar * 0.5f}, m.w, m.botBar, pal::bar, 0.0f, true);
   const float edge = std::max(1.0f, 2.0f * m.u);
-  ui::Rect(world, "bottomBarEdge", bar->object(), {m.w * 0.5f, m.botBar - edge * 0.5f}, m.w, edge, pal::barEdge);
+  eng::UiBox(world, "bottomBarEdge", bar->object(), {m.w * 0.5f, m.botBar - edge * 0.5f}, m.w, edge, pal::barEdge);
 }
 
 // The cover shown while the board is built.
 eng::Object* BuildCover(eng::World& world, const Metrics& m, eng::Object* root) {
-  eng::UiRect* cover = ui::Rect(world, "canvasReady", root, m.centre, m.w, m.h, pal::background, 0.0f, true);
+  eng::UiRect* cover = eng::UiBox(world, "canvasReady", root, m.centre, m.w, m.h, pal::background, 0.0f, true);
   eng::Object* c = cover->object();
   const int level = std::clamp(Common::GetInt(CommonRQ::KEY_CURR_LEVEL), 0, CommonRQ::MAX_LEVEL - 1);
   const float u = m.u;
-  ui::Text(world, "coverLevel", c, {m.centre.x, m.centre.y + 70.0f * u}, "LEVEL " + std::to_string(level + 1),
-           64.0f * u, pal::text, true);
-  ui::Text(world, "coverNote", c, {m.centre.x, m.centre.y - 10.0f * u}, "PREPARING THE BOARD", 28.0f * u, pal::muted);
+  eng::UiLabel(world, "coverLevel", c, {m.centre.x, m.centre.y + 70.0f * u}, "LEVEL " + std::to_string(level + 1),
+               64.0f * u, pal::text, true);
+  eng::UiLabel(world, "coverNote", c, {m.centre.x, m.centre.y - 10.0f * u}, "PREPARING THE BOARD", 28.0f * u,
+               pal::muted);
   for (int k = -1; k <= 1; ++k) {
     eng::UiRect* dot =
-        ui::Rect(world, "coverDot", c, {m.centre.x + static_cast<float>(k) * 36.0f * u, m.centre.y - 80.0f * u},
-                 16.0f * u, 16.0f * u, k == 0 ? pal::gold : pal::goldDeep);
+        eng::UiBox(world, "coverDot", c, {m.centre.x + static_cast<float>(k) * 36.0f * u, m.centre.y - 80.0f * u},
+                   16.0f * u, 16.0f * u, k == 0 ? pal::gold : pal::goldDeep);
     dot->shape = eng::Shape::Ellipse;
   }
   return c;
@@ -120,11 +122,11 @@ eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* ro
   // The title sits below the close button's row, so a long one never runs
   // under it.
   hp->txtTitle =
-      ui::Text(world, "txtTitle", card, {x, top - 140.0f * u}, "", 38.0f * u, pal::gold, true, m.cardW - 60.0f * u);
+      eng::UiLabel(world, "txtTitle", card, {x, top - 140.0f * u}, "", 38.0f * u, pal::gold, true, m.cardW - 60.0f * u);
   ui::Coin(world, card, {x, top - 265.0f * u}, 110.0f * u);
   // Wrapped text grows down from its first line.
-  hp->txtContent =
-      ui::Text(world, "txtContent", card, {x, top - 385.0f * u}, "", 30.0f * u, pal::text, false, m.cardW - 100.0f * u);
+  hp->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 385.0f * u}, "", 30.0f * u, pal::text, false,
+                                m.cardW - 100.0f * u);
   hp->btnOK = ui::LabelButton(world, "btnOK", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u, pal::green,
                               "OK", 40.0f * u);
   return panel;
@@ -135,14 +137,15 @@ eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object*
   const float cardH = 760.0f * u;
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSetting", cardH);
   auto* sp = panel->Add<SettingPanel>();
-  ui::Text(world, "settingTitle", card, {x, top - 80.0f * u}, "SETTINGS", 44.0f * u, pal::text, true);
-  ui::Text(world, "coinCaption", card, {x, top - 160.0f * u}, "YOUR COINS", 26.0f * u, pal::muted);
+  eng::UiLabel(world, "settingTitle", card, {x, top - 80.0f * u}, "SETTINGS", 44.0f * u, pal::text, true);
+  eng::UiLabel(world, "coinCaption", card, {x, top - 160.0f * u}, "YOUR COINS", 26.0f * u, pal::muted);
   const float pillW = m.cardW * 0.62f;
   const float pillH = 96.0f * u;
   const Vec2 pc{x, top - 235.0f * u};
-  ui::Rect(world, "coinPill", card, pc, pillW, pillH, pal::background, pillH * 0.5f);
+  eng::UiBox(world, "coinPill", card, pc, pillW, pillH, pal::background, pillH * 0.5f);
   ui::Coin(world, card, {pc.x - pillW * 0.5f + pillH * 0.5f, pc.y}, pillH * 0.62f);
-  sp->txtCoinNum = ui::Text(world, "txtCoinNum", card, {pc.x + pillH * 0.25f, pc.y}, "", 46.0f * u, pal::gold, true);
+  sp->txtCoinNum =
+      eng::UiLabel(world, "txtCoinNum", card, {pc.x + pillH * 0.25f, pc.y}, "", 46.0f * u, pal::gold, true);
 
   const float bw = m.cardW * 0.74f;
   const float bh = 92.0f * u;
@@ -181,16 +184,16 @@ void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float 
     for (int d = 0; d <= dots; ++d) {
       const float t = static_cast<float>(d) / static_cast<float>(dots);
       eng::UiRect* dot =
-          ui::Rect(world, "exampleTrail", card, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, size, size, trail);
+          eng::UiBox(world, "exampleTrail", card, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, size, size, trail);
       dot->shape = eng::Shape::Ellipse;
     }
   }
   for (int i = 0; i < kRows; ++i)
     for (int j = 0; j < kCols; ++j)
-      ui::Rect(world, "exampleCell", card, at(i, j), cell, cell, kSeeThroughCell, 16.0f * u);
+      eng::UiBox(world, "exampleCell", card, at(i, j), cell, cell, kSeeThroughCell, 16.0f * u);
   for (int i = 0; i < kRows; ++i)
     for (int j = 0; j < kCols; ++j)
-      ui::Text(world, "exampleDigit", card, at(i, j), std::string(1, digits[i][j]), 44.0f * u, pal::text, true);
+      eng::UiLabel(world, "exampleDigit", card, at(i, j), std::string(1, digits[i][j]), 44.0f * u, pal::text, true);
 }
 
 eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* root) {
@@ -198,10 +201,10 @@ eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* r
   const float cardH = 900.0f * u;
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasGuide", cardH);
   auto* gp = panel->Add<GuidePanel>();
-  ui::Text(world, "guideTitle", card, {x, top - 80.0f * u}, "HOW TO PLAY", 44.0f * u, pal::text, true);
+  eng::UiLabel(world, "guideTitle", card, {x, top - 80.0f * u}, "HOW TO PLAY", 44.0f * u, pal::text, true);
   // The number to find, shown as the game shows its targets.
-  ui::Rect(world, "exampleTag", card, {x, top - 172.0f * u}, 170.0f * u, 60.0f * u, pal::slate, 30.0f * u);
-  ui::Text(world, "exampleTarget", card, {x, top - 172.0f * u}, "4725", 36.0f * u, pal::text, true);
+  eng::UiBox(world, "exampleTag", card, {x, top - 172.0f * u}, 170.0f * u, 60.0f * u, pal::slate, 30.0f * u);
+  eng::UiLabel(world, "exampleTarget", card, {x, top - 172.0f * u}, "4725", 36.0f * u, pal::text, true);
   BuildGuideExample(world, card, {x, top - 370.0f * u}, u);
   const char* lines[] = {
       "DRAG ACROSS TOUCHING DIGITS.",
@@ -210,7 +213,7 @@ eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* r
   };
   float y = top - 585.0f * u;
   for (const char* line : lines) {
-    ui::Text(world, "guideLine", card, {x, y}, line, 28.0f * u, pal::muted, false, m.cardW - 60.0f * u);
+    eng::UiLabel(world, "guideLine", card, {x, y}, line, 28.0f * u, pal::muted, false, m.cardW - 60.0f * u);
     y -= 62.0f * u;
   }
   gp->btnClose = ui::LabelButton(world, "btnClose", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u,
@@ -227,9 +230,9 @@ eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Objec
     const float d = (k == 0 ? 96.0f : 72.0f) * u;
     ui::Coin(world, card, {x + static_cast<float>(k) * 110.0f * u, top - (k == 0 ? 110.0f : 130.0f) * u}, d);
   }
-  ui::Text(world, "doneTitle", card, {x, top - 240.0f * u}, "WELL DONE!", 52.0f * u, pal::gold, true);
-  face->txtContent =
-      ui::Text(world, "txtContent", card, {x, top - 340.0f * u}, "", 30.0f * u, pal::text, false, m.cardW - 70.0f * u);
+  eng::UiLabel(world, "doneTitle", card, {x, top - 240.0f * u}, "WELL DONE!", 52.0f * u, pal::gold, true);
+  face->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 340.0f * u}, "", 30.0f * u, pal::text, false,
+                                  m.cardW - 70.0f * u);
   auto* next = ui::LabelButton(world, "btnNext", card, {x, top - cardH + 200.0f * u}, m.cardW * 0.7f, 100.0f * u,
                                pal::green, "NEXT LEVEL", 40.0f * u);
   next->AddListener([face] { face->BtnNext(); });

@@ -6,6 +6,7 @@
 #include "app/layouts.h"
 #include "common/audio_play.h"
 #include "engine/object.h"
+#include "engine/ui_builders.h"
 #include "engine/world.h"
 #include "ui/start_scene.h"
 #include "ui/txt_float_up.h"
@@ -89,10 +90,10 @@ void BuildTitleLayout(eng::World& world) {
   const float u = ui::Unit(world);
 
   eng::Object* root = world.CreateObject("TitleUi");
-  ui::Text(world, "titleTop", root, {w * 0.5f, h * 0.80f}, "NUMBER", 120.0f * u, pal::text, true);
-  ui::Text(world, "titleBottom", root, {w * 0.5f, h * 0.80f - 130.0f * u}, "TRAIL", 120.0f * u, pal::gold, true);
-  ui::Text(world, "tagline", root, {w * 0.5f, h * 0.80f - 235.0f * u}, "FIND THE NUMBERS HIDDEN IN THE GRID", 28.0f * u,
-           pal::muted, false, w * 0.9f);
+  eng::UiLabel(world, "titleTop", root, {w * 0.5f, h * 0.80f}, "NUMBER", 120.0f * u, pal::text, true);
+  eng::UiLabel(world, "titleBottom", root, {w * 0.5f, h * 0.80f - 130.0f * u}, "TRAIL", 120.0f * u, pal::gold, true);
+  eng::UiLabel(world, "tagline", root, {w * 0.5f, h * 0.80f - 235.0f * u}, "FIND THE NUMBERS HIDDEN IN THE GRID",
+               28.0f * u, pal::muted, false, w * 0.9f);
 
   // The grid sits in the middle band, sized from the screen.
   const float pitch = std::min(w * 0.72f / 5.0f, h * 0.26f / 4.0f);
@@ -102,6 +103,6 @@ void BuildTitleLayout(eng::World& world) {
   auto* play = ui::LabelButton(world, "btnPlay", root, {w * 0.5f, h * 0.20f}, std::min(w * 0.64f, 460.0f * u), bh,
                                pal::green, "PLAY", 56.0f * u);
   play->AddListener([start] { start->BtnPlay(); });
-  ui::Text(world, "levelsNote", root, {w * 0.5f, h * 0.20f - bh * 0.5f - 60.0f * u}, "1001 LEVELS", 26.0f * u,
-           pal::muted);
+  eng::UiLabel(world, "levelsNote", root, {w * 0.5f, h * 0.20f - bh * 0.5f - 60.0f * u}, "1001 LEVELS", 26.0f * u,
+               pal::muted);
 }

@@ -1,12 +1,9 @@
 #pragma once
-#include <string>
+#include "common/scene_names.h"
 
 namespace eng {
 class World;
 }
-
-inline const std::string kTitleScene = "StartScene";
-inline const std::string kGameScene = "GameScene";
 
 // Registers the title scene and the game scene with the world.
 void RegisterScenes(eng::World& world);

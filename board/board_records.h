@@ -2,17 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "common/coord.h"
 #include "engine/components.h"
 #include "engine/object.h"
-
-// A grid cell: row i (0 = top), column j (0 = left).
-struct Coord {
-  int i = 0;
-  int j = 0;
-  Coord() = default;
-  Coord(int _i, int _j) : i(_i), j(_j) {}
-  friend bool operator==(const Coord& a, const Coord& b) { return a.i == b.i && a.j == b.j; }
-};
 
 // What one cell holds: "" while free during the build, then one digit.
 struct CellInfo {

@@ -64,8 +64,8 @@ class GameScene : public eng::Behaviour {
   int testIndex = 0;
 
   // ---- engine steps ----
-  void Awake() override;  // start-up: camera, frame rate, singleton
-  void Start() override;  // BuildBoard(0.2)
+  void Awake() override;   // start-up: camera, frame rate, singleton
+  void Start() override;   // BuildBoard(0.2)
   void Update() override;  // the per-frame input step
   void OnDestroy() override;
 
@@ -105,7 +105,9 @@ class GameScene : public eng::Behaviour {
   std::string GetPathStr(const std::vector<Coord>& list);
   void SetSlideStr(const std::string& s);
   bool GetTouchAllowedState() const { return touchAllowed; }
-  void SetTouchAllowedState(bool v) { touchAllowed = v; }
+  // Every move of the gate goes through here: once the level is complete it
+  // stays shut until the scene is loaded again, whoever asks to open it.
+  void SetTouchAllowedState(bool v) { touchAllowed = v && !levelComplete_; }
   bool GetMouseDownState() const { return mouseDown; }
   void SetMouseDownState(bool v) { mouseDown = v; }
   bool GetMouseMovingState() const { return mouseMoving; }

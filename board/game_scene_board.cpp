@@ -7,6 +7,7 @@
 #include "board/common_rq.h"
 #include "board/game_scene.h"
 #include "common/common.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 #include "ui/game_face.h"
 
@@ -51,12 +52,8 @@ void GameScene::Awake() {
   eng::World& w = world();
   w.camera().orthoSize = static_cast<float>(w.screen().height) / 100.0f * 0.5f;
   w.SetTargetFrameRate(60);
-  if (Inst == nullptr) {
-    Inst = this;
-  } else if (Inst != this) {
-    // The scene already has its board; this one removes itself.
-    w.Destroy(object());
-  }
+  // The scene already has its board when a second one wakes: that one goes.
+  eng::ClaimInstance(Inst, this, false);
 }
 
 void GameScene::Start() {
@@ -64,9 +61,7 @@ void GameScene::Start() {
   BuildBoard(0.2f);
 }
 
-void GameScene::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void GameScene::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 void GameScene::BuildBoard(float _w) {
   StartSequence(_w, [this] { RunBuild(); });
@@ -130,7 +125,7 @@ void GameScene::RunBuild() {
     log.Error("stored level index " + std::to_string(stored) + " is outside 0.." +
               std::to_string(CommonRQ::MAX_LEVEL - 1) + "; playing level index " + std::to_string(level));
   GameFace* face = GameFace::Inst;
-  if (face && face->txtDetail) face->txtDetail->text = "LEVEL " + std::to_string(level + 1);
+  if (face) face->SetCaption("LEVEL " + std::to_string(level + 1));
   const std::vector<std::string> targetStrs = ReadLevelList("Data/lst_" + std::to_string(level));
 
   // 4-5: empty grids.
@@ -249,4 +244,3 @@ void GameScene::RunBuild() {
   // player moves on instead of facing a board that can never be solved.
   if (targets.empty()) CompleteLevel();
 }
-

@@ -1,24 +1,18 @@
 #include "common/audio_play.h"
 
+#include "engine/single_instance.h"
 #include "engine/world.h"
 
 AudioPlay* AudioPlay::Inst = nullptr;
 
 void AudioPlay::Awake() {
-  if (Inst == nullptr) {
-    Inst = this;
-    world().DontDestroyOnLoad(object());
-  } else if (Inst != this) {
-    // The first player keeps playing; this one was brought by a later scene.
-    world().Destroy(object());
-  }
+  // The first player keeps playing; one brought by a later scene goes.
+  eng::ClaimInstance(Inst, this, true);
 }
 
 void AudioPlay::Start() { myAudio = &world().audio(); }
 
-void AudioPlay::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void AudioPlay::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 void AudioPlay::PlayClip(eng::Audio::Clip clip) {
   if (clip == 0) return;

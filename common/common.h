@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board_records.h"
+#include "common/coord.h"
 #include "engine/behaviour.h"
 
 // An empty behaviour of this game type: no fields, no operations. Scene data

@@ -24,7 +24,7 @@ void GameScene::CheckStr(const std::string& s) {
     if (IsAllFound()) {
       CompleteLevel();
     } else {
-      touchAllowed = true;
+      SetTouchAllowedState(true);
     }
     touchStr.clear();
     touchPath.clear();
@@ -53,8 +53,8 @@ void GameScene::CompleteLevel() {
   if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
   LevelDone(2.0f, message);
   // The gate stays shut: the board takes no more input in this scene.
-  touchAllowed = false;
   levelComplete_ = true;
+  SetTouchAllowedState(false);
 }
 
 bool GameScene::IsAllFound() const {
@@ -66,7 +66,7 @@ bool GameScene::IsAllFound() const {
 void GameScene::ClearPathLater(float _w) {
   StartSequence(_w, [this] {
     ClearGroupLines(GetGroupLines(lineGroupIndex));
-    if (!levelComplete_) touchAllowed = true;
+    SetTouchAllowedState(true);
     touchPath.clear();
     touchStr.clear();
   });
@@ -74,10 +74,7 @@ void GameScene::ClearPathLater(float _w) {
 
 void GameScene::LevelDone(float _wTime, const std::string& _levelDoneStr) {
   StartSequence(_wTime, [this, _levelDoneStr] {
-    if (GameFace* face = GameFace::Inst) {
-      if (face->txtContent) face->txtContent->text = _levelDoneStr;
-      if (face->canvasSS) face->canvasSS->SetActive(true);
-    }
+    if (GameFace* face = GameFace::Inst) face->ShowLevelDone(_levelDoneStr);
     Common::HideBanner();
     ShowAdsLater(0.3f);
   });
@@ -92,9 +89,8 @@ void GameScene::RewardSuccess() {
   // A balance at the top of the range stays there instead of wrapping negative.
   const int total = coins > INT_MAX - Common::COIN_REWARD ? INT_MAX : coins + Common::COIN_REWARD;
   Common::SetInt(Common::KEY_TOTAL_COIN, total);
-  if (!levelComplete_) touchAllowed = true;
-  if (GameFace* face = GameFace::Inst)
-    if (face->canvasHint) face->canvasHint->SetActive(false);
+  SetTouchAllowedState(true);
+  if (GameFace* face = GameFace::Inst) face->HideHintPanel();
   ShowBanner();
 }
 

@@ -16,10 +16,6 @@ bool ParseInt(std::string_view field, int& out) {
   auto [ptr, ec] = std::from_chars(first, last, out);
   return ec == std::errc() && ptr == last;
 }
-
-void SetShown(eng::Component* c, bool shown) {
-  if (c && c->object()) c->object()->SetActive(shown);
-}
 }  // namespace
 
 bool GameScene::ParseCellName(std::string_view name, int& i, int& j) {
@@ -83,7 +79,7 @@ void GameScene::Update() {
     releaseStr_ = touchStr;
     mouseMoving = false;
     mouseDown = false;
-    touchAllowed = false;
+    SetTouchAllowedState(false);
     CheckStr(releaseStr_);
     OnTopFace();
   } else if (mouseDown) {
@@ -93,21 +89,11 @@ void GameScene::Update() {
 }
 
 void GameScene::OnTopFace() {
-  GameFace* face = GameFace::Inst;
-  if (!face) return;
-  SetShown(face->txtDetail, true);
-  SetShown(face->btnHint, true);
-  SetShown(face->btnSetting, true);
-  SetShown(face->txtSlide, false);
+  if (GameFace* face = GameFace::Inst) face->ShowTracing(false);
 }
 
 void GameScene::OffTopFace() {
-  GameFace* face = GameFace::Inst;
-  if (!face) return;
-  SetShown(face->txtDetail, false);
-  SetShown(face->btnHint, false);
-  SetShown(face->btnSetting, false);
-  SetShown(face->txtSlide, true);
+  if (GameFace* face = GameFace::Inst) face->ShowTracing(true);
 }
 
 int GameScene::GetCoordIndex(const std::vector<Coord>& list, int i, int j) {
@@ -150,8 +136,5 @@ std::string GameScene::GetPathStr(const std::vector<Coord>& list) {
 }
 
 void GameScene::SetSlideStr(const std::string& s) {
-  GameFace* face = GameFace::Inst;
-  if (!face || !face->txtSlide) return;
-  // Plain assignment keeps the text's storage, so tracing does not allocate.
-  face->txtSlide->text = s;
+  if (GameFace* face = GameFace::Inst) face->SetSlidingTxt(s);
 }

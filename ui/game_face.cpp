@@ -2,19 +2,23 @@
 
 #include "board/game_scene.h"
 #include "common/common.h"
+#include "common/scene_names.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 #include "ui/hint_panel.h"
 #include "ui/setting_panel.h"
 
 GameFace* GameFace::Inst = nullptr;
 
+namespace {
+void SetShown(eng::Component* c, bool shown) {
+  if (c && c->object()) c->object()->SetActive(shown);
+}
+}  // namespace
+
 void GameFace::Awake() {
   // An Inst left by an earlier load was cleared when its object went away.
-  if (Inst == nullptr || Inst == this) {
-    Inst = this;
-    return;
-  }
-  world().Destroy(object());
+  eng::ClaimInstance(Inst, this, false);
 }
 
 void GameFace::Start() {
@@ -22,9 +26,7 @@ void GameFace::Start() {
   if (btnSetting) btnSetting->AddListener([this] { BtnSetting(); });
 }
 
-void GameFace::OnDestroy() {
-  if (Inst == this) Inst = nullptr;
-}
+void GameFace::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
 void GameFace::ReadyGame() {
   if (canvasReady) canvasReady->SetActive(false);
@@ -37,12 +39,33 @@ void GameFace::ShowGuide() { ShowGuidePanel(0.1f); }
 void GameFace::MoreCoinRequest() { ShowMoreCoinPanel(0.1f); }
 
 void GameFace::SetSlidingTxt(const std::string& s) {
+  // Plain assignment keeps the text's storage, so tracing does not allocate.
   if (txtSlide) txtSlide->text = s;
+}
+
+void GameFace::SetCaption(const std::string& s) {
+  if (txtDetail) txtDetail->text = s;
+}
+
+void GameFace::ShowTracing(bool tracing) {
+  SetShown(txtDetail, !tracing);
+  SetShown(btnHint, !tracing);
+  SetShown(btnSetting, !tracing);
+  SetShown(txtSlide, tracing);
+}
+
+void GameFace::ShowLevelDone(const std::string& message) {
+  if (txtContent) txtContent->text = message;
+  if (canvasSS) canvasSS->SetActive(true);
+}
+
+void GameFace::HideHintPanel() {
+  if (canvasHint) canvasHint->SetActive(false);
 }
 
 void GameFace::BtnNext() {
   Common::PlayClick();
-  world().LoadScene("GameScene");
+  world().LoadScene(kGameScene);
 }
 
 void GameFace::BtnRate() {
@@ -52,15 +75,15 @@ void GameFace::BtnRate() {
 
 void GameFace::BtnHint() {
   // Closing the gate at the press is what drops a second press during the wait.
-  if (!GameScene::Inst || !GameScene::Inst->touchAllowed) return;
-  GameScene::Inst->touchAllowed = false;
+  if (!GameScene::Inst || !GameScene::Inst->GetTouchAllowedState()) return;
+  GameScene::Inst->SetTouchAllowedState(false);
   Common::PlayClick();
   ShowHintPanel(0.1f);
 }
 
 void GameFace::BtnSetting() {
-  if (!GameScene::Inst || !GameScene::Inst->touchAllowed) return;
-  GameScene::Inst->touchAllowed = false;
+  if (!GameScene::Inst || !GameScene::Inst->GetTouchAllowedState()) return;
+  GameScene::Inst->SetTouchAllowedState(false);
   Common::PlayClick();
   ShowSettingPanel(0.1f);
 }

@@ -32,6 +32,17 @@ class GameFace : public eng::Behaviour {
   void ShowGuide();
   void MoreCoinRequest();
   void SetSlidingTxt(const std::string& s);
+
+  // ---- what the board and play show on the HUD ----
+  // The level caption.
+  void SetCaption(const std::string& s);
+  // While a path is traced the sliding text stands in for the caption and
+  // the two buttons.
+  void ShowTracing(bool tracing);
+  // The level-complete panel with its message.
+  void ShowLevelDone(const std::string& message);
+  // A granted reward closes the hint/coin panel.
+  void HideHintPanel();
   void BtnNext();
   void BtnRate();
   void BtnHint();

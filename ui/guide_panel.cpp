@@ -15,7 +15,7 @@ void GuidePanel::BtnClose() {
 
 void GuidePanel::CloseAfter(float _w) {
   StartSequence(_w, [this] {
-    if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
+    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
     object()->SetActive(false);
   });
 }

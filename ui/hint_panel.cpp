@@ -21,7 +21,7 @@ void HintPanel::BtnOK() {
 
 void HintPanel::CloseAfter(float _w) {
   StartSequence(_w, [this] {
-    if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
+    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
     object()->SetActive(false);
   });
 }
@@ -33,7 +33,7 @@ void HintPanel::ConfirmAfter(float _w) {
       Common::CallReward();
     } else if (type == static_cast<int>(HintPanelType::Hint)) {
       if (GameScene::Inst) {
-        GameScene::Inst->touchAllowed = true;
+        GameScene::Inst->SetTouchAllowedState(true);
         GameScene::Inst->ShowHint();
       }
       Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) - Common::COIN_PER_HINT);

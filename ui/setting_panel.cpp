@@ -2,6 +2,7 @@
 
 #include "board/game_scene.h"
 #include "common/common.h"
+#include "common/scene_names.h"
 #include "engine/object.h"
 #include "engine/world.h"
 #include "ui/game_face.h"
@@ -35,7 +36,7 @@ void SettingPanel::BtnResetGame() {
 
 void SettingPanel::CloseAfter(float _w) {
   StartSequence(_w, [this] {
-    if (GameScene::Inst) GameScene::Inst->touchAllowed = true;
+    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
     object()->SetActive(false);
   });
 }
@@ -58,5 +59,5 @@ void SettingPanel::HowToPlayAfter(float _w) {
 
 // The whole scene is rebuilt; the store keeps the level and the coins.
 void SettingPanel::ResetGameAfter(float _w) {
-  StartSequence(_w, [this] { world().LoadScene("GameScene"); });
+  StartSequence(_w, [this] { world().LoadScene(kGameScene); });
 }

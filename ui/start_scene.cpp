@@ -1,6 +1,7 @@
 #include "ui/start_scene.h"
 
 #include "common/common.h"
+#include "common/scene_names.h"
 #include "engine/world.h"
 
 void StartScene::Awake() {
@@ -10,5 +11,5 @@ void StartScene::Awake() {
 
 void StartScene::BtnPlay() {
   Common::PlayClick();
-  world().LoadScene("GameScene");
+  world().LoadScene(kGameScene);
 }

@@ -13,36 +13,22 @@ float Unit(const eng::World& world) {
   return std::min(static_cast<float>(s.width) / 750.0f, static_cast<float>(s.height) / 1334.0f);
 }
 
-eng::Object* Node(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre) {
-  return eng::UiNode(world, name, parent, centre);
-}
-
-eng::UiRect* Rect(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre, float w, float h,
-                  eng::Color color, float radius, bool blocks) {
-  return eng::UiBox(world, name, parent, centre, w, h, color, radius, blocks);
-}
-
-eng::UiText* Text(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre,
-                  const std::string& text, float size, eng::Color color, bool bold, float wrapWidth) {
-  return eng::UiLabel(world, name, parent, centre, text, size, color, bold, wrapWidth);
-}
-
 eng::Button* LabelButton(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre, float w,
                          float h, eng::Color color, const std::string& label, float textSize) {
-  eng::UiRect* r = Rect(world, name, parent, centre, w, h, color, h * 0.5f, true);
+  eng::UiRect* r = eng::UiBox(world, name, parent, centre, w, h, color, h * 0.5f, true);
   // A darker lower lip gives the button some depth.
   r->outline = eng::Color{0, 0, 0, 60};
   r->outlineWidth = std::max(1.0f, h * 0.03f);
   auto* b = r->object()->Add<eng::Button>();
-  if (!label.empty()) Text(world, name + "Label", r->object(), centre, label, textSize, palette::text, true);
+  if (!label.empty()) eng::UiLabel(world, name + "Label", r->object(), centre, label, textSize, palette::text, true);
   return b;
 }
 
 void Coin(eng::World& world, eng::Object* parent, eng::Vec2 centre, float diameter) {
-  eng::UiRect* outer = Rect(world, "coin", parent, centre, diameter, diameter, palette::goldDeep);
+  eng::UiRect* outer = eng::UiBox(world, "coin", parent, centre, diameter, diameter, palette::goldDeep);
   outer->shape = eng::Shape::Ellipse;
   eng::UiRect* inner =
-      Rect(world, "coinFace", outer->object(), centre, diameter * 0.74f, diameter * 0.74f, palette::gold);
+      eng::UiBox(world, "coinFace", outer->object(), centre, diameter * 0.74f, diameter * 0.74f, palette::gold);
   inner->shape = eng::Shape::Ellipse;
 }
 
@@ -50,9 +36,10 @@ eng::Object* Panel(eng::World& world, const std::string& name, eng::Object* pare
   const float w = static_cast<float>(world.screen().width);
   const float h = static_cast<float>(world.screen().height);
   const eng::Vec2 centre{w * 0.5f, h * 0.5f};
-  eng::UiRect* backdrop = Rect(world, name, parent, centre, w, h, palette::dim, 0.0f, true);
+  eng::UiRect* backdrop = eng::UiBox(world, name, parent, centre, w, h, palette::dim, 0.0f, true);
   const float u = Unit(world);
-  eng::UiRect* card = Rect(world, "card", backdrop->object(), centre, cardW, cardH, palette::card, 36.0f * u, true);
+  eng::UiRect* card =
+      eng::UiBox(world, "card", backdrop->object(), centre, cardW, cardH, palette::card, 36.0f * u, true);
   card->outline = palette::cardEdge;
   card->outlineWidth = std::max(1.0f, 3.0f * u);
   return backdrop->object();
@@ -61,10 +48,10 @@ eng::Object* Panel(eng::World& world, const std::string& name, eng::Object* pare
 eng::Button* CornerClose(eng::World& world, eng::Object* card, float cardW, float cardH, float size) {
   const eng::Vec2 c = card->position();
   const eng::Vec2 at{c.x + cardW * 0.5f - size * 0.85f, c.y + cardH * 0.5f - size * 0.85f};
-  eng::UiRect* r = Rect(world, "btnClose", card, at, size, size, palette::slate, size * 0.5f, true);
+  eng::UiRect* r = eng::UiBox(world, "btnClose", card, at, size, size, palette::slate, size * 0.5f, true);
   r->shape = eng::Shape::Ellipse;
   auto* b = r->object()->Add<eng::Button>();
-  Text(world, "btnCloseLabel", r->object(), at, "X", size * 0.5f, palette::text, true);
+  eng::UiLabel(world, "btnCloseLabel", r->object(), at, "X", size * 0.5f, palette::text, true);
   return b;
 }
 

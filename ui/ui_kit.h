@@ -9,9 +9,10 @@ class Object;
 class World;
 }  // namespace eng
 
-// Small builders for interface objects, shared by the title and game layouts.
-// Positions are screen pixels (y up) of the object's centre, given absolute;
-// sizes are screen pixels.
+// The game's look, shared by the title and game layouts: its palette, its
+// size unit and the pieces built from the engine's interface builders
+// (engine/ui_builders.h). Positions are screen pixels (y up) of the object's
+// centre, given absolute; sizes are screen pixels.
 namespace ui {
 
 // The game's palette.
@@ -37,14 +38,6 @@ inline constexpr eng::Color trail{255, 54, 0, 255};
 // A common size unit: 1 on a 750 x 1334 reference screen, following the
 // narrower of the two proportions so nothing outgrows a wide or short screen.
 float Unit(const eng::World& world);
-
-eng::Object* Node(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre);
-
-eng::UiRect* Rect(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre, float w, float h,
-                  eng::Color color, float radius = 0.0f, bool blocks = false);
-
-eng::UiText* Text(eng::World& world, const std::string& name, eng::Object* parent, eng::Vec2 centre,
-                  const std::string& text, float size, eng::Color color, bool bold = false, float wrapWidth = 0.0f);
 
 // A rounded button with a centred label; the object carries the given name
 // (the name scripts click it by).

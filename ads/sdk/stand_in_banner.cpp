@@ -4,6 +4,7 @@
 #include "ads/sdk/stand_in_host.h"
 #include "ads/sdk/stand_in_look.h"
 #include "engine/object.h"
+#include "engine/ui_builders.h"
 #include "engine/world.h"
 
 namespace adsim {
@@ -14,8 +15,9 @@ void StandInHost::BuildBannerStrip() {
   eng::World& w = world();
   const float sw = static_cast<float>(w.screen().width);
   const float bh = BannerHeight(w);
-  eng::UiRect* strip = Rect(w, "btnAdBanner", object(), {sw * 0.5f, bh * 0.5f}, sw, bh, kBannerBack, 0.0f, true);
-  Text(w, strip->object(), {sw * 0.5f, bh * 0.5f}, "Ad  \xC2\xB7  Banner", bh * 0.32f, kMutedInk, true);
+  eng::UiRect* strip = eng::UiBox(w, "btnAdBanner", object(), {sw * 0.5f, bh * 0.5f}, sw, bh, kBannerBack, 0.0f, true);
+  eng::UiLabel(w, "adText", strip->object(), {sw * 0.5f, bh * 0.5f}, "Ad  \xC2\xB7  Banner", bh * 0.32f, kMutedInk,
+               true);
   strip->object()->Add<eng::Button>()->AddListener([this] { ClickBanner(); });
   bannerStrip_ = strip->object();
   bannerStrip_->SetActive(false);

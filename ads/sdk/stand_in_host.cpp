@@ -6,6 +6,7 @@
 #include "ads/sdk/stand_in_look.h"
 #include "engine/main_queue.h"
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 
 namespace adsim {
@@ -45,12 +46,7 @@ void StandInHost::QueueOnMain(std::function<void()> action) {
 // ---- life ----
 
 void StandInHost::Awake() {
-  if (Inst && Inst != this) {
-    world().Destroy(object());
-    return;
-  }
-  Inst = this;
-  world().DontDestroyOnLoad(object());
+  if (!eng::ClaimInstance(Inst, this, true)) return;
   object()->Add<eng::UiLayer>()->layer = look::kOverlayLayer;
   BindExecutor(&world().mainQueue());
   rng_.seed(settings.seed ? settings.seed : std::random_device{}());
@@ -64,7 +60,7 @@ void StandInHost::OnDestroy() {
   worker_.Stop();
   BindExecutor(nullptr);
   timers_.clear();
-  Inst = nullptr;
+  eng::ReleaseInstance(Inst, this);
 }
 
 void StandInHost::Update() {

@@ -6,20 +6,10 @@
 
 namespace adsim::look {
 
-eng::UiRect* Rect(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 at, float width, float height,
-                  eng::Color color, float radius, bool blocks) {
-  return eng::UiBox(w, name, parent, at, width, height, color, radius, blocks);
-}
-
-eng::UiText* Text(eng::World& w, eng::Object* parent, eng::Vec2 at, const std::string& text, float size,
-                  eng::Color color, bool bold) {
-  return eng::UiLabel(w, "adText", parent, at, text, size, color, bold);
-}
-
 eng::Button* LabelButton(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 at, float width,
                          float height, const std::string& label, float size) {
-  eng::UiRect* r = Rect(w, name, parent, at, width, height, kButton, height * 0.5f, true);
-  Text(w, r->object(), at, label, size, kWhite, true);
+  eng::UiRect* r = eng::UiBox(w, name, parent, at, width, height, kButton, height * 0.5f, true);
+  eng::UiLabel(w, "adText", r->object(), at, label, size, kWhite, true);
   return r->object()->Add<eng::Button>();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// How the stand-in ads look: their colours and the pieces their screens and
-// the banner strip are built from.
+// How the stand-in ads look: their colours and button, over the engine's
+// interface builders.
 #include <string>
 
 #include "engine/components.h"
@@ -24,10 +24,6 @@ inline constexpr eng::Color kButton{56, 128, 222, 255};
 inline constexpr eng::Color kWhite{255, 255, 255, 255};
 inline constexpr eng::Color kBannerBack{236, 238, 244, 255};
 
-eng::UiRect* Rect(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 at, float width, float height,
-                  eng::Color color, float radius, bool blocks);
-eng::UiText* Text(eng::World& w, eng::Object* parent, eng::Vec2 at, const std::string& text, float size,
-                  eng::Color color, bool bold = false);
 // A pill-shaped button with a white bold label.
 eng::Button* LabelButton(eng::World& w, const std::string& name, eng::Object* parent, eng::Vec2 at, float width,
                          float height, const std::string& label, float size);

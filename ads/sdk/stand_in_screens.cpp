@@ -37,30 +37,30 @@ StandInHost::Screen& StandInHost::Push(Showing kind, std::shared_ptr<network_b::
   const std::uint64_t id = s.id;
 
   s.root = eng::UiNode(w, "adScreen", object(), {0.0f, 0.0f});
-  Rect(w, "adBackdrop", s.root, c, sw, sh, kBackdrop, 0.0f, true);
+  eng::UiBox(w, "adBackdrop", s.root, c, sw, sh, kBackdrop, 0.0f, true);
   if (kind == Showing::Interstitial) {
     const float cw = 600.0f * u, ch = 820.0f * u;
-    Rect(w, "adCard", s.root, c, cw, ch, kCard, 28.0f * u, true);
-    Text(w, s.root, {c.x, c.y + ch * 0.36f}, "Advertisement", 40.0f * u, kMutedInk, true);
-    Rect(w, "adArt", s.root, {c.x, c.y + 30.0f * u}, cw * 0.8f, ch * 0.42f, kButton, 18.0f * u, true);
-    Text(w, s.root, {c.x, c.y + 30.0f * u}, "Your ad here", 52.0f * u, kWhite, true);
-    Text(w, s.root, {c.x, c.y - ch * 0.22f}, s.ad ? s.ad->unitId() : "", 26.0f * u, kMutedInk);
+    eng::UiBox(w, "adCard", s.root, c, cw, ch, kCard, 28.0f * u, true);
+    eng::UiLabel(w, "adText", s.root, {c.x, c.y + ch * 0.36f}, "Advertisement", 40.0f * u, kMutedInk, true);
+    eng::UiBox(w, "adArt", s.root, {c.x, c.y + 30.0f * u}, cw * 0.8f, ch * 0.42f, kButton, 18.0f * u, true);
+    eng::UiLabel(w, "adText", s.root, {c.x, c.y + 30.0f * u}, "Your ad here", 52.0f * u, kWhite, true);
+    eng::UiLabel(w, "adText", s.root, {c.x, c.y - ch * 0.22f}, s.ad ? s.ad->unitId() : "", 26.0f * u, kMutedInk);
     eng::Button* close =
         LabelButton(w, "btnAdClose", s.root, {c.x, c.y - ch * 0.38f}, 260.0f * u, 84.0f * u, "Close", 36.0f * u);
     close->AddListener([this, id] { CloseOnScreen(id); });
   } else {
     const float vw = sw * 0.92f, vh = vw * 9.0f / 16.0f;
-    Rect(w, "adVideo", s.root, {c.x, c.y + 60.0f * u}, vw, vh, kVideo, 12.0f * u, true);
+    eng::UiBox(w, "adVideo", s.root, {c.x, c.y + 60.0f * u}, vw, vh, kVideo, 12.0f * u, true);
     const bool test = kind == Showing::RewardA && a.testMode;
-    Text(w, s.root, {c.x, c.y + 60.0f * u + vh * 0.12f}, test ? "Rewarded video (test)" : "Rewarded video", 44.0f * u,
-         kWhite, true);
-    s.caption = Text(w, s.root, {c.x, c.y + 60.0f * u - vh * 0.12f}, "Watch to the end for the reward", 30.0f * u,
-                     eng::Color{180, 186, 200, 255});
+    eng::UiLabel(w, "adText", s.root, {c.x, c.y + 60.0f * u + vh * 0.12f},
+                 test ? "Rewarded video (test)" : "Rewarded video", 44.0f * u, kWhite, true);
+    s.caption = eng::UiLabel(w, "adText", s.root, {c.x, c.y + 60.0f * u - vh * 0.12f},
+                             "Watch to the end for the reward", 30.0f * u, eng::Color{180, 186, 200, 255});
     const float barY = c.y + 60.0f * u - vh * 0.5f - 30.0f * u;
     s.barWidth = vw;
     s.barLeft = c.x - vw * 0.5f;
-    Rect(w, "adBarBack", s.root, {c.x, barY}, vw, 12.0f * u, kBarBack, 6.0f * u, true);
-    s.bar = Rect(w, "adBar", s.root, {c.x - vw * 0.5f, barY}, 0.0f, 12.0f * u, kBarFill, 6.0f * u, false);
+    eng::UiBox(w, "adBarBack", s.root, {c.x, barY}, vw, 12.0f * u, kBarBack, 6.0f * u, true);
+    s.bar = eng::UiBox(w, "adBar", s.root, {c.x - vw * 0.5f, barY}, 0.0f, 12.0f * u, kBarFill, 6.0f * u, false);
     const bool skip = kind == Showing::RewardA;
     eng::Button* btn = LabelButton(w, skip ? "btnAdSkip" : "btnAdClose", s.root, {c.x, barY - 110.0f * u}, 260.0f * u,
                                    84.0f * u, skip ? "Skip" : "Close", 36.0f * u);

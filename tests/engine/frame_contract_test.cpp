@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/local_platform.h"
+#include "engine/single_instance.h"
 #include "engine/world.h"
 
 namespace {
@@ -218,16 +219,16 @@ TEST(FrameContract, HitAreasGetPressAndEntryUnlessPointerIsOverTheInterface) {
 // A scene-level singleton in the style of the game's Inst members.
 struct Single : eng::Behaviour {
   static inline Single* Inst = nullptr;
-  void Awake() override {
-    if (!Inst) {
-      Inst = this;
-      return;
-    }
-    world().Destroy(object());
-  }
-  void OnDestroy() override {
-    if (Inst == this) Inst = nullptr;
-  }
+  void Awake() override { eng::ClaimInstance(Inst, this, false); }
+  void OnDestroy() override { eng::ReleaseInstance(Inst, this); }
+};
+
+// A service that every scene's layout brings along, kept across loads.
+struct Service : eng::Behaviour {
+  static inline Service* Inst = nullptr;
+  int calls = 0;
+  void Awake() override { eng::ClaimInstance(Inst, this, true); }
+  void OnDestroy() override { eng::ReleaseInstance(Inst, this); }
 };
 
 TEST(FrameContract, SceneLoadKeepsOnlySurvivorsAndBuildsTheNewScene) {
@@ -271,6 +272,27 @@ TEST(FrameContract, DuplicateSingletonDestroysItselfAndFirstStays) {
   s.world.Destroy(first->object());
   s.Frames(1);
   EXPECT_EQ(Single::Inst, nullptr);
+}
+
+TEST(FrameContract, ServiceSingletonSurvivesReloadsAndItsLaterCopiesGo) {
+  Services s;
+  s.world.RegisterScene("One", [](eng::World& w) { w.CreateObject("service")->Add<Service>(); });
+  s.world.LoadSceneNow("One");
+  Service* first = Service::Inst;
+  ASSERT_NE(first, nullptr);
+  first->calls = 3;
+  for (int load = 0; load < 2; ++load) {
+    s.world.LoadScene("One");
+    s.Frames(2);
+    EXPECT_EQ(Service::Inst, first) << "the first instance keeps its state";
+    EXPECT_EQ(Service::Inst->calls, 3);
+    int copies = 0;
+    for (const auto& o : s.world.objects()) copies += !o->destroyed() && o->Get<Service>() ? 1 : 0;
+    EXPECT_EQ(copies, 1) << "the copy each load brings destroys itself";
+  }
+  s.world.Destroy(first->object());
+  s.Frames(1);
+  EXPECT_EQ(Service::Inst, nullptr);
 }
 
 TEST(FrameContract, MainQueueWorkRunsOnTheNextFrame) {
