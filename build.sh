@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Number Trail: set up, build, play and test.
 #   ./build.sh play [numtrail options]   install what is missing, build, start the game
-#   ./build.sh test                      install what is missing, build, run every test
+#   ./build.sh test                      install what is missing, build, run every test (the browser's too)
 #   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan / ThreadSanitizer
 #   ./build.sh fuzz [SECONDS]            build the fuzzers (clang) and run each for a while
 #   ./build.sh bench                     build and run the benchmarks
@@ -63,6 +63,16 @@ web_test_deps() {
   [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
 }
 
+# The browser build and its tests; the desktop's release build must be there
+# (its tests run the wasm build, and its shot is what the page is compared with).
+web_tests() {
+  web_build
+  web_test_deps
+  # The scenario tests, through the wasm build's command line under node.
+  NUMTRAIL_RUN="node $PWD/build/web/numtrail_cli.js" ctest --preset release -j "$(jobs)" -L '^(app|engine|autoplay|frontend)$'
+  node --test tests/web/
+}
+
 build() {  # preset [extra cmake args]
   local preset=$1
   shift
@@ -82,6 +92,8 @@ case "$cmd" in
     install_missing
     build release ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
     ctest --preset release -j "$(jobs)"
+    # NUMTRAIL_WEB=0 leaves out the browser build and its tests.
+    [ "${NUMTRAIL_WEB:-1}" = 0 ] || web_tests
     ;;
   test-asan)
     install_missing
@@ -123,13 +135,9 @@ case "$cmd" in
     exec node engine/frontend/web/serve.mjs build/web/dist "${1:-8080}"
     ;;
   test-web)
-    web_build
     install_missing
     build release ${NUMTRAIL_WERROR:+-DNUMTRAIL_WERROR=ON}
-    web_test_deps
-    # The scenario tests, through the wasm build's command line under node.
-    NUMTRAIL_RUN="node $PWD/build/web/numtrail_cli.js" ctest --preset release -j "$(jobs)" -L '^(app|engine|autoplay|frontend)$'
-    node --test tests/web/
+    web_tests
     ;;
   bench-web)
     web_build

@@ -38,9 +38,11 @@ export function serve() {
 
 export async function launch() {
   // The machine's network is closed: nothing may reach out on its own.
+  // Chromium's sandbox refuses to start as root; anyone else keeps it.
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
+    chromiumSandbox: process.getuid?.() !== 0,
     args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
   });
 }
