@@ -21,7 +21,8 @@ Grid<eng::Vec2> CommonRQ::GetGridInfo2DPos(int rows, int cols, float topY, float
   float cell = wide / fCols;
   float h = cell * fRows;
   if (h > avail) {
-    // Height-bound: the pitch leaves half a column of slack, by design.
+    // Height-bound: the pitch is reckoned over half a column more than the
+    // grid has, which leaves it some slack at the sides.
     cell = avail / (fCols + 0.5f);
     h = cell * fRows;
   }

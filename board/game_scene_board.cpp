@@ -118,7 +118,7 @@ void GameScene::RunBuild() {
   eng::World& w = world();
   eng::Log& log = w.log();
 
-  // 1-3: level, caption, level list.
+  // The level to play, its caption and its list of targets.
   const int stored = Common::GetInt(CommonRQ::KEY_CURR_LEVEL);
   level = GetCurrLevel();
   if (stored != level)
@@ -128,14 +128,15 @@ void GameScene::RunBuild() {
   if (face) face->SetCaption("LEVEL " + std::to_string(level + 1));
   const std::vector<std::string> targetStrs = ReadLevelList("Data/lst_" + std::to_string(level));
 
-  // 4-5: empty grids.
+  // Empty grids.
   occupied = Grid<bool>(rowCount, colCount);
   std::fill(occupied.begin(), occupied.end(), false);
   cellInfos = Grid<std::unique_ptr<CellInfo>>(rowCount, colCount);
   for (int i = 0; i < rowCount; ++i)
     for (int j = 0; j < colCount; ++j) cellInfos(i, j) = std::make_unique<CellInfo>("");
 
-  // 6: layout pass, narrowed once when the grid is narrower than the labels.
+  // Labels and grid laid out, the label rows narrowed once when the grid
+  // comes out narrower than they are.
   const float W = static_cast<float>(w.screen().width);
   float rowWidth = CommonRQ::WIDTH_R * W;
   float topY = 0.0f;
@@ -163,11 +164,11 @@ void GameScene::RunBuild() {
   labelScaleY = scaleY;
   labelSlots = rows;
 
-  // 7-8: band and labels.
+  // The band behind the labels, then the labels.
   PlaceLabelBackground(rows, scaleY);
   CreateTargetLabels(targetLabels, rows, scaleX, scaleY, targetStrs);
 
-  // 9: placement, retried on a cleared board.
+  // Placement, retried on a cleared board.
   int retries = 0;
   for (;;) {
     PlaceTargets(targetStrs);
@@ -186,7 +187,7 @@ void GameScene::RunBuild() {
     ClearLetters();
   }
 
-  // 10: filler digits and cell objects, row-major.
+  // Filler digits and cell objects, row by row.
   cellObjs = Grid<BoardCell>(rowCount, colCount);
   const float cellDrawSize = cellSize * CommonRQ::CELL_R;
   std::string name;
@@ -209,7 +210,7 @@ void GameScene::RunBuild() {
     }
   }
 
-  // 11: line groups, one per child of lrGroup.
+  // Line groups, one per child of lrGroup.
   lineGroups.clear();
   if (lrGroup) {
     const float width = cellSize * 0.9f / 100.0f * 0.68f;
@@ -228,13 +229,13 @@ void GameScene::RunBuild() {
     }
   }
 
-  // 12: banner room, in density-independent pixels. A density of 0 makes
-  // the factor infinite, which the comparison below handles as it stands.
+  // Room for a banner, in density-independent pixels. A density of 0 makes
+  // the factor infinite: any grid that ends above the bottom edge has room.
   const float dpi = w.screen().dpi;
   const float dipFactor = 160.0f / dpi;
   if (gridBottomY * dipFactor >= 98.0f) bigScreen = true;
 
-  // 13-14: hand-over to the HUD and the ads.
+  // Hand over to the HUD and the ads.
   if (face) face->ReadyGame();
   Common::CreateAds();
   Common::CheckRewards();

@@ -15,7 +15,8 @@ void Common::SetInt(const std::string& key, int value) {
 int Common::RndInt(int min, int max) { return eng::World::Current().random().Range(min, max); }
 
 void Common::MessLst(std::vector<Coord>& list, float fraction) {
-  // The count is taken in single precision and truncated, as it always was.
+  // The number of swaps: size times fraction in single precision, truncated.
+  // Other arithmetic would change which board a given seed builds.
   const float product = static_cast<float>(list.size()) * fraction;
   const int n = static_cast<int>(product);
   if (n <= 0) return;

@@ -62,7 +62,7 @@ class World {
   using Layout = std::function<void(World&)>;
   void RegisterScene(const std::string& name, Layout layout);
   bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
-  // Loads at the end of the current frame (step 5).
+  // Loads at the end of the current frame, once destroyed objects are gone.
   void LoadScene(const std::string& name);
   // Loads now (start-up, tests): destroys the old scene and builds the new one.
   void LoadSceneNow(const std::string& name);

@@ -385,7 +385,7 @@ TEST(Placement, ImpossibleLevelGivesUpAfterAThousandRetries) {
   ASSERT_NE(tooBad, log.end());
   ASSERT_NE(tooBad + 1, log.end());
   EXPECT_EQ(*(tooBad + 1), "INFO: 110");
-  // The level is played with the last pass as it stands.
+  // The level is played with what the last pass placed.
   EXPECT_EQ(b.gs->targets.size(), 110u);
   EXPECT_EQ(b.gs->targetLabels.size(), 16u);
   EXPECT_EQ(PathFaults(*b.gs), "");
