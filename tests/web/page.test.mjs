@@ -229,6 +229,8 @@ test("the board looks like the desktop's offscreen shot", async () => {
     assert.deepEqual(d.board.layout, nativeDump.board.layout);
     assert.deepEqual(d.board.labels, nativeDump.board.labels);
     assert.deepEqual(d.board.targets, nativeDump.board.targets);
+    // The same screen, camera and interface state (which panels and buttons are up, their texts).
+    assert.deepEqual([d.screen, d.camera, d.ui], [nativeDump.screen, nativeDump.camera, nativeDump.ui]);
     await settle(page, 200);
     const diff = await page.evaluate(async (b64) => {
       const img = new Image();
