@@ -79,18 +79,6 @@ async function toBoard(page) {
   return d;
 }
 
-async function traceAll(page, drag) {
-  let d = await dump(page);
-  for (const t of d.board.targets) {
-    d = await dump(page);
-    await drag(page, await cellPoints(page, d, t.cells));
-    await settle(page);
-    d = await dump(page);
-    assert.equal(d.board.targets.find((x) => x.str === t.str).found, true, `target ${t.str} found`);
-  }
-  return d;
-}
-
 async function waitFor(page, pred, what, ms = 6000) {
   const end = Date.now() + ms;
   for (;;) {
@@ -99,6 +87,18 @@ async function waitFor(page, pred, what, ms = 6000) {
     if (Date.now() > end) assert.fail("timed out waiting for " + what);
     await page.waitForTimeout(100);
   }
+}
+
+// A loaded machine gives the page few animation frames, so the game's own
+// time runs slow: wait for the board to take a trail, and for the match.
+async function traceAll(page, drag) {
+  let d = await dump(page);
+  for (const t of d.board.targets) {
+    d = await waitFor(page, (x) => x.board.touchAllowed, "the board to take a trail");
+    await drag(page, await cellPoints(page, d, t.cells));
+    d = await waitFor(page, (x) => x.board.targets.find((y) => y.str === t.str).found, `target ${t.str} found`);
+  }
+  return d;
 }
 
 // An ad on screen at a level's end is closed as a player would.
@@ -158,9 +158,7 @@ test("a diagonal drag finds a diagonal target", async () => {
     }
     assert.ok(found, "some early level has a diagonal target");
     await mouseDrag(page, await cellPoints(page, found.d, found.t.cells));
-    await settle(page);
-    const after = await dump(page);
-    assert.equal(after.board.targets.find((x) => x.str === found.t.str).found, true);
+    await waitFor(page, (x) => x.board.targets.find((y) => y.str === found.t.str).found, "the diagonal target found");
   } finally {
     await context.close();
   }
@@ -198,9 +196,7 @@ test("after a resize and a rotation the pointer still lands on the cells", async
       const d = await dump(page);
       const t = d.board.targets.find((x) => !x.found);
       await mouseDrag(page, await cellPoints(page, d, t.cells));
-      await settle(page);
-      const after = await dump(page);
-      assert.equal(after.board.targets.find((x) => x.str === t.str).found, true, `found at ${size.width}x${size.height}`);
+      await waitFor(page, (x) => x.board.targets.find((y) => y.str === t.str).found, `found at ${size.width}x${size.height}`);
     }
   } finally {
     await context.close();
