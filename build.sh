@@ -9,6 +9,8 @@
 #   ./build.sh serve [PORT]              serve build/web/dist on localhost (default port 8080)
 #   ./build.sh test-web                  the browser tests in Chromium, and the scenario tests on the wasm build
 #   ./build.sh bench-web                 measure the browser version (first frame, paint cost, download size)
+#   ./build.sh test-arm64                cross-build for aarch64 and run the tests under qemu
+#   ./build.sh goldens                   write the golden dumps anew (after a meant change)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -27,6 +29,35 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# The aarch64 cross build: Debian's cross compiler, qemu user mode and the
+# target's -dev packages from the arm64 architecture. libsdl2-mixer-dev:arm64
+# resolves only with libjack-dev:arm64 named in the same command, so the whole
+# list always goes in one install.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user pkgconf:arm64
+                libsdl2-dev:arm64 libsdl2-ttf-dev:arm64 libsdl2-image-dev:arm64 libsdl2-mixer-dev:arm64
+                libjack-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+
+install_arm64() {
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  local added=""
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    echo "Adding the arm64 architecture to apt"
+    $sudo dpkg --add-architecture arm64
+    added=1
+  fi
+  local missing=()
+  for p in "${ARM64_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && [ -z "$added" ] && return 0
+  echo "Installing: ${ARM64_PACKAGES[*]}"
+  $sudo apt-get update -qq
+  # apt keeps a package of both architectures at one version, so this may
+  # also upgrade some native packages to the current point release.
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${ARM64_PACKAGES[@]}"
 }
 
 jobs() { nproc 2>/dev/null || echo 2; }
@@ -144,8 +175,31 @@ case "$cmd" in
     web_test_deps
     node tests/web/bench_web.mjs
     ;;
+  test-arm64)
+    # ARM64_TARGETS (build targets) with ARM64_LABELS / ARM64_EXCLUDE (ctest -L / -E
+    # regexes) run a subset, as CI does; NUMTRAIL_FP_CONTRACT=fast builds with fused
+    # multiply-adds (the golden tests then fail).
+    install_missing
+    install_arm64
+    t0=$SECONDS
+    cmake --preset arm64 -DNUMTRAIL_TESTS=ON -DNUMTRAIL_BENCH=OFF -DNUMTRAIL_FP_CONTRACT="${NUMTRAIL_FP_CONTRACT:-off}" \
+      -DNUMTRAIL_WERROR="$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON || echo OFF)" >/dev/null
+    # shellcheck disable=SC2086  # a list of target names
+    cmake --build --preset arm64 -j "$(jobs)" ${ARM64_TARGETS:+--target $ARM64_TARGETS}
+    t1=$SECONDS
+    ctest --preset arm64 -j "$(jobs)" ${ARM64_LABELS:+-L "$ARM64_LABELS"} ${ARM64_EXCLUDE:+-E "$ARM64_EXCLUDE"}
+    echo "arm64: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
+    ;;
+  goldens)
+    # The golden tests write what they see instead of comparing it.
+    install_missing
+    cmake --preset release -DNUMTRAIL_TESTS=ON -DNUMTRAIL_FP_CONTRACT=off >/dev/null
+    cmake --build --preset release -j "$(jobs)" --target numtrail test_golden
+    NUMTRAIL_WRITE_GOLDENS=1 ./build/release/test_golden --gtest_brief=1
+    git status --short tests/golden 2>/dev/null || true
+    ;;
   *)
-    sed -n '2,12p' "$0"
+    sed -n '2,13p' "$0"
     exit 2
     ;;
 esac

@@ -72,7 +72,11 @@ void Common::CallReward() {
 }
 
 void Common::RewardSuccess() {
-  SetInt(KEY_REWARD_COUNT, GetInt(KEY_REWARD_COUNT) + 1);
+  // The count and the coins reach the disk in one commit: a kill between two
+  // writes would leave a reward counted and never paid.
+  eng::SettingsStore::Batch batch(eng::World::Current().store());
+  const int count = GetInt(KEY_REWARD_COUNT);
+  SetInt(KEY_REWARD_COUNT, count == INT_MAX ? INT_MAX : count + 1);
   if (GameScene::Inst) {
     GameScene::Inst->RewardSuccess();
     return;

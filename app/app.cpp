@@ -1,9 +1,7 @@
 #include "app/app.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "ads/ads_script.h"
 #include "ads/sdk/report_thread.h"
@@ -11,26 +9,36 @@
 #include "app/game_calls.h"
 #include "app/scenes.h"
 #include "app/state_dump.h"
+#include "app/window_icon.h"
 #include "common/game_config.h"
 #include "engine/frontend/front_end.h"
 #include "engine/frontend/headless/script.h"
+#include "engine/read_file.h"
 #include "engine/world.h"
 
 namespace {
 
-std::string ReadAll(std::istream& in) {
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// Scripts are made by tests and tools and may be long; still not endless.
+constexpr std::size_t kMaxScriptBytes = 64u << 20;
+
+bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
+  text.clear();
+  char buf[16384];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > limit) return false;
+    text.append(buf, static_cast<std::size_t>(in.gcount()));
+  }
+  return true;
 }
 
 // The shipped configuration is an asset; one given on the command line is a file.
 void LoadConfig(const AppOptions& o, const eng::Assets& assets, eng::Log& log) {
   const std::string path = o.configFile.empty() ? assets.FilePath("config.ini") : o.configFile;
+  std::string why;
   const std::optional<std::string> text =
-      o.configFile.empty() ? assets.LoadFile("config.ini") : eng::Assets::ReadFile(o.configFile);
+      o.configFile.empty() ? assets.LoadFile("config.ini", &why) : eng::Assets::ReadFile(o.configFile, &why);
   if (!text) {
-    log.Error("cannot read the configuration file " + path + "; using the built-in defaults");
+    log.Error("cannot read the configuration file " + path + " (" + why + "); using the built-in defaults");
     return;
   }
   std::string error;
@@ -85,14 +93,17 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   const bool scripted = !o.script.empty();
   if (scripted) {
     if (o.script == "-") {
-      scriptText = ReadAll(std::cin);
-    } else {
-      std::ifstream in(o.script, std::ios::binary);
-      if (!in) {
-        std::cerr << "script:0: cannot read " << o.script << '\n';
+      if (!ReadStream(std::cin, kMaxScriptBytes, scriptText)) {
+        std::cerr << "script:0: the script on standard input is longer than " << kMaxScriptBytes << " bytes\n";
         return 2;
       }
-      scriptText = ReadAll(in);
+    } else {
+      eng::FileRead file = eng::ReadRegularFile(o.script, kMaxScriptBytes);
+      if (!file.ok) {
+        std::cerr << "script:0: cannot read " << o.script << ": " << file.error << '\n';
+        return 2;
+      }
+      scriptText = std::move(file.text);
     }
   }
 
@@ -137,6 +148,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   world.LoadSceneNow(kTitleScene);
   eng::RunOptions ro;
   ro.scripts = MakeHooks(world, nullptr);
+  ro.icon = WindowIcon(64);
   if (o.debug)
     ro.onDebugKey = [](char key) {
       std::string error;

@@ -1,8 +1,6 @@
 // The long-lived advertising objects, made with the title scene: the
 // stand-in ad services, then the four wrappers. Each survives scene loads;
 // a later copy (the title scene loaded again) destroys itself.
-#include <algorithm>
-
 #include "ads/ad_config.h"
 #include "ads/admob_banner.h"
 #include "ads/admob_reward_ads.h"
@@ -16,14 +14,15 @@
 
 namespace {
 
-adsim::Settings StandInSettings(const GameConfig& c) {
+adsim::Settings StandInSettings(const GameConfig& c, eng::Log& log) {
   adsim::Settings s;
-  auto num = [&c](const char* key, double fallback) {
-    return c.Number(std::string(adconfig::kStandInPrefix) + key, fallback);
+  // A value out of range is reported and replaced by its default.
+  auto num = [&c, &log](const char* key, double fallback, double lo, double hi) {
+    return c.Number(std::string(adconfig::kStandInPrefix) + key, fallback, lo, hi, log);
   };
-  // Rates are chances, times are never negative.
-  auto rate = [&num](const char* key, double fallback) { return std::clamp(num(key, fallback), 0.0, 1.0); };
-  auto secs = [&num](const char* key, double fallback) { return std::max(0.0, num(key, fallback)); };
+  constexpr double kDay = 86400.0;
+  auto rate = [&num](const char* key, double fallback) { return num(key, fallback, 0.0, 1.0); };
+  auto secs = [&num](const char* key, double fallback) { return num(key, fallback, 0.0, kDay); };
   s.aSupported = c.Flag(std::string(adconfig::kStandInPrefix) + "a_supported", s.aSupported);
   s.aPlacement = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
   s.aInitSeconds = secs("a_init_seconds", s.aInitSeconds);
@@ -34,12 +33,11 @@ adsim::Settings StandInSettings(const GameConfig& c) {
   s.bLoadSeconds = secs("b_load_seconds", s.bLoadSeconds);
   s.bFillRate = rate("b_fill_rate", s.bFillRate);
   s.bShowFailRate = rate("b_show_fail_rate", s.bShowFailRate);
-  s.retrySeconds = std::max(0.5, num("retry_seconds", s.retrySeconds));
+  s.retrySeconds = num("retry_seconds", s.retrySeconds, 0.5, kDay);
   s.videoSeconds = secs("video_seconds", s.videoSeconds);
-  s.rewardAmount = num("b_reward_amount", s.rewardAmount);
+  s.rewardAmount = num("b_reward_amount", s.rewardAmount, -1e9, 1e9);
   s.rewardType = c.String(std::string(adconfig::kStandInPrefix) + "b_reward_type", s.rewardType);
-  const double seed = num("seed", 0.0);
-  s.seed = seed > 0.0 ? static_cast<std::uint64_t>(seed) : 0;
+  s.seed = c.Whole(std::string(adconfig::kStandInPrefix) + "seed", 0, log);
   return s;
 }
 
@@ -50,7 +48,7 @@ void BuildAdWrappers(eng::World& world) {
   Common::androidURL = c.String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
 
   // The services first, so they are up before any wrapper starts.
-  world.CreateObject("AdServices")->Add<adsim::StandInHost>()->settings = StandInSettings(c);
+  world.CreateObject("AdServices")->Add<adsim::StandInHost>()->settings = StandInSettings(c, world.log());
 
   auto* a = world.CreateObject("RewardAds")->Add<RewardAds>();
   a->gameId = c.String(adconfig::kGameId, adconfig::kGameIdDefault);

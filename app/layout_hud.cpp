@@ -9,6 +9,8 @@
 #include "engine/object.h"
 #include "engine/ui_builders.h"
 #include "engine/world.h"
+#include "ui/coin_balance.h"
+#include "ui/found_progress.h"
 #include "ui/game_face.h"
 #include "ui/guide_panel.h"
 #include "ui/hint_panel.h"
@@ -60,13 +62,26 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
     eng::UiBox(world, "bar", set->object(), {sc.x, sc.y + static_cast<float>(k) * side * 0.2f}, side * 0.52f,
                std::max(2.0f, side * 0.09f), pal::text, side * 0.045f);
 
-  // Hint: a pill with a coin and a label.
-  const float hw = side * 2.6f;
+  // Hint: a pill with a coin, the balance and a label. The balance is always
+  // in view: a hint is paid from it and a reward lands in it.
+  const float hw = side * 3.5f;
   const Vec2 hc{m.w - margin - hw * 0.5f, y};
   eng::UiRect* hint = eng::UiBox(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
   face->btnHint = hint->object()->Add<eng::Button>();
-  ui::Coin(world, hint->object(), {hc.x - hw * 0.5f + side * 0.5f, y}, side * 0.62f);
-  eng::UiLabel(world, "btnHintLabel", hint->object(), {hc.x + side * 0.38f, y}, "HINT", side * 0.44f, pal::text, true);
+  const float coinX = hc.x - hw * 0.5f + side * 0.5f;
+  ui::Coin(world, hint->object(), {coinX, y}, side * 0.62f);
+  eng::UiText* coins = eng::UiLabel(world, "txtCoinBalance", hint->object(), {coinX + side * 0.45f, y}, "",
+                                    side * 0.44f, pal::text, true);
+  coins->align = eng::Align::Left;
+  eng::UiText* label = eng::UiLabel(world, "btnHintLabel", hint->object(), {hc.x + hw * 0.5f - side * 0.35f, y}, "HINT",
+                                    side * 0.44f, pal::gold, true);
+  label->align = eng::Align::Right;
+  auto* balance = root->Add<CoinBalance>();
+  balance->label = coins;
+  balance->floatParent = root;
+  balance->floatFrom = {coinX + side * 1.2f, y - side * 1.6f};
+  balance->floatSize = side * 0.42f;
+  balance->floatRise = side * 0.9f;
 
   face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, y}, "", m.topBar * 0.40f, pal::text, true);
   face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);
@@ -79,6 +94,11 @@ void BuildBottomBar(eng::World& world, const Metrics& m, eng::Object* root) {
       eng::UiBox(world, "bottomBar", root, {m.w * 0.5f, m.botBar * 0.5f}, m.w, m.botBar, pal::bar, 0.0f, true);
   const float edge = std::max(1.0f, 2.0f * m.u);
   eng::UiBox(world, "bottomBarEdge", bar->object(), {m.w * 0.5f, m.botBar - edge * 0.5f}, m.w, edge, pal::barEdge);
+  // Progress through the level; a banner, where there is room for one,
+  // covers the bar and this with it.
+  eng::UiText* progress = eng::UiLabel(world, "txtProgress", bar->object(), {m.w * 0.5f, m.botBar * 0.5f}, "",
+                                       m.botBar * 0.40f, pal::muted, true);
+  root->Add<FoundProgress>()->label = progress;
 }
 
 // The cover shown while the board is built.

@@ -59,8 +59,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       if (!value(v)) return false;
       const char* x = std::strchr(v, 'x');
       long long w = 0, h = 0;
-      if (!x || !ToInt(std::string(v, x).c_str(), w) || !ToInt(x + 1, h) || w < 64 || h < 64 || w > 8192 ||
-          h > 8192) {
+      if (!x || !ToInt(std::string(v, x).c_str(), w) || !ToInt(x + 1, h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
         error = "--screen needs WIDTHxHEIGHT in pixels (64 to 8192), not '" + std::string(v) + "'";
         return false;
       }
@@ -85,6 +84,11 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       o.seed = s;
     } else if (a == "--data") {
       if (!value(v)) return false;
+      // An empty name would quietly mean the player's own folder.
+      if (*v == '\0') {
+        error = "--data needs a folder, not an empty name";
+        return false;
+      }
       o.dataDir = v;
     } else if (a == "--assets") {
       if (!value(v)) return false;

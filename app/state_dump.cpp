@@ -1,6 +1,36 @@
 #include "app/state_dump.h"
 
+#include <vector>
+
+#include "engine/object.h"
 #include "engine/world.h"
+
+namespace {
+
+void Rect(eng::JsonWriter& j, const std::array<float, 4>& r) {
+  j.BeginArray();
+  for (float v : r) j.Number(v);
+  j.EndArray();
+}
+
+// What a press can reach now, with what is drawn and what takes the press.
+void DumpButtons(eng::World& world, eng::JsonWriter& j) {
+  static thread_local std::vector<eng::World::ButtonView> buttons;
+  world.ReachableButtons(buttons);
+  j.Key("buttons").BeginArray();
+  for (const auto& b : buttons) {
+    j.BeginObject();
+    j.Key("name").String(b.obj->name());
+    j.Key("rect");
+    Rect(j, b.rect);
+    j.Key("hit");
+    Rect(j, b.hit);
+    j.EndObject();
+  }
+  j.EndArray();
+}
+
+}  // namespace
 
 std::string DumpState(eng::World& world) {
   eng::JsonWriter j;
@@ -25,6 +55,7 @@ std::string DumpState(eng::World& world) {
   j.EndObject();
   DumpBoard(world, j);
   DumpUi(world, j);
+  DumpButtons(world, j);
   DumpAds(world, j);
   j.EndObject();
   return j.str();

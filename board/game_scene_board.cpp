@@ -77,9 +77,10 @@ int GameScene::GetCurrLevel() {
 std::vector<std::string> GameScene::ReadLevelList(const std::string& path) {
   eng::World& w = world();
   std::vector<std::string> entries;
-  const std::optional<std::string> loaded = w.assets().LoadText(path);
+  std::string error;
+  const std::optional<std::string> loaded = w.assets().LoadText(path, &error);
   if (!loaded) {
-    w.log().Error("cannot read level list " + path);
+    w.log().Error("cannot read level list " + path + " (" + error + ")");
     return entries;
   }
   std::string_view text = *loaded;

@@ -8,8 +8,8 @@ int Common::GetInt(const std::string& key) { return eng::World::Current().store(
 
 void Common::SetInt(const std::string& key, int value) {
   auto& store = eng::World::Current().store();
-  store.SetInt(key, value);
-  store.Flush();  // every write is durable when it returns
+  if (!store.SetInt(key, value)) return;  // a key the store cannot hold
+  store.Flush();                          // every write is durable when it returns
 }
 
 int Common::RndInt(int min, int max) { return eng::World::Current().random().Range(min, max); }

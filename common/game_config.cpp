@@ -1,6 +1,9 @@
 #include "common/game_config.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 GameConfig& GameConfig::Get() {
   static GameConfig config;
@@ -43,12 +46,36 @@ std::string GameConfig::String(const std::string& key, const std::string& fallba
   return it == values_.end() ? fallback : it->second;
 }
 
-double GameConfig::Number(const std::string& key, double fallback) const {
+namespace {
+std::string Shown(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+}  // namespace
+
+double GameConfig::Number(const std::string& key, double fallback, double lo, double hi, eng::Log& log) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
+  const std::string& text = it->second;
   char* end = nullptr;
-  const double v = std::strtod(it->second.c_str(), &end);
-  return (end && *end == '\0' && end != it->second.c_str()) ? v : fallback;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() && *end == '\0' && std::isfinite(v) && v >= lo && v <= hi) return v;
+  log.Warn("configuration: " + key + " = " + text + " is not a number from " + Shown(lo) + " to " + Shown(hi) +
+           "; using " + Shown(fallback));
+  return fallback;
+}
+
+std::uint64_t GameConfig::Whole(const std::string& key, std::uint64_t fallback, eng::Log& log) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const std::string& text = it->second;
+  std::uint64_t v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (!text.empty() && ec == std::errc() && p == text.data() + text.size()) return v;
+  log.Warn("configuration: " + key + " = " + text + " is not a whole number from 0 to 18446744073709551615; using " +
+           std::to_string(fallback));
+  return fallback;
 }
 
 bool GameConfig::Flag(const std::string& key, bool fallback) const {

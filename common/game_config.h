@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+
+#include "engine/log.h"
 
 // Configuration values read from the configuration file shipped with the
 // assets (`key = value` lines, `#` comments). Every value has a default in
@@ -13,7 +16,11 @@ class GameConfig {
   bool LoadText(const std::string& text, std::string& error);
   void Set(const std::string& key, const std::string& value) { values_[key] = value; }
   std::string String(const std::string& key, const std::string& fallback) const;
-  double Number(const std::string& key, double fallback) const;
+  // A number from lo to hi. Anything else (not a number, not finite, out of
+  // range) gives the fallback, with a warning line naming the key.
+  double Number(const std::string& key, double fallback, double lo, double hi, eng::Log& log) const;
+  // A whole number that fits 64 bits unsigned; the same for anything else.
+  std::uint64_t Whole(const std::string& key, std::uint64_t fallback, eng::Log& log) const;
   bool Flag(const std::string& key, bool fallback) const;
   void Clear() { values_.clear(); }
 

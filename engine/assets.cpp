@@ -1,7 +1,9 @@
 #include "engine/assets.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/read_file.h"
 
 namespace eng {
 
@@ -18,29 +20,64 @@ bool SafeRelative(const std::string& p) {
   }
   return true;
 }
+
+// The path with every link resolved; empty when it does not exist.
+std::string RealPath(const std::string& p) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(p.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
 }  // namespace
 
 std::string Assets::TextPath(const std::string& path) const { return root_ + "/" + path + ".txt"; }
 
 std::string Assets::FilePath(const std::string& path) const { return fileRoot_ + "/" + path; }
 
-std::optional<std::string> Assets::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+std::optional<std::string> Assets::ReadFile(const std::string& path, std::string* error) {
+  FileRead r = ReadRegularFile(path);
+  if (!r.ok) {
+    if (error) *error = r.error;
+    return std::nullopt;
+  }
+  return std::move(r.text);
 }
 
-std::optional<std::string> Assets::LoadText(const std::string& path) const {
-  if (!SafeRelative(path)) return std::nullopt;
-  return Read(TextPath(path));
+std::optional<std::string> Assets::Read(const std::string& path, std::string* error) const {
+  if (!reader_) return ReadFile(path, error);
+  std::optional<std::string> text = reader_(path);
+  if (!text && error) *error = "cannot be read";
+  return text;
 }
 
-std::optional<std::string> Assets::LoadFile(const std::string& path) const {
-  if (!SafeRelative(path)) return std::nullopt;
-  return Read(FilePath(path));
+std::optional<std::string> Assets::LoadText(const std::string& path, std::string* error) const {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!SafeRelative(path)) return fail("'" + path + "' is not a path inside the assets");
+  const std::string file = TextPath(path);
+  // Where assets are not files, the front end's reader keeps them in its bundle.
+  if (reader_) {
+    std::string why;
+    std::optional<std::string> text = Read(file, &why);
+    if (!text) return fail(file + ": " + why);
+    return text;
+  }
+  const std::string real = RealPath(file);
+  if (real.empty()) return fail(file + ": no such file");
+  const std::string root = RealPath(root_);
+  if (root.empty() || real.compare(0, root.size() + 1, root + "/") != 0)
+    return fail(file + ": leads out of the assets folder (to " + real + ")");
+  FileRead r = ReadRegularFile(real);
+  if (!r.ok) return fail(file + ": " + r.error);
+  return std::move(r.text);
+}
+
+std::optional<std::string> Assets::LoadFile(const std::string& path, std::string* error) const {
+  if (!SafeRelative(path)) {
+    if (error) *error = "'" + path + "' is not a path inside the assets";
+    return std::nullopt;
+  }
+  return Read(FilePath(path), error);
 }
 
 }  // namespace eng

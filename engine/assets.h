@@ -6,7 +6,9 @@
 namespace eng {
 
 // Text assets by path under a root folder: "Data/lst_3" reads
-// ROOT/Data/lst_3.txt. Paths that try to leave the root are refused.
+// ROOT/Data/lst_3.txt. Paths that try to leave the root are refused, also
+// through a link that points out of it; only regular files of a sane size
+// are read.
 // Binary assets (fonts, sounds) may live under a root of their own, so that
 // a run can swap the level files and keep the shipped look and sound.
 // The bytes come through a reader that the front end chooses: plain files on
@@ -20,19 +22,22 @@ class Assets {
   Assets(std::string root, std::string fileRoot) : root_(std::move(root)), fileRoot_(std::move(fileRoot)) {}
   void SetReader(Reader reader) { reader_ = std::move(reader); }
 
-  std::optional<std::string> LoadText(const std::string& path) const;
+  // The text, or nothing with `error` (when given) saying what is wrong,
+  // the full file path included.
+  std::optional<std::string> LoadText(const std::string& path, std::string* error = nullptr) const;
   // A binary asset's bytes, given with its extension ("config.ini").
-  std::optional<std::string> LoadFile(const std::string& path) const;
+  std::optional<std::string> LoadFile(const std::string& path, std::string* error = nullptr) const;
   // Full file path of a text asset (for messages).
   std::string TextPath(const std::string& path) const;
   // Full path of a binary asset (fonts, sounds), given with its extension.
   std::string FilePath(const std::string& path) const;
   const std::string& root() const { return root_; }
 
-  static std::optional<std::string> ReadFile(const std::string& path);
+  // A whole regular file of a sane size; `error` (when given) says what is wrong.
+  static std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr);
 
  private:
-  std::optional<std::string> Read(const std::string& path) const { return reader_ ? reader_(path) : ReadFile(path); }
+  std::optional<std::string> Read(const std::string& path, std::string* error) const;
   std::string root_;
   std::string fileRoot_;
   Reader reader_;

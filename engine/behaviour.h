@@ -12,6 +12,8 @@ class World;
 //    or when it is first active;
 //  - Start once, before the first Update, the first frame the object is active;
 //  - Update every frame while the object is active;
+//  - LateUpdate every frame while the object is active, after the timed
+//    sequences, so what it shows is what the frame ended with;
 //  - OnPointerDown / OnPointerEnter when the primary pointer is pressed in, or
 //    moves into, the object's HitArea (never while it is over the interface);
 //  - OnDestroy when the object goes away.
@@ -21,6 +23,7 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void Start() {}
   virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnPointerDown() {}
   virtual void OnPointerEnter() {}
   virtual void OnDestroy() {}

@@ -53,17 +53,31 @@ struct LineSegment : Component {
   float endWidth = 0.1f;
   int order = 0;
   bool roundCaps = true;
+  // An edge drawn around the line, this fraction of its width on each side
+  // (0: none), just under every line of the same order: light around a dark
+  // line, dark around a bright one, so the line stands out from whatever is
+  // beneath and lines side by side stay apart.
+  float edge = 0.0f;
   void SetPosition(int k, Vec2 p) {
     if (k >= 0 && k < 2) points[static_cast<std::size_t>(k)] = p;
   }
 };
 
+// How much of a hit area a moving pointer must reach to count as entering it.
+enum class EntryShape { Whole, Circle, Diamond };
+
 // The area (w x h sprite pixels, centred, scaled) that receives the pointer.
+// A press anywhere in it counts. A moving pointer enters it only inside the
+// entry shape around its centre (`entrySize`: the circle's radius or the
+// diamond's half-diagonal, sprite pixels), so that a finger crossing the
+// corner of a tight grid does not pick up the side neighbour.
 struct HitArea : Component {
   static constexpr ComponentKind kKind = ComponentKind::HitArea;
   HitArea() : Component(ComponentKind::HitArea) {}
   float width = 100.0f;
   float height = 100.0f;
+  EntryShape entry = EntryShape::Whole;
+  float entrySize = 0.0f;
 };
 
 // ---- interface components (positions in screen pixels, y up) ----

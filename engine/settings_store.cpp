@@ -37,10 +37,17 @@ bool SettingsStore::Commit(const std::vector<std::pair<std::string, int>>& value
   for (const auto& kv : values)
     if (!IsValidKey(kv.first)) return false;
   for (const auto& [k, v] : values) values_[k] = v;
-  return Save();
+  return Flush();
 }
 
-bool SettingsStore::Flush() { return Save(); }
+bool SettingsStore::Flush() {
+  if (batchDepth_ > 0) {
+    flushDue_ = true;
+    return true;
+  }
+  flushDue_ = false;
+  return Save();
+}
 
 bool SettingsStore::Parse(const std::string& text, std::map<std::string, int>& out) {
   out.clear();
@@ -101,7 +108,7 @@ void SettingsStore::Load() {
     log_.Error(problem + "; could not set it aside (" + error + "), so this run saves nothing");
     return;
   }
-  log_.Error(problem + "; the old one is set aside as " + where);
+  log_.Error(problem + "; kept it aside as " + where);
   Save();
 }
 

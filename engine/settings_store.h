@@ -36,6 +36,22 @@ class SettingsStore {
   // a failed write (the values stay set in memory).
   bool Commit(const std::vector<std::pair<std::string, int>>& values);
 
+  // While a batch is alive, Flush only notes that a write is due; the end
+  // of the outermost batch writes once, so that every value set inside it
+  // reaches the disk together or not at all.
+  class Batch {
+   public:
+    explicit Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
+    ~Batch() {
+      if (--store_.batchDepth_ == 0 && store_.flushDue_) store_.Flush();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
+
   // False when the stored text could neither be read nor set aside: this run
   // keeps its progress in memory only.
   bool writable() const { return writable_; }
@@ -58,6 +74,8 @@ class SettingsStore {
   Log& log_;
   std::map<std::string, int> values_;
   bool writable_ = true;
+  int batchDepth_ = 0;
+  bool flushDue_ = false;
 };
 
 }  // namespace eng

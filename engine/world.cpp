@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/hit_entry.h"
+
 namespace eng {
 
 namespace {
@@ -12,6 +14,15 @@ bool IsInSubtree(const Object* o, const Object* root) {
   for (; o; o = o->parent())
     if (o == root) return true;
   return false;
+}
+
+// The edge of a line: a light halo round a dark colour, a deep shade of a
+// bright one.
+Color EdgeColor(Color c) {
+  const float lum = (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f;
+  if (lum < 0.35f) return {228, 236, 250, c.a};
+  auto deep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.34f); };
+  return {deep(c.r), deep(c.g), deep(c.b), c.a};
 }
 
 bool Inside(Vec2 p, Vec2 c, float w, float h) {
@@ -168,10 +179,60 @@ Object* World::UiObjectAt(Vec2 p) const {
   ForEachUiInOrder([&](const Object* o, int) {
     const UiRect* r = o->uiRect();
     if (!r || !r->blocksPointer) return;
-    const Vec2 s = o->lossyScale();
-    if (Inside(p, o->position(), r->width * s.x, r->height * s.y)) top = const_cast<Object*>(o);
+    const std::array<float, 4> q = PressRect(o);
+    if (p.x >= q[0] && p.x <= q[0] + q[2] && p.y >= q[1] && p.y <= q[1] + q[3]) top = const_cast<Object*>(o);
   });
   return top;
+}
+
+std::array<float, 4> World::PressRect(const Object* o) const {
+  const UiRect* r = o->uiRect();
+  if (!r) return {};
+  const Vec2 s = o->lossyScale();
+  const Vec2 c = o->position();
+  const float w = r->width * s.x;
+  const float h = r->height * s.y;
+  if (!o->button() || (w >= minTouchSize_ && h >= minTouchSize_)) return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  // Small buttons take presses from around their art as well; the grown
+  // area is moved in from the screen's edges rather than cut by them.
+  const float gw = std::max(w, minTouchSize_);
+  const float gh = std::max(h, minTouchSize_);
+  const float sw = static_cast<float>(screen_.width);
+  const float sh = static_cast<float>(screen_.height);
+  auto inward = [](float centre, float art, float grown, float screen) {
+    float lo = centre - grown * 0.5f;
+    if (lo + grown > screen) lo = screen - grown;
+    if (lo < 0.0f) lo = 0.0f;
+    // Never so far that the art itself sticks out of the area.
+    lo = std::min(lo, centre - art * 0.5f);
+    return std::max(lo, centre + art * 0.5f - grown);
+  };
+  return {inward(c.x, w, gw, sw), inward(c.y, h, gh, sh), gw, gh};
+}
+
+void World::ReachableButtons(std::vector<ButtonView>& out) const {
+  out.clear();
+  ForEachUiInOrder([&](const Object* o, int) {
+    const UiRect* r = o->uiRect();
+    const Button* b = o->button();
+    if (!r || !b || !b->interactable) return;
+    const Vec2 s = o->lossyScale();
+    const Vec2 c = o->position();
+    const Vec2 drawn{r->width * s.x, r->height * s.y};
+    out.push_back(
+        {const_cast<Object*>(o), {c.x - drawn.x * 0.5f, c.y - drawn.y * 0.5f, drawn.x, drawn.y}, PressRect(o)});
+  });
+  // A press at a button's centre must reach it: buttons under a panel's
+  // backdrop, or covered by another button, are left out.
+  out.erase(std::remove_if(out.begin(), out.end(),
+                           [&](const ButtonView& v) {
+                             Object* under = UiObjectAt(v.obj->position());
+                             for (; under; under = under->parent())
+                               if (under->button()) break;
+                             return under != v.obj;
+                           }),
+            out.end());
+  std::reverse(out.begin(), out.end());
 }
 
 Object* World::HitObjectAt(Vec2 screenPt) const {
@@ -192,6 +253,46 @@ Object* World::HitObjectAt(Vec2 screenPt) const {
     }
   }
   return best;
+}
+
+void World::RouteMove(Vec2 fromScreen, Vec2 toScreen) {
+  const Vec2 a = camera_.ScreenToWorld(fromScreen);
+  const Vec2 b = camera_.ScreenToWorld(toScreen);
+  crossings_.clear();
+  bool endInArea = false;
+  for (const auto& up : objects_) {
+    Object* o = up.get();
+    const HitArea* h = o->hitArea();
+    if (!h || !o->activeInHierarchy()) continue;
+    // Into the area's own sprite pixels.
+    const Vec2 s = o->lossyScale();
+    if (s.x == 0.0f || s.y == 0.0f) continue;
+    const Vec2 c = o->position();
+    const Vec2 la{(a.x - c.x) * 100.0f / s.x, (a.y - c.y) * 100.0f / s.y};
+    const Vec2 lb{(b.x - c.x) * 100.0f / s.x, (b.y - c.y) * 100.0f / s.y};
+    if (InsideHitArea(*h, lb)) endInArea = true;
+    float t = 0.0f;
+    if (!FirstEntry(*h, la, lb, t)) continue;
+    const Sprite* sp = o->sprite();
+    crossings_.push_back({t, sp ? sp->order : 0, o});
+  }
+  // In the order the pointer reaches them; where two are reached at once,
+  // the topmost (as for a press).
+  std::sort(crossings_.begin(), crossings_.end(),
+            [](const Crossing& x, const Crossing& y) { return x.t != y.t ? x.t < y.t : x.order > y.order; });
+  for (std::size_t k = 0; k < crossings_.size(); ++k) {
+    const Crossing& x = crossings_[k];
+    if (k > 0 && crossings_[k - 1].t == x.t) continue;
+    if (x.obj == hover_ || x.obj->destroyed_ || !x.obj->activeInHierarchy()) continue;
+    const Vec2 at = fromScreen + (toScreen - fromScreen) * x.t;
+    if (UiObjectAt(at)) continue;
+    hover_ = x.obj;
+    for (Behaviour* bh : x.obj->behaviours())
+      if (bh->awoken_) bh->OnPointerEnter();
+  }
+  // Off every area: coming back counts as entering again. Between entry
+  // shapes the last area entered stays the one the pointer is on.
+  if (!endInArea) hover_ = nullptr;
 }
 
 Object* World::FindActiveButton(const std::string& name) const {
@@ -222,6 +323,7 @@ void World::HandleEvents() {
       laterEvents_.assign(events_.begin() + static_cast<std::ptrdiff_t>(k), events_.end());
       break;
     }
+    const Vec2 from = input_.position;
     input_.position = e.pos;
     Object* ui = UiObjectAt(e.pos);
     input_.overUi = ui != nullptr;
@@ -245,17 +347,10 @@ void World::HandleEvents() {
         break;
       }
       case PointerEvent::Type::Move: {
-        if (ui) {
-          hover_ = nullptr;
-          break;
-        }
-        Object* hit = HitObjectAt(e.pos);
-        if (hit != hover_) {
-          hover_ = hit;
-          if (hit)
-            for (Behaviour* bh : hit->behaviours())
-              if (bh->awoken_) bh->OnPointerEnter();
-        }
+        // A held pointer is followed along the whole way from its last
+        // sample, so a fast drag does not skip the areas in between.
+        RouteMove(input_.held ? from : e.pos, e.pos);
+        if (ui) hover_ = nullptr;
         break;
       }
       case PointerEvent::Type::Up: {
@@ -294,6 +389,17 @@ void World::RunBehaviours() {
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->Update();
+  }
+}
+
+void World::RunLateUpdates() {
+  const std::size_t n = behaviours_.size();
+  for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
+    Behaviour* b = behaviours_[k];
+    if (!b || !b->started_) continue;
+    Object* o = b->object();
+    if (o->destroyed_ || !o->activeInHierarchy()) continue;
+    b->LateUpdate();
   }
 }
 
@@ -380,6 +486,7 @@ void World::Frame(double dt) {
   HandleEvents();
   RunBehaviours();
   RunSequences();
+  RunLateUpdates();
   CollectGarbage();
   if (loadRequested_) {
     loadRequested_ = false;
@@ -420,7 +527,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = sp->color;
         d.color2 = sp->outline;
         d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
-        world.push_back({sp->order, seq++, d});
+        world.push_back({sp->order * 2, seq++, d});
       } else if (kind == ComponentKind::WorldText) {
         const auto* t = static_cast<const WorldText*>(comp.get());
         if (t->text.empty()) continue;
@@ -430,7 +537,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.size = t->size / 100.0f * s.y * ppu;
         d.bold = t->bold;
         d.color = t->color;
-        world.push_back({t->order, seq++, d});
+        world.push_back({t->order * 2, seq++, d});
       } else if (kind == ComponentKind::LineSegment) {
         const auto* l = static_cast<const LineSegment*>(comp.get());
         if (l->pointCount < 2) continue;
@@ -442,7 +549,15 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = l->startColor;
         d.color2 = l->endColor;
         d.roundCaps = l->roundCaps;
-        world.push_back({l->order, seq++, d});
+        if (l->edge > 0.0f) {
+          DrawItem e = d;
+          e.wa = d.wa * (1.0f + 2.0f * l->edge);
+          e.wb = d.wb * (1.0f + 2.0f * l->edge);
+          e.color = EdgeColor(d.color);
+          e.color2 = EdgeColor(d.color2);
+          world.push_back({l->order * 2 - 1, seq++, e});
+        }
+        world.push_back({l->order * 2, seq++, d});
       }
     }
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,7 +28,8 @@ namespace eng {
 //     unless the pointer is over the interface;
 //  3. start steps of newly active behaviours, then every active behaviour's
 //     Update, in creation order;
-//  4. timed sequences whose wait has elapsed act;
+//  4. timed sequences whose wait has elapsed act, then every active
+//     behaviour's LateUpdate;
 //  5. destroyed objects go away; a requested scene load happens.
 // Drawing (BuildDrawList) is the front end's call after the frame.
 class World {
@@ -95,12 +97,35 @@ class World {
   void PushPointer(PointerEvent e) { events_.push_back(e); }
   // The topmost active interface rect under a screen point (or null).
   Object* UiObjectAt(Vec2 screen) const;
+  // Every button's press area is at least this many pixels wide and high,
+  // centred on what is drawn (a finger needs more room than small art).
+  void SetMinTouchSize(float px) { minTouchSize_ = px; }
+  float minTouchSize() const { return minTouchSize_; }
+  // The screen rect (x, y of the bottom-left corner, w, h) that takes presses
+  // for an interface object: its rect, for a button grown to the minimum
+  // touch size and kept on screen.
+  std::array<float, 4> PressRect(const Object* o) const;
+  // A button a press can reach now: what is drawn and what takes the press,
+  // as screen rects (x, y of the bottom-left corner, w, h).
+  struct ButtonView {
+    Object* obj;
+    std::array<float, 4> rect;
+    std::array<float, 4> hit;
+  };
+  // Every active button a press at its centre would reach, topmost first.
+  void ReachableButtons(std::vector<ButtonView>& out) const;
   // The object whose hit area lies under a screen point, topmost first.
   Object* HitObjectAt(Vec2 screen) const;
   // Screen-space centre of an interface object.
   Vec2 UiScreenPosition(const Object* o) const { return o->position(); }
   // Active button whose object has this name, topmost first.
   Object* FindActiveButton(const std::string& name) const;
+
+  // ---- the platform's back key ----
+  // The game decides what Back does; it returns false when nothing is left
+  // to go back from, and the front end then quits.
+  void SetBackHandler(std::function<bool()> handler) { backHandler_ = std::move(handler); }
+  bool Back() { return backHandler_ ? backHandler_() : false; }
 
   // ---- frame ----
   void Frame(double dt);
@@ -116,8 +141,12 @@ class World {
 
  private:
   void HandleEvents();
+  // A move of the pointer from one sample to the next: every hit area whose
+  // entry shape the segment reaches is entered, in the order reached.
+  void RouteMove(Vec2 fromScreen, Vec2 toScreen);
   void RunBehaviours();
   void RunSequences();
+  void RunLateUpdates();
   void CollectGarbage();
   void DestroyNow(Object* obj);
   void DoLoad(const std::string& name);
@@ -162,6 +191,14 @@ class World {
   // Scratch of the rebuild, kept so that it does not allocate.
   mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
   mutable std::vector<const Object*> uiStack_;
+  struct Crossing {
+    float t;
+    int order;
+    Object* obj;
+  };
+  std::vector<Crossing> crossings_;  // scratch of RouteMove, kept between frames
+  float minTouchSize_ = 0.0f;
+  std::function<bool()> backHandler_;
   Object* pressedButton_ = nullptr;
   Object* hover_ = nullptr;
   bool anyDestroyed_ = false;

@@ -1,5 +1,7 @@
 #include "ui/hint_panel.h"
 
+#include <climits>
+
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
@@ -27,7 +29,12 @@ void HintPanel::CloseAfter(float _w) {
 }
 
 void HintPanel::ConfirmAfter(float _w) {
-  StartSequence(_w, [this] {
+  // One confirm per OK at a time: a second tap within the wait would ask for
+  // a second video (the panel stays up for a video) and pay twice.
+  if (!confirmWaiting_.expired()) return;
+  auto token = std::make_shared<int>(0);
+  confirmWaiting_ = token;
+  StartSequence(_w, [this, token] {
     if (type == static_cast<int>(HintPanelType::MoreCoin)) {
       // The panel stays up until a reward arrives or the player closes it.
       Common::CallReward();
@@ -36,7 +43,11 @@ void HintPanel::ConfirmAfter(float _w) {
         GameScene::Inst->SetTouchAllowedState(true);
         GameScene::Inst->ShowHint();
       }
-      Common::SetInt(Common::KEY_TOTAL_COIN, Common::GetInt(Common::KEY_TOTAL_COIN) - Common::COIN_PER_HINT);
+      const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
+      // The price was checked when the panel opened; a balance changed since
+      // then must still not wrap.
+      Common::SetInt(Common::KEY_TOTAL_COIN,
+                     coins < INT_MIN + Common::COIN_PER_HINT ? INT_MIN : coins - Common::COIN_PER_HINT);
       object()->SetActive(false);
     }
   });

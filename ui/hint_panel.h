@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/behaviour.h"
 #include "engine/components.h"
 
@@ -20,4 +22,7 @@ class HintPanel : public eng::Behaviour {
  private:
   void CloseAfter(float _w);
   void ConfirmAfter(float _w);
+  // Alive while a confirm step waits: the token lives in that step, so it
+  // goes when the step acts or ends with the panel.
+  std::weak_ptr<int> confirmWaiting_;
 };

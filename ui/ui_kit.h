@@ -27,9 +27,10 @@ inline constexpr eng::Color text{255, 255, 255, 255};
 inline constexpr eng::Color muted{156, 170, 198, 255};
 inline constexpr eng::Color gold{255, 196, 58, 255};
 inline constexpr eng::Color goldDeep{214, 146, 24, 255};
-inline constexpr eng::Color green{46, 184, 106, 255};
-inline constexpr eng::Color blue{56, 128, 222, 255};
-inline constexpr eng::Color red{214, 80, 80, 255};
+// Button faces, deep enough for white labels to read at 4.5:1 or better.
+inline constexpr eng::Color green{24, 130, 72, 255};
+inline constexpr eng::Color blue{40, 100, 190, 255};
+inline constexpr eng::Color red{186, 56, 56, 255};
 inline constexpr eng::Color slate{66, 80, 112, 255};
 inline constexpr eng::Color cell{44, 56, 86, 255};
 inline constexpr eng::Color trail{255, 54, 0, 255};

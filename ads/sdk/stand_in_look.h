@@ -20,7 +20,7 @@ inline constexpr eng::Color kMutedInk{110, 116, 130, 255};
 inline constexpr eng::Color kVideo{24, 28, 36, 255};
 inline constexpr eng::Color kBarBack{70, 76, 90, 255};
 inline constexpr eng::Color kBarFill{255, 196, 58, 255};
-inline constexpr eng::Color kButton{56, 128, 222, 255};
+inline constexpr eng::Color kButton{40, 100, 190, 255};  // deep enough for white labels at 4.5:1
 inline constexpr eng::Color kWhite{255, 255, 255, 255};
 inline constexpr eng::Color kBannerBack{236, 238, 244, 255};
 

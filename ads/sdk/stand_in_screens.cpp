@@ -49,7 +49,11 @@ StandInHost::Screen& StandInHost::Push(Showing kind, std::shared_ptr<network_b::
         LabelButton(w, "btnAdClose", s.root, {c.x, c.y - ch * 0.38f}, 260.0f * u, 84.0f * u, "Close", 36.0f * u);
     close->AddListener([this, id] { CloseOnScreen(id); });
   } else {
-    const float vw = sw * 0.92f, vh = vw * 9.0f / 16.0f;
+    // The picture, its bar and the button below it must all fit the screen:
+    // the width gives the size on a phone, the height on a wide screen.
+    const float room = sh - 244.0f * u - 24.0f * u;
+    const float vh = std::min(sw * 0.92f * 9.0f / 16.0f, std::max(room, 0.0f));
+    const float vw = vh * 16.0f / 9.0f;
     eng::UiBox(w, "adVideo", s.root, {c.x, c.y + 60.0f * u}, vw, vh, kVideo, 12.0f * u, true);
     const bool test = kind == Showing::RewardA && a.testMode;
     eng::UiLabel(w, "adText", s.root, {c.x, c.y + 60.0f * u + vh * 0.12f},

@@ -25,6 +25,8 @@ class ShotWriter {
 // What the interactive loop needs beyond the world.
 struct RunOptions {
   std::string title = "Number Trail";
+  // The window's icon (an empty list: the system's own); a page has its own.
+  DrawList icon;
   std::function<void(char key)> onDebugKey;  // null unless debugging
   // The script driver's hooks, for front ends that take scripts on the
   // running game (the page's numtrail.script); `shot` is not among them.

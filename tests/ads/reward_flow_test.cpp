@@ -2,6 +2,7 @@
 // and what failed, skipped, late and repeated reports do.
 #include <climits>
 
+#include "engine/memory_store_backend.h"
 #include "tests/ads/ads_world.h"
 
 namespace {
@@ -135,6 +136,112 @@ TEST(RewardGrant, CountsFromAStoredCount) {
   w.Frames(1);
   EXPECT_EQ(w.Rewards(), 42);
   EXPECT_EQ(w.Coins(), 407);
+}
+
+// Presses OK on the open more-coins panel as a player does.
+bool ClickOK(AdsWorld& w) {
+  eng::Object* b = w->FindActiveButton("btnOK");
+  if (!b) return false;
+  w.Down(b->position().x, b->position().y);
+  w.Up();
+  return true;
+}
+
+// Whatever rewarded video is on screen ends with its grant.
+void FinishVideo(AdsWorld& w) {
+  if (w.Shows(Showing::RewardA)) w.Ads("A finish finished");
+  if (w.Shows(Showing::RewardB)) {
+    w.Ads("B reward earned 10 coins");
+    w.Ads("B reward closed");
+  }
+  w.Frames(1);
+}
+
+TEST(RewardGrant, ADoubleTapOnOkPlaysOneVideoAndPaysOnce) {
+  for (std::uint64_t seed : {1, 2, 3, 4}) {  // both draws of the source
+    SCOPED_TRACE(seed);
+    AdsWorld w(1080, 2340, 420.0f, seed);
+    w.Game();
+    w.InitB();
+    ArmBoth(w);
+    w.OpenMoreCoin();
+    ASSERT_TRUE(ClickOK(w));
+    ASSERT_TRUE(ClickOK(w));  // two frames later, inside the 0.1 s wait
+    w.Frames(12);
+    ASSERT_TRUE(w.Showing());
+    FinishVideo(w);
+    EXPECT_FALSE(w.Showing()) << "a second video was stacked under the first";
+    FinishVideo(w);
+    EXPECT_EQ(w.Rewards(), 1);
+    EXPECT_EQ(w.Coins(), 400);
+  }
+}
+
+TEST(RewardGrant, OkWorksAgainOnceTheFirstConfirmIsOver) {
+  AdsWorld w;
+  w.Game();
+  w.OpenMoreCoin();
+  ASSERT_TRUE(ClickOK(w));
+  w.Frames(12);
+  EXPECT_TRUE(AdsWorld::Has(w.Lines(), "INFO: No RewardAds available."));
+  w.Ads("A ready on");
+  ASSERT_TRUE(ClickOK(w));
+  w.Frames(12);
+  EXPECT_TRUE(w.Shows(Showing::RewardA));
+  // Hidden while its confirm waits (as a grant hides it): that confirm never
+  // acts, and the next opening starts afresh.
+  w.Ads("A finish skipped");
+  w.Frames(1);
+  w.Ads("A ready on");
+  ASSERT_TRUE(ClickOK(w));
+  GameFace::Inst->canvasHint->SetActive(false);
+  w.Frames(12);
+  EXPECT_FALSE(w.Showing());
+  w.OpenMoreCoin();
+  ASSERT_TRUE(ClickOK(w));
+  w.Frames(12);
+  EXPECT_TRUE(w.Shows(Showing::RewardA));
+}
+
+TEST(RewardGrant, TheCountAndTheCoinsReachTheDiskInOneCommit) {
+  // Every text the store hands to the disk: a kill may land after any one.
+  for (const bool onBoard : {true, false}) {
+    SCOPED_TRACE(onBoard ? "on the board" : "after the board");
+    AdsWorld w;
+    if (onBoard) w.Game();
+    Common::SetInt(Common::KEY_REWARD_COUNT, 5);
+    Common::SetInt(Common::KEY_TOTAL_COIN, 100);
+    auto& disk = static_cast<eng::MemoryStoreBackend&>(w.store.backend());
+    disk.saves.clear();
+    w.Ads("A ready on");
+    Common::CallReward();
+    w.Ads("A finish finished");
+    w.Frames(1);
+    EXPECT_EQ(disk.saves, std::vector<std::string>{"REWARD_COUNT=6\nTOTAL_COIN=500\n"});
+
+    // A write that fails leaves both as they were on the disk.
+    disk.onSave = [](const std::string&, std::string& e) {
+      e = "injected fault";
+      return false;
+    };
+    w.Ads("A ready on");
+    Common::CallReward();
+    w.Ads("A finish finished");
+    w.Frames(1);
+    EXPECT_EQ(*disk.text(), "REWARD_COUNT=6\nTOTAL_COIN=500\n");
+  }
+}
+
+TEST(RewardGrant, TheCountStopsAtTheTopOfItsRange) {
+  AdsWorld w;
+  Common::SetInt(Common::KEY_REWARD_COUNT, INT_MAX - 1);
+  for (int k = 0; k < 3; ++k) {
+    w.Ads("A ready on");
+    Common::CallReward();
+    w.Ads("A finish finished");
+    w.Frames(1);
+  }
+  EXPECT_EQ(w.Rewards(), INT_MAX);
 }
 
 TEST(RewardGrant, FailedSkippedAndClosedVideosGrantNothing) {

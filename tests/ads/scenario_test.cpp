@@ -2,6 +2,7 @@
 // the stand-in services would play them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,28 @@ TEST(AdScripts, TwoGrantsFromBothSources) {
   EXPECT_EQ(Store(r.dumps[3], "TOTAL_COIN"), 800);
   EXPECT_EQ(Store(r.dumps[3], "REWARD_COUNT"), 2);
   EXPECT_TRUE(r.dumps[3]["ads"]["showing"].is_null());
+}
+
+TEST(AdScripts, ADoubleTapInTheWindowedModePaysOnce) {
+  // The stand-ins as in the window (timed loads, videos that play and end by
+  // themselves), with sure fills and reports raised inline so the run is
+  // the same every time.
+  const std::string config = MakeTempDir() + "/config.ini";
+  std::ofstream(config) << "standin_a_fill_rate = 1\nstandin_b_fill_rate = 1\nstandin_a_show_fail_rate = 0\n"
+                           "standin_b_show_fail_rate = 0\nstandin_video_seconds = 1\n";
+  const std::string script =
+      "ads auto\nads thread off\n" + kToBoard +
+      "wait 6\ncall GameFace.MoreCoinRequest\nwait 0.2\ndump\nclick btnOK\nclick btnOK\nwait 3\ndump\n";
+  for (const char* seed : {"1", "2", "3", "4"}) {  // both draws of the source
+    SCOPED_TRACE(seed);
+    const ScriptRun r = RunNumtrail(script, {"--seed", seed, "--config", config});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_TRUE(r.dumps[0]["ads"]["rewardA"]["ready"].get<bool>());
+    EXPECT_TRUE(r.dumps[0]["ads"]["rewardB"]["loaded"].get<bool>());
+    EXPECT_EQ(Store(r.dumps[1], "REWARD_COUNT"), 1);
+    EXPECT_EQ(Store(r.dumps[1], "TOTAL_COIN"), 400);
+  }
 }
 
 TEST(AdScripts, SkippedAndFailedVideos) {

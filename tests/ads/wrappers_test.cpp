@@ -364,6 +364,45 @@ TEST(AdConfig, IdentifiersComeFromTheConfiguration) {
   EXPECT_TRUE(RewardAds::Inst->IsRewardAvailable());
 }
 
+TEST(AdConfig, NumbersOutOfRangeAreReportedAndGiveTheDefault) {
+  struct Case {
+    const char* key;
+    const char* value;
+    double adsim::Settings::*field;  // null: the seed
+  };
+  const adsim::Settings defaults;
+  const Case cases[] = {
+      {"standin_seed", "1e300", nullptr},
+      {"standin_seed", "inf", nullptr},
+      {"standin_seed", "1.8e19", nullptr},
+      {"standin_seed", "-1", nullptr},
+      {"standin_seed", "18446744073709551616", nullptr},
+      {"standin_a_fill_rate", "nan", &adsim::Settings::aFillRate},
+      {"standin_b_show_fail_rate", "1.5", &adsim::Settings::bShowFailRate},
+      {"standin_video_seconds", "inf", &adsim::Settings::videoSeconds},
+      {"standin_a_load_seconds", "-3", &adsim::Settings::aLoadSeconds},
+      {"standin_retry_seconds", "0.1", &adsim::Settings::retrySeconds},
+      {"standin_b_reward_amount", "1e300", &adsim::Settings::rewardAmount},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    ConfigOverride config({{c.key, c.value}});
+    AdsWorld w;
+    const adsim::Settings& s = w.host().settings;
+    if (c.field)
+      EXPECT_EQ(s.*c.field, defaults.*c.field);
+    else
+      EXPECT_EQ(s.seed, defaults.seed);
+    const auto lines = w.Lines();
+    const std::string start = std::string("WARN: configuration: ") + c.key + " = " + c.value + " is not a ";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }));
+  }
+  ConfigOverride fine({{"standin_seed", "18446744073709551615"}, {"standin_a_fill_rate", "0.25"}});
+  AdsWorld w;
+  EXPECT_EQ(w.host().settings.seed, 18446744073709551615ull);
+  EXPECT_EQ(w.host().settings.aFillRate, 0.25);
+}
+
 TEST(AdConfig, TheShippedFileHoldsTheBuiltInValues) {
   std::ifstream in(std::string(NUMTRAIL_SOURCE_DIR) + "/assets/config.ini");
   ASSERT_TRUE(in);

@@ -1,5 +1,6 @@
 // The numtrail binary as a user and the outside checks meet it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/file_store_backend.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +87,56 @@ TEST(Store, ValuesPersistAcrossRunsAndADamagedStoreIsReported) {
   ASSERT_EQ(third.dumps.size(), 2u);
   EXPECT_TRUE(third.dumps[0]["store"].empty());
   EXPECT_EQ(third.dumps[1]["store"]["TOTAL_COIN"], 5);
+}
+
+TEST(Cli, FilesThatAreNoScriptAndAnEmptyDataFolderExitTwo) {
+  const std::string dir = MakeTempDir();
+  fs::create_directory(dir + "/folder");
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  struct Case {
+    std::string args, says;
+  };
+  const Case cases[] = {
+      {"--headless --script " + dir + "/folder --data " + dir + "/d",
+       "script:0: cannot read " + dir + "/folder: a folder"},
+      {"--headless --script " + dir + "/pipe --data " + dir + "/d", "script:0: cannot read " + dir + "/pipe: a pipe"},
+      {"--headless --script " + dir + "/none --data " + dir + "/d", "script:0: cannot read " + dir + "/none: No such"},
+      {"--headless --script - --data ''", "--data needs a folder, not an empty name"},
+  };
+  for (const Case& c : cases) {
+    const Exec e = RunCommand(c.args + " </dev/null");  // a pipe must not be waited on
+    EXPECT_EQ(e.code, 2) << c.args;
+    EXPECT_NE(e.out.find(c.says), std::string::npos) << e.out;
+  }
+}
+
+TEST(Cli, AConfigurationThatIsNoFileIsOneLineAndTheDefaults) {
+  const std::string dir = MakeTempDir();
+  ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  fs::create_directory(dir + "/folder");
+  for (const std::string& name : {std::string("pipe"), std::string("folder")}) {
+    const ScriptRun r = RunNumtrail("dump\n", {"--config", dir + "/" + name});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(r.ErrHas("ERROR: cannot read the configuration file " + dir + "/" + name + " (a " +
+                         (name == "pipe" ? "pipe" : "folder") + ", not a file); using the built-in defaults"))
+        << r.err;
+  }
+}
+
+TEST(Store, OneGameAtATimePerDataFolder) {
+  const std::string data = MakeTempDir();
+  {
+    eng::FileStoreBackend running(data + "/progress.store");  // another game, as far as the binary can tell
+    std::string error;
+    ASSERT_TRUE(running.Lock(error)) << error;
+    const ScriptRun second = RunNumtrail("store TOTAL_COIN 1\n", {"--data", data});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.ErrHas("ERROR: the data folder " + data + " is in use by another running game; quitting"))
+        << second.err;
+    EXPECT_FALSE(fs::exists(data + "/progress.store"));
+  }
+  const ScriptRun after = RunNumtrail("store TOTAL_COIN 1\n", {"--data", data});
+  EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
 TEST(Shot, WritesAPngOfTheFrame) {

@@ -117,6 +117,12 @@ inline int Count(const std::vector<std::string>& lines, const std::string& line)
   return n;
 }
 
+inline int CountStarting(const std::vector<std::string>& lines, const std::string& start) {
+  int n = 0;
+  for (const auto& l : lines) n += l.rfind(start, 0) == 0 ? 1 : 0;
+  return n;
+}
+
 // A private assets folder holding the given level files (index -> text).
 struct LevelPack {
   std::filesystem::path root;

@@ -12,6 +12,7 @@ namespace {
 
 using boardtest::Board;
 using boardtest::Count;
+using boardtest::CountStarting;
 using boardtest::Options;
 
 TEST(StartUp, CameraFrameRateAndSingleton) {
@@ -214,7 +215,7 @@ TEST(Build, LevelWithNothingToFindCompletesAtOnce) {
     for (const auto& c : gs->cellInfos) EXPECT_EQ(c->letter.size(), 1u);
     const auto log = tw.log.AllLines();
     if (level == 4) {
-      EXPECT_EQ(Count(log, "ERROR: cannot read level list Data/lst_4"), 1);
+      EXPECT_EQ(CountStarting(log, "ERROR: cannot read level list Data/lst_4 ("), 1);
     } else {
       EXPECT_EQ(Count(log, "WARN: level list Data/lst_3: dropped entry \"ab\" (not all digits)"), 1);
     }
@@ -236,7 +237,7 @@ TEST(Build, LastLevelWithNothingToFindStaysPut) {
   tw.BuildGame();
   ASSERT_TRUE(GameScene::Inst && GameScene::Inst->built);
   EXPECT_EQ(Common::GetInt(CommonRQ::KEY_CURR_LEVEL), 1000);
-  EXPECT_EQ(Count(tw.log.AllLines(), "ERROR: cannot read level list Data/lst_1000"), 1);
+  EXPECT_EQ(CountStarting(tw.log.AllLines(), "ERROR: cannot read level list Data/lst_1000 ("), 1);
 }
 
 TEST(Build, SeventeenTargetsPlacedSixteenLabelled) {

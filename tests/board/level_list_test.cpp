@@ -1,10 +1,13 @@
 // Reading a level list file: first line, commas, and what a bad file does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/board/board_fixture.h"
+#include "tests/support/run_script.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using boardtest::Board;
 using boardtest::Options;
 
@@ -85,13 +88,37 @@ TEST(ReadLevelList, LongEntryIsShortenedInTheWarning) {
   EXPECT_EQ(b.Log()[0], kWarn + "\"" + std::string(40, '7') + "...\" (more than 16 digits)");
 }
 
-TEST(ReadLevelList, MissingFileIsOneErrorLine) {
-  boardtest::LevelPack pack;
-  Options o;
-  o.assetsRoot = pack.Root();
-  Board b(o);
-  EXPECT_TRUE(b.gs->ReadLevelList("Data/lst_77").empty());
-  EXPECT_EQ(b.Log(), (std::vector<std::string>{"ERROR: cannot read level list Data/lst_77"}));
+TEST(ReadLevelList, AnythingButAFileIsOneErrorLineNamingIt) {
+  struct Case {
+    const char* what;
+    std::string says;
+  };
+  const std::string outside = MakeTempDir() + "/secret.txt";
+  std::ofstream(outside) << "123,456\n";
+  for (const Case& c : {Case{"missing", "no such file"}, Case{"folder", "a folder, not a file"},
+                        Case{"fifo", "a pipe, not a file"}, Case{"zeros", "leads out of the assets folder"},
+                        Case{"huge", "too big"}, Case{"link out", "leads out of the assets folder"}}) {
+    SCOPED_TRACE(c.what);
+    boardtest::LevelPack pack;
+    const std::string file = pack.Root() + "/Data/lst_77.txt";
+    const std::string what = c.what;
+    if (what == "folder") fs::create_directories(file);
+    if (what == "fifo") {
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    }
+    if (what == "zeros") fs::create_symlink("/dev/zero", file);
+    if (what == "huge") std::ofstream(file) << "12," << std::string(2 << 20, '3');
+    if (what == "link out") fs::create_symlink(outside, file);
+    Options o;
+    o.assetsRoot = pack.Root();
+    Board b(o);
+    EXPECT_TRUE(b.gs->ReadLevelList("Data/lst_77").empty());  // and returns: no hang on a pipe
+    const auto log = b.Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("ERROR: cannot read level list Data/lst_77 (" + file + ": ", 0), 0u) << log[0];
+    EXPECT_NE(log[0].find(c.says), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find("123"), std::string::npos) << log[0];
+  }
 }
 
 TEST(ReadLevelList, ShippedLevelsAreClean) {

@@ -169,7 +169,9 @@ TEST(StoreKill, EveryKillLeavesAWholeStoreWithTheLastReturnedWrite) {
 
     std::map<std::string, int> file;
     if (fs::exists(storePath)) {
-      ASSERT_TRUE(eng::SettingsStore::Parse(ReadFile(storePath), file)) << "store cut short:\n" << ReadFile(storePath);
+      const std::string text = ReadFile(storePath);
+      ASSERT_TRUE(text.empty() || text.back() == '\n') << "store cut short:\n" << text;
+      ASSERT_TRUE(eng::SettingsStore::Parse(text, file)) << "store damaged:\n" << text;
     }
     const int at = WriteIndexOf(file, before, base);
     ASSERT_GE(at, 0) << "the store holds a state no write produced:\n" << ReadFile(storePath);
@@ -192,5 +194,45 @@ TEST(StoreKill, EveryKillLeavesAWholeStoreWithTheLastReturnedWrite) {
   ASSERT_EQ(r.dumps.size(), 1u);
   EXPECT_FALSE(r.ErrHas("settings store")) << r.err;
   for (const auto& [k, v] : before) EXPECT_EQ(r.dumps[0]["store"][k], v) << k;
+  fs::remove_all(dir);
+}
+
+// A reward is counted and paid in one write: however a run of grants is cut
+// short, the coins are always 400 for every counted reward.
+TEST(StoreKill, AKilledRewardIsNeverCountedWithoutItsCoins) {
+  const std::string dir = MakeTempDir();
+  const std::string data = dir + "/data";
+  const std::string storePath = data + "/progress.store";
+  std::ostringstream script;
+  script << "frames 2\nclick btnPlay\nwait 0.5\n";
+  for (int k = 0; k < 200; ++k)
+    script << "call GameFace.MoreCoinRequest\nwait 0.2\nads A ready on\nclick btnOK\nwait 0.2\n"
+              "ads A finish finished\nframes 1\ndump\n";
+  const std::string scriptPath = dir + "/grants.script";
+  std::ofstream(scriptPath, std::ios::binary) << script.str();
+  std::mt19937 rng(20241230);
+  int grants = 0;
+  for (int trial = 0; trial < 150; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const int waitLines = std::uniform_int_distribution<int>(0, 3)(rng);
+    const int delayUs = std::uniform_int_distribution<int>(0, 3000)(rng);
+    Child child(scriptPath, data);
+    ASSERT_TRUE(child.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (child.CompleteLines() < waitLines && std::chrono::steady_clock::now() < deadline)
+      if (!child.Read(50)) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    child.Kill();
+    child.Drain();
+    std::map<std::string, int> file;
+    if (fs::exists(storePath)) {
+      ASSERT_TRUE(eng::SettingsStore::Parse(ReadFile(storePath), file)) << ReadFile(storePath);
+    }
+    const int count = file.count("REWARD_COUNT") ? file["REWARD_COUNT"] : 0;
+    const int coins = file.count("TOTAL_COIN") ? file["TOTAL_COIN"] : 0;
+    ASSERT_EQ(coins, 400 * count) << ReadFile(storePath);
+    grants = count;
+  }
+  EXPECT_GT(grants, 100);  // the kills came during grants, not only before them
   fs::remove_all(dir);
 }

@@ -61,6 +61,14 @@ TEST(ScriptParse, RejectsFaultsWithTheirLine) {
       {"click\n", "script:1: click"},
       {"call Nope.Op\n", "script:1: unknown operation 'Nope.Op'"},
       {"store KEY 3000000000\n", "script:1: store"},
+      // Keys the store file could not hold back.
+      {"store K\x01Y 5\n", "script:1: store cannot hold the key"},
+      {"store K=Y 5\n", "script:1: store cannot hold the key"},
+      {"store K\xC3\xA9 5\n", "script:1: store cannot hold the key"},
+      // Cell indices that would wrap onto a real cell.
+      {"cell-down 4294967296 4294967296\n", "script:1: cell-down"},
+      {"cell-move 0 -2147483649\n", "script:1: cell-move"},
+      {"trace 0 0 0 4294967297\n", "script:1: trace"},
       {"scene Elsewhere\n", "script:1: no scene named 'Elsewhere'"},
       {"\n\nshot\n", "script:3: shot"},
   };

@@ -120,6 +120,26 @@ TEST(SettingsStore, CommitWritesSeveralValuesInOneSave) {
   EXPECT_EQ(log.TakeLines(), std::vector<std::string>{"ERROR: cannot write the settings store (memory): disk full"});
 }
 
+TEST(SettingsStore, ABatchHoldsItsFlushesForOneSaveAtItsEnd) {
+  QuietLog log;
+  auto backend = std::make_unique<eng::MemoryStoreBackend>();
+  eng::MemoryStoreBackend& mem = *backend;
+  eng::SettingsStore s(std::move(backend), log);
+  {
+    eng::SettingsStore::Batch outer(s);
+    s.SetInt("A", 1);
+    s.Flush();
+    {
+      eng::SettingsStore::Batch inner(s);
+      EXPECT_TRUE(s.Commit({{"B", 2}}));
+    }
+    EXPECT_TRUE(mem.saves.empty());
+  }
+  EXPECT_EQ(mem.saves, std::vector<std::string>{"A=1\nB=2\n"});
+  { eng::SettingsStore::Batch idle(s); }  // nothing set: nothing written
+  EXPECT_EQ(mem.saves.size(), 1u);
+}
+
 // A backend whose text cannot be read nor moved out of the way.
 struct StuckBackend : eng::MemoryStoreBackend {
   eng::StoreLoad Load() override { return {eng::StoreLoad::Kind::Unreadable, "", "Permission denied"}; }

@@ -47,6 +47,10 @@ struct MoveCase {
   const char* what;
   std::vector<Coord> moves;
   std::vector<Coord> path;
+  // The moves reach the scene as entry reports on those cells, not as pointer
+  // moves (a pointer cannot get two cells away without crossing the one
+  // between).
+  bool asEntries = false;
 };
 
 class MoveRules : public PlayTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -55,7 +59,12 @@ TEST_P(MoveRules, PathAfterMoves) {
   Build("12345,678");
   const MoveCase& c = GetParam();
   DownOn({5, 5});
-  for (const Coord& m : c.moves) MoveTo(m);
+  for (const Coord& m : c.moves) {
+    if (c.asEntries)
+      gs->JustTouchOn(gs->cellObjs(m.i, m.j).inst->name());
+    else
+      MoveTo(m);
+  }
   EXPECT_EQ(gs->touchPath, c.path) << c.what;
   EXPECT_EQ(gs->touchStr, Letters(c.path)) << c.what;
   EXPECT_EQ(ShownSegments(0), static_cast<int>(c.path.size()) - 1) << c.what;
@@ -68,9 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"every direction in turn",
                  {{4, 5}, {3, 6}, {4, 7}, {5, 7}, {6, 6}},
                  {{5, 5}, {4, 5}, {3, 6}, {4, 7}, {5, 7}, {6, 6}}},
-        MoveCase{"two away is ignored", {{5, 7}}, {{5, 5}}},
-        MoveCase{"two away on a diagonal is ignored", {{3, 3}}, {{5, 5}}},
-        MoveCase{"the path goes on from its last cell after a far cell", {{7, 5}, {6, 5}}, {{5, 5}, {6, 5}}},
+        MoveCase{"two away is ignored", {{5, 7}}, {{5, 5}}, true},
+        MoveCase{"two away on a diagonal is ignored", {{3, 3}}, {{5, 5}}, true},
+        MoveCase{"the path goes on from its last cell after a far cell", {{7, 5}, {6, 5}}, {{5, 5}, {6, 5}}, true},
+        MoveCase{"a jump of two cells takes the one crossed", {{5, 7}}, {{5, 5}, {5, 6}, {5, 7}}},
+        MoveCase{"a jump of two on a diagonal takes the one crossed", {{3, 3}}, {{5, 5}, {4, 4}, {3, 3}}},
         MoveCase{"back onto the second-to-last cell", {{5, 6}, {5, 7}, {5, 6}}, {{5, 5}, {5, 6}}},
         MoveCase{"back onto the first cell", {{5, 6}, {5, 7}, {6, 7}, {5, 5}}, {{5, 5}}},
         MoveCase{"back then on in a new direction", {{5, 6}, {5, 7}, {5, 6}, {4, 7}}, {{5, 5}, {5, 6}, {4, 7}}},

@@ -1,5 +1,6 @@
 // The hint/coin panel, the settings panel and the how-to-play panel: every way
 // out of each, the coins they take and the gate they leave behind.
+#include <climits>
 #include <map>
 #include <set>
 
@@ -79,6 +80,16 @@ TEST_F(PanelTest, HintPanelActsOnceForQuickDoublePresses) {
     EXPECT_FALSE(Shown(Face()->canvasHint));
     TearDown();
   }
+}
+
+TEST_F(PanelTest, AHintConfirmNeverWrapsTheBalance) {
+  OpenHint(300);
+  // The balance changed under the open panel (another writer of the store).
+  tw->store.SetInt(Common::KEY_TOTAL_COIN, INT_MIN + 10);
+  ASSERT_TRUE(Click("btnOK"));
+  Wait(0.1);
+  EXPECT_EQ(Coins(), INT_MIN);
+  EXPECT_EQ(HintedTargets(), 1);
 }
 
 TEST_F(PanelTest, ClosingTheHintOfferTakesNothing) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/settings_store.h"
 #include "engine/world.h"
 
 namespace eng::headless {
@@ -13,6 +14,12 @@ namespace {
 bool ParseInt(const std::string& s, long long& v) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+// A cell index is an int: a wider number must not wrap onto a real cell.
+bool ParseCellIndex(const std::string& s) {
+  long long v = 0;
+  return ParseInt(s, v) && v >= INT32_MIN && v <= INT32_MAX;
 }
 
 bool ParseFloat(const std::string& s, double& v) {
@@ -45,11 +52,11 @@ std::string CheckCommand(const Command& c, const ScriptHooks& hooks) {
   } else if (cmd == "up" || cmd == "dump") {
     if (!count(0)) return cmd + " takes no arguments";
   } else if (cmd == "cell-down" || cmd == "cell-move") {
-    if (!count(2) || !ParseInt(a[0], n) || !ParseInt(a[1], n)) return cmd + " needs a cell I J";
+    if (!count(2) || !ParseCellIndex(a[0]) || !ParseCellIndex(a[1])) return cmd + " needs a cell I J";
   } else if (cmd == "trace") {
     if (a.size() < 2 || a.size() % 2 != 0) return "trace needs pairs of cell indices I J";
     for (const auto& w : a)
-      if (!ParseInt(w, n)) return "trace needs whole-number cell indices, not '" + w + "'";
+      if (!ParseCellIndex(w)) return "trace needs whole-number cell indices, not '" + w + "'";
   } else if (cmd == "click") {
     if (!count(1)) return "click needs the name of a button";
   } else if (cmd == "call") {
@@ -59,6 +66,8 @@ std::string CheckCommand(const Command& c, const ScriptHooks& hooks) {
   } else if (cmd == "store") {
     if (!count(2) || !ParseInt(a[1], n) || n < INT32_MIN || n > INT32_MAX)
       return "store needs KEY VALUE with a 32-bit integer value";
+    if (!SettingsStore::IsValidKey(a[0]))
+      return "store cannot hold the key '" + a[0] + "' (printable characters, no '=')";
   } else if (cmd == "scene") {
     if (!count(1)) return "scene needs a scene name";
     if (hooks.hasScene && !hooks.hasScene(a[0])) return "no scene named '" + a[0] + "'";
@@ -68,6 +77,8 @@ std::string CheckCommand(const Command& c, const ScriptHooks& hooks) {
     if (hooks.checkAds && !hooks.checkAds(a, e)) return e;
   } else if (cmd == "shot") {
     if (!count(1)) return "shot needs a file name";
+  } else if (cmd == "key") {
+    if (!count(1) || a[0] != "back") return "key needs the name of a key: back";
   } else {
     return "unknown command '" + cmd + "'";
   }
@@ -124,6 +135,9 @@ class Runner {
     return true;
   }
 
+  // Back with nothing left to go back from: the game quits.
+  bool quit() const { return quit_; }
+
   bool Run(const Command& c, std::string& err) {
     const auto& a = c.args;
     long long n = 0;
@@ -172,6 +186,12 @@ class Runner {
     } else if (c.name == "dump") {
       out_ << (h_.dump ? h_.dump() : std::string("{}")) << '\n';
       out_.flush();
+    } else if (c.name == "key") {
+      if (!w_.Back()) {
+        quit_ = true;
+        return true;
+      }
+      Frames(1);
     } else if (c.name == "shot") {
       if (!h_.shot || !h_.shot(a[0], err)) {
         if (err.empty()) err = "cannot write " + a[0];
@@ -185,6 +205,7 @@ class Runner {
   World& w_;
   ScriptHooks& h_;
   std::ostream& out_;
+  bool quit_ = false;
 };
 
 }  // namespace
@@ -199,6 +220,7 @@ int RunScript(World& world, const std::vector<Command>& commands, ScriptHooks& h
       err << "script:" << c.line << ": " << (e.empty() ? c.name + " failed" : e) << '\n';
       return 2;
     }
+    if (r.quit()) break;
   }
   out.flush();
   return 0;

@@ -58,6 +58,7 @@ int SdlFrontEnd::Run(World& world, const RunOptions& options) {
   wo.regularFont = world.assets().FilePath("fonts/Roboto-Regular.ttf");
   wo.boldFont = world.assets().FilePath("fonts/Roboto-Bold.ttf");
   wo.onDebugKey = options.onDebugKey;
+  wo.icon = options.icon;
   return RunWindowed(world, wo);
 }
 

@@ -77,6 +77,27 @@ struct Window {
   }
 };
 
+// Paints the icon's draw list into a surface of its own and hands it to
+// the window.
+void SetIcon(SDL_Window* window, const eng::DrawList& icon, eng::Log& log) {
+  const int w = static_cast<int>(icon.screenW);
+  const int h = static_cast<int>(icon.screenH);
+  if (icon.items.empty() || w <= 0 || h <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  if (SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface)) {
+    {
+      Painter painter(log);
+      PaintFrame(r, painter, icon, 1.0f, 0.0f, 0.0f, icon.clear);
+      SDL_RenderPresent(r);
+      painter.ReleaseTextures();
+    }
+    SDL_DestroyRenderer(r);
+    SDL_SetWindowIcon(window, surface);
+  }
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 int RunWindowed(eng::World& world, const WindowOptions& options) {
@@ -100,6 +121,7 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (win.window) {
       SDL_SetWindowMinimumSize(win.window, std::max(1, w / 4), std::max(1, h / 4));
+      SetIcon(win.window, options.icon, log);
       win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
       if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -136,7 +158,7 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
               break;
             case SDL_KEYDOWN:
               if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-                running = false;
+                if (!ev.key.repeat && !world.Back()) running = false;
               } else if (options.onDebugKey && !ev.key.repeat && ev.key.keysym.sym >= SDLK_a &&
                          ev.key.keysym.sym <= SDLK_z) {
                 options.onDebugKey(static_cast<char>('a' + (ev.key.keysym.sym - SDLK_a)));

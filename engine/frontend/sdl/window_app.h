@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/draw_list.h"
 #include "engine/world.h"
 
 namespace eng::sdl {
@@ -12,12 +13,15 @@ struct WindowOptions {
   std::string boldFont;
   std::function<void(char key)> onDebugKey;  // null unless debugging
   int maxFrames = 0;                         // above 0: close after that many frames (smoke runs)
+  // The window's icon, painted once at icon.screenW x icon.screenH (an
+  // empty list: the system's default icon).
+  eng::DrawList icon;
 };
 
 // Opens a window showing the device screen (world.screen()) scaled to fit,
 // letterboxed and painted at the window's own pixel density, and runs frames
 // (real time, at most 0.1 s a frame, paced to world.targetFrameRate()) until
-// the window is closed or Escape is pressed. The left mouse button or the
+// the window is closed, or Escape (Back) finds nothing to go back from. The left mouse button or the
 // first finger is the pointer; with onDebugKey set, letters a-z go to it.
 // Returns the process exit code: 0, or 1 when no window could be opened.
 int RunWindowed(eng::World& world, const WindowOptions& options);

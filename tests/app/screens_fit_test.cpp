@@ -1,0 +1,121 @@
+// Every screen, panel and ad at every device profile: each button a press
+// can reach lies on the screen, drawn and pressable, and takes presses over
+// at least 48 dp.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_script.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Profile {
+  int w;
+  int h;
+  float dpi;
+};
+
+const Profile kProfiles[] = {{1080, 2340, 420}, {1080, 1920, 480}, {1440, 3200, 560}, {768, 1024, 160},
+                             {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0}};
+
+const std::string kToBoard = "frames 2\nclick btnPlay\nwait 0.5\n";
+
+struct Screen {
+  const char* name;
+  std::string script;                // ends on the screen to check
+  std::vector<std::string> buttons;  // what must be reachable there
+  bool finishLevel = false;          // trace every target first
+};
+
+std::vector<Screen> Screens() {
+  return {
+      {"title", "frames 2\n", {"btnPlay"}},
+      {"board", kToBoard, {"btnHint", "btnSetting"}},
+      {"settings",
+       kToBoard + "click btnSetting\nwait 0.3\n",
+       {"btnClose", "btnMoreCoin", "btnHowToPlay", "btnResetGame"}},
+      {"guide", kToBoard + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n", {"btnClose"}},
+      {"video offer", kToBoard + "click btnHint\nwait 0.3\n", {"btnOK", "btnClose"}},
+      {"hint offer", "store TOTAL_COIN 500\n" + kToBoard + "click btnHint\nwait 0.3\n", {"btnOK", "btnClose"}},
+      {"video A",
+       kToBoard + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
+       {"btnAdSkip"}},
+      {"video B",
+       kToBoard + "ads B init\nads B reward loaded\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
+       {"btnAdClose"}},
+      {"level done", kToBoard, {"btnNext", "btnRate"}, true},
+      {"interstitial",
+       kToBoard + "ads B init\nads B inter 0 loaded\nads B inter 1 loaded\nframes 1\n",
+       {"btnAdClose"},
+       true},
+  };
+}
+
+std::string Trace(const json& cells) {
+  std::string s = "trace";
+  for (const auto& c : cells) s += " " + std::to_string(c[0].get<int>()) + " " + std::to_string(c[1].get<int>());
+  return s + "\n";
+}
+
+class ScreensFit : public ::testing::TestWithParam<Profile> {
+ protected:
+  std::vector<std::string> Args() const {
+    const Profile& p = GetParam();
+    return {"--screen", std::to_string(p.w) + "x" + std::to_string(p.h),
+            "--dpi",    std::to_string(static_cast<int>(p.dpi)),
+            "--seed",   "5"};
+  }
+  float PxPerDp() const {
+    const Profile& p = GetParam();
+    return p.dpi > 0 ? p.dpi / 160.0f : static_cast<float>(p.h) / 667.0f;
+  }
+};
+
+TEST_P(ScreensFit, EveryReachableButtonIsOnScreenAndBigEnough) {
+  const Profile& p = GetParam();
+  const float minPx = 48.0f * PxPerDp() - 0.5f;
+  for (const Screen& s : Screens()) {
+    SCOPED_TRACE(s.name);
+    std::string script = s.script;
+    if (s.finishLevel) {
+      // The board is the same for the same seed: read it, then trace it.
+      const ScriptRun first = RunNumtrail(kToBoard + "dump\n", Args());
+      ASSERT_EQ(first.dumps.size(), 1u) << first.err;
+      for (const auto& t : first.dumps[0]["board"]["targets"]) script += Trace(t["cells"]);
+      script += "wait 2.6\n";
+    }
+    const ScriptRun r = RunNumtrail(script + "dump\n", Args());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const json& buttons = r.dumps[0]["buttons"];
+    std::vector<std::string> names;
+    for (const auto& b : buttons) {
+      const std::string name = b["name"];
+      names.push_back(name);
+      for (const char* key : {"rect", "hit"}) {
+        const auto& q = b[key];
+        const float x = q[0], y = q[1], w = q[2], h = q[3];
+        EXPECT_TRUE(x >= -0.5f && y >= -0.5f && x + w <= p.w + 0.5f && y + h <= p.h + 0.5f)
+            << name << " " << key << " " << q.dump() << " off the screen";
+      }
+      const float hw = b["hit"][2], hh = b["hit"][3];
+      EXPECT_GE(hw, minPx) << name << " hit " << hw / PxPerDp() << " dp wide";
+      EXPECT_GE(hh, minPx) << name << " hit " << hh / PxPerDp() << " dp high";
+    }
+    for (const std::string& want : s.buttons)
+      EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want << " not reachable";
+  }
+}
+
+std::string ProfileName(const ::testing::TestParamInfo<Profile>& info) {
+  return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "at" +
+         std::to_string(static_cast<int>(info.param.dpi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ScreensFit, ::testing::ValuesIn(kProfiles), ProfileName);
+
+}  // namespace

@@ -1,0 +1,97 @@
+// Marks on the board beyond the colours the game sets: the edge under the
+// traced path and the found trails, the ring on the pressed cell, the rim of
+// hinted cells. The traced path and the found trails carry an edge:
+// a light halo that lifts the dark tracing colour off the board by 3:1 or
+// more, a deep rim round the bright found colour. Their own colours stay.
+#include <cmath>
+
+#include "engine/draw_list.h"
+#include "tests/play/play_fixture.h"
+
+namespace {
+
+double Lum(eng::Color c) {
+  auto f = [](std::uint8_t v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * f(c.r) + 0.7152 * f(c.g) + 0.0722 * f(c.b);
+}
+double Contrast(eng::Color a, eng::Color b) {
+  const double x = Lum(a), y = Lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The wider line drawn right under the first line of colour `c`.
+const eng::DrawItem* EdgeOf(const eng::DrawList& list, eng::Color c) {
+  const eng::DrawItem* line = nullptr;
+  for (const auto& d : list.items)
+    if (d.kind == eng::DrawItem::Kind::Line && d.color == c) line = &d;
+  if (!line) return nullptr;
+  for (const auto& d : list.items)
+    if (&d != line && d.kind == eng::DrawItem::Kind::Line && d.a == line->a && d.b == line->b && d.wa > line->wa)
+      return &d;
+  return nullptr;
+}
+
+TEST_F(PlayTest, TracedPathHasAHaloAndFoundTrailsADeepRim) {
+  Build("12345,678");
+  const std::vector<Coord> path = gs->targets[0].sLst;
+  Hold({path[0], path[1]});
+  eng::DrawList list;
+  W().BuildDrawList(list);
+  const eng::DrawItem* halo = EdgeOf(list, CommonRQ::actingColor);
+  ASSERT_NE(halo, nullptr);
+  // Against the board and against a cell face seen over it.
+  EXPECT_GE(Contrast(halo->color, list.clear), 3.0);
+  EXPECT_GE(Contrast(halo->color, eng::Color{40, 51, 75, 255}), 3.0);
+  // The segment keeps its own colour.
+  EXPECT_EQ(gs->GetGroupLines(0)->at(0)->startColor, CommonRQ::actingColor);
+  tw->Up();
+  tw->Frames(8);  // the miss's pause
+  Trace(path);
+  ASSERT_TRUE(gs->targets[0].found);
+  W().BuildDrawList(list);
+  const eng::DrawItem* rim = EdgeOf(list, CommonRQ::lineDoneColor);
+  ASSERT_NE(rim, nullptr);
+  EXPECT_LT(Lum(rim->color), Lum(CommonRQ::lineDoneColor) * 0.3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, PressedCellIsRingedOnThePressFrame) {
+  Build("12345,678");
+  eng::Object* mark = W().Find("pressMark");
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->sprite()->outline.a, 0);
+  DownOn({4, 4});  // the press and one frame
+  EXPECT_EQ(mark->sprite()->outline.a, 255);
+  EXPECT_EQ(mark->position(), gs->cellObjs(4, 4).inst->position());
+  MoveTo({4, 5});
+  EXPECT_EQ(mark->position(), gs->cellObjs(4, 5).inst->position());
+  tw->Up();
+  EXPECT_EQ(mark->sprite()->outline.a, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayTest, HintedCellsAreRingedAsWellAsColoured) {
+  Build("12345,678");
+  gs->ShowHint();
+  tw->Frames(1);
+  int ringed = 0;
+  for (int i = 0; i < gs->rowCount; ++i)
+    for (int j = 0; j < gs->colCount; ++j) {
+      const bool hinted = DigitColor({i, j}) == CommonRQ::colorHint;
+      const bool ring = W().Find("hintRing") && gs->cellObjs(i, j).inst->child(1)->activeSelf();
+      EXPECT_EQ(ring, hinted) << i << "," << j;
+      ringed += ring ? 1 : 0;
+    }
+  EXPECT_GE(ringed, 3);
+}
+
+}  // namespace
