@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Number Trail: set up, build, play and test.
 #   ./build.sh play [numtrail options]   install what is missing, build the game (build/play), start it
-#   ./build.sh test                      install what is missing, build, run every test (build/release)
+#   ./build.sh test                      install what is missing, build, run every test, the browser's too (build/release, build/web)
 #   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan (GCC) / ThreadSanitizer
 #   ./build.sh test-ubsan                the same built with clang under UBSan
 #   ./build.sh fuzz [SECONDS]            build the fuzzers (clang) and run each for a while
 #   ./build.sh bench                     build and run the benchmarks
+#   ./build.sh web                       build the browser version into build/web/dist/
+#   ./build.sh serve [PORT]              serve build/web/dist on localhost (default port 8080)
+#   ./build.sh test-web                  the browser tests in Chromium, and the scenario tests on the wasm build
+#   ./build.sh bench-web                 measure the browser version (first frame, paint cost, download size)
 #   ./build.sh format-check              list the C++ files that differ from .clang-format; fail if any
 #   ./build.sh test-arm64                cross-build for aarch64 and run the tests under qemu
 #   ./build.sh goldens                   write the golden dumps anew (after a meant change)
@@ -65,6 +69,53 @@ jobs() { nproc 2>/dev/null || echo 2; }
 # Every configure states the warning setting, so a cache from an earlier run cannot keep it.
 werror() { echo "-DNUMTRAIL_WERROR=$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON || echo OFF)"; }
 
+# The browser build: Debian's emscripten (its own SDL port is not used, so it
+# needs nothing from the network), node for the tools and the tests, Debian's
+# chromium for the browser tests.
+WEB_PACKAGES=(emscripten chromium)
+
+install_web() {
+  local missing=()
+  for p in "${WEB_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+web_build() {
+  install_web
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" >/dev/null
+  cmake --build build/web -j "$(jobs)"
+}
+
+web_test_deps() {
+  # playwright-core only (pinned in the lock); it drives the system's chromium.
+  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+}
+
+# The browser build and its tests; the desktop's release build must be there
+# (its tests run the wasm build, and its shot is what the page is compared with).
+WASM_SKIP='^(Store\.OneGameAtATimePerDataFolder|ButtonContrast\..*)$'
+
+web_tests() {
+  web_build
+  web_test_deps
+  # The scenario tests, through the wasm build's command line under node.
+  # The folder lock is the desktop's (the page keeps its store in localStorage),
+  # and node's file layer does not hold it; shots are the desktop painter's.
+  NUMTRAIL_RUN="node $PWD/build/web/numtrail_cli.js" ctest --preset release -j "$(jobs)" \
+    -L '^(app|engine|autoplay|frontend)$' -E "$WASM_SKIP" 2>&1 | tee build/web/ctest.log
+  node --test tests/web/
+}
+
 configure() {  # preset [extra cmake args]
   local preset=$1
   shift
@@ -94,6 +145,8 @@ case "$cmd" in
     install_missing
     build release
     run_tests release
+    # NUMTRAIL_WEB=0 leaves out the browser build and its tests.
+    [ "${NUMTRAIL_WEB:-1}" = 0 ] || web_tests
     ;;
   test-asan)
     install_missing
@@ -155,6 +208,24 @@ case "$cmd" in
       exit 1
     fi
     echo "format: every C++ file matches .clang-format"
+    ;;
+  web)
+    web_build
+    echo "The page is in build/web/dist/ (./build.sh serve to play it)."
+    ;;
+  serve)
+    [ -f build/web/dist/index.html ] || web_build
+    exec node engine/frontend/web/serve.mjs build/web/dist "${1:-8080}"
+    ;;
+  test-web)
+    install_missing
+    build release
+    web_tests
+    ;;
+  bench-web)
+    web_build
+    web_test_deps
+    node tests/web/bench_web.mjs
     ;;
   test-arm64)
     # ARM64_TARGETS (build targets) with ARM64_LABELS / ARM64_EXCLUDE (ctest -L / -E

@@ -1,9 +1,8 @@
 #include "ads/admob_reward_ads.h"
 
-#include <charconv>
-
 #include "ads/hand_over.h"
 #include "common/common.h"
+#include "engine/decimal_text.h"
 #include "engine/object.h"
 #include "engine/single_instance.h"
 #include "engine/world.h"
@@ -12,13 +11,6 @@ AdmobRewardAds* AdmobRewardAds::Inst = nullptr;
 
 namespace {
 eng::Log& Log() { return eng::World::Current().log(); }
-
-// A reward amount as a plain decimal number: 10, 2.5, never an exponent.
-std::string Decimal(double v) {
-  char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
 }  // namespace
 
 void AdmobRewardAds::Awake() { eng::ClaimInstance(Inst, this, true); }
@@ -88,7 +80,7 @@ void AdmobRewardAds::HandleRewardedAdFailedToShow(const std::string& message) {
 
 void AdmobRewardAds::HandleUserEarnedReward(const network_b::Reward& reward) {
   // The network's amount is only logged; the grant is always the game's own.
-  Log().Info("HandleRewardedAdRewarded event received for " + Decimal(reward.amount) + " " + reward.type);
+  Log().Info("HandleRewardedAdRewarded event received for " + eng::DecimalText(reward.amount) + " " + reward.type);
   Common::RewardSuccess();
 }
 

@@ -1,10 +1,10 @@
 #include "app/app.h"
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "ads/ads_script.h"
+#include "ads/sdk/report_thread.h"
 #include "app/assets_dir.h"
 #include "app/autoplay.h"
 #include "app/game_calls.h"
@@ -13,18 +13,10 @@
 #include "app/state_dump.h"
 #include "app/window_icon.h"
 #include "common/game_config.h"
-#include "engine/file_store_backend.h"
+#include "engine/frontend/front_end.h"
 #include "engine/frontend/headless/script.h"
-#include "engine/frontend/sdl/offscreen.h"
-#include "engine/frontend/sdl/pref_path.h"
-#include "engine/frontend/sdl/sdl_audio.h"
-#include "engine/frontend/sdl/sdl_url.h"
-#include "engine/frontend/sdl/window_app.h"
-#include "engine/memory_store_backend.h"
 #include "engine/read_file.h"
 #include "engine/world.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,33 +33,21 @@ bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
   return true;
 }
 
-// The store lives in the data folder; the folder is made when missing.
-std::string StorePath(const AppOptions& o, eng::Log& log) {
-  std::string dir = o.dataDir;
-  if (dir.empty()) dir = eng::sdl::PrefPath("NumberTrail", "numtrail");
-  if (dir.empty()) {
-    log.Error("no preference folder on this system; progress is kept for this run only");
-    return "";
-  }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) log.Error("cannot create the data folder " + dir + ": " + ec.message());
-  return dir + "/progress.store";
-}
-
-void LoadConfig(const AppOptions& o, const std::string& assetsDir, eng::Log& log) {
-  const std::string path = o.configFile.empty() ? assetsDir + "/config.ini" : o.configFile;
-  const eng::FileRead file = eng::ReadRegularFile(path);
-  if (!file.ok) {
-    log.Error("cannot read the configuration file " + path + " (" + file.error + "); using the built-in defaults");
+// The shipped configuration is an asset; one given on the command line is a file.
+void LoadConfig(const AppOptions& o, const eng::Assets& assets, eng::Log& log) {
+  const std::string path = o.configFile.empty() ? assets.FilePath("config.ini") : o.configFile;
+  std::string why;
+  const std::optional<std::string> text =
+      o.configFile.empty() ? assets.LoadFile("config.ini", &why) : eng::Assets::ReadFile(o.configFile, &why);
+  if (!text) {
+    log.Error("cannot read the configuration file " + path + " (" + why + "); using the built-in defaults");
     return;
   }
   std::string error;
-  if (!GameConfig::Get().LoadText(file.text, error))
+  if (!GameConfig::Get().LoadText(*text, error))
     log.Error("configuration file " + path + ": " + error + "; using the built-in defaults for the rest");
 }
-
-eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* offscreen) {
+eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::ShotWriter* shots) {
   eng::headless::ScriptHooks h;
   h.dump = [&world] { return DumpState(world); };
   h.checkCall = [](const std::string& op, std::string& e) {
@@ -90,24 +70,24 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::sdl::Offscreen* off
     return world.store().Flush();
   };
   h.hasScene = [&world](const std::string& name) { return world.HasScene(name); };
-  h.shot = [&world, offscreen](const std::string& path, std::string& e) {
-    if (!offscreen) {
+  h.shot = [&world, shots](const std::string& path, std::string& e) {
+    if (!shots) {
       e = "no offscreen renderer";
       return false;
     }
     eng::DrawList list;
     world.BuildDrawList(list);
-    return offscreen->WritePng(list, path, e);
+    return shots->WritePng(list, path, e);
   };
   return h;
 }
 
 }  // namespace
 
-int RunApp(const AppOptions& o) {
+int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   eng::Log log;
   const std::string shipped =
-      ShippedAssetsDir(eng::sdl::BasePath(), NUMTRAIL_INSTALL_ASSETS_RELATIVE, NUMTRAIL_ASSETS_DIR);
+      ShippedAssetsDir(frontEnd.ProgramFolder(), NUMTRAIL_INSTALL_ASSETS_RELATIVE, NUMTRAIL_ASSETS_DIR);
   const std::string textRoot = o.assetsDir.empty() ? shipped : o.assetsDir;
 
   // A script is read and checked before anything runs.
@@ -130,40 +110,18 @@ int RunApp(const AppOptions& o) {
     }
   }
 
-  LoadConfig(o, shipped, log);
-  // One running game per data folder: a second one would interleave its
-  // saves with ours and lose progress.
-  const std::string storePath = StorePath(o, log);
-  std::unique_ptr<eng::StoreBackend> backend;
-  if (storePath.empty()) {
-    backend = std::make_unique<eng::MemoryStoreBackend>();
-  } else {
-    auto file = std::make_unique<eng::FileStoreBackend>(storePath);
-    std::string error;
-    if (!file->Lock(error)) {
-      log.Error(error + "; quitting (one game at a time per data folder)");
-      return 1;
-    }
-    backend = std::move(file);
-  }
-  eng::SettingsStore store(std::move(backend), log);
-  eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   eng::Assets assets(textRoot, shipped);
-  std::unique_ptr<eng::Audio> audio;
-  eng::sdl::SdlAudio* windowAudio = nullptr;
-  std::unique_ptr<eng::UrlOpener> url;
-  if (o.headless) {
-    audio = std::make_unique<eng::Audio>();
-    url = std::make_unique<eng::UrlOpener>();
-  } else {
-    auto sdlAudio = std::make_unique<eng::sdl::SdlAudio>(log);
-    sdlAudio->SetDeferred(true);  // opened once the first frame is up
-    windowAudio = sdlAudio.get();
-    audio = std::move(sdlAudio);
-    url = std::make_unique<eng::sdl::SdlUrlOpener>(log);
-  }
-  audio->SetLog(&log);
-  eng::Platform platform{&log, &store, &random, audio.get(), url.get(), &assets};
+  assets.SetReader(frontEnd.AssetReader());
+  LoadConfig(o, assets, log);
+  std::unique_ptr<eng::SettingsStore> store = frontEnd.OpenStore(o.dataDir, log);
+  if (!store) return 1;  // the front end said why
+  eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
+  std::unique_ptr<eng::Audio> audio = frontEnd.MakeAudio(log);
+  std::unique_ptr<eng::UrlOpener> url = frontEnd.MakeUrlOpener(log);
+  // Where there are no threads the stand-ins raise their reports inline;
+  // they still reach the game through the main-loop queue.
+  adsim::ReportThread::SetThreadsAvailable(frontEnd.HasThreads());
+  eng::Platform platform{&log, store.get(), &random, audio.get(), url.get(), &assets};
   eng::World world(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
   RegisterScenes(world);
   SetAdServicesRunSeed(o.headless ? o.seed : std::nullopt);
@@ -175,15 +133,14 @@ int RunApp(const AppOptions& o) {
       std::cerr << error << '\n';
       return 2;
     }
-    eng::sdl::Offscreen offscreen(log, assets.FilePath("fonts/Roboto-Regular.ttf"),
-                                  assets.FilePath("fonts/Roboto-Bold.ttf"));
-    hooks = MakeHooks(world, &offscreen);
+    std::unique_ptr<eng::ShotWriter> shots = frontEnd.MakeShotWriter(log, assets);
+    hooks = MakeHooks(world, shots.get());
     world.LoadSceneNow(kTitleScene);
     return eng::headless::RunScript(world, commands, hooks, std::cout, std::cerr);
   }
   if (o.headless && o.autoplay) {
     world.LoadSceneNow(kTitleScene);
-    return RunAutoplay(world, o);
+    return RunAutoplay(world, o, frontEnd.ErrorIsTerminal());
   }
   if (o.headless) {
     std::cerr << "--headless needs --script FILE (or --autoplay N)\n" << UsageText();
@@ -193,13 +150,12 @@ int RunApp(const AppOptions& o) {
   // loads that can fail, videos that play, reports from another thread.
   SetAdsAutoMode(true);
   world.LoadSceneNow(kTitleScene);
-  eng::sdl::WindowOptions wo;
-  wo.regularFont = assets.FilePath("fonts/Roboto-Regular.ttf");
-  wo.boldFont = assets.FilePath("fonts/Roboto-Bold.ttf");
-  wo.maxFrames = o.frames;
-  wo.icon = WindowIcon(64);
+  eng::RunOptions ro;
+  ro.scripts = MakeHooks(world, nullptr);
+  ro.icon = WindowIcon(64);
+  ro.maxFrames = o.frames;
   if (o.debug)
-    wo.onDebugKey = [](char key) {
+    ro.onDebugKey = [](char key) {
       std::string error;
       switch (key) {
         case 't':
@@ -218,8 +174,5 @@ int RunApp(const AppOptions& o) {
           break;
       }
     };
-  const int status = eng::sdl::RunWindowed(world, wo);
-  // Progress is on disk already; nothing is left for the sound device to do.
-  if (windowAudio) windowAudio->LeaveDeviceAtExit();
-  return status;
+  return frontEnd.Run(world, ro);
 }

@@ -1,6 +1,11 @@
 #pragma once
 #include "app/options.h"
 
-// Sets up the services, opens the title scene and runs the window, a script
-// or the autoplayer. Returns the process exit code.
-int RunApp(const AppOptions& options);
+namespace eng {
+class FrontEnd;
+}
+
+// Sets up the services the front end supplies, opens the title scene and
+// runs the front end's loop, a script or the autoplayer. Returns the process
+// exit code.
+int RunApp(const AppOptions& options, eng::FrontEnd& frontEnd);

@@ -1,7 +1,5 @@
 #include "app/autoplay.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -241,8 +239,8 @@ std::string Word(std::string s) {
 
 AutoplayResult AutoplayLevel(eng::World& world) { return Player(world).PlayLevel(); }
 
-int RunAutoplay(eng::World& world, const AppOptions& o) {
-  const bool progress = ::isatty(STDERR_FILENO) == 1;
+int RunAutoplay(eng::World& world, const AppOptions& o, bool progressLine) {
+  const bool progress = progressLine;
   // The per-level build lines would bury the results; they stay in the log.
   world.log().SetEcho(false);
   world.log().TakeLines();  // what start-up wrote has been echoed already

@@ -28,4 +28,6 @@ AutoplayResult AutoplayLevel(eng::World& world);
 // events and moves on with the level-complete panel's next button.
 // Writes one line per level and a summary to stdout; returns 0 when every
 // level was completed, 1 otherwise. Expects the title scene to be loaded.
-int RunAutoplay(eng::World& world, const AppOptions& options);
+// With progressLine, a line on stderr is redrawn in place as levels pass
+// (only where stderr is a terminal: not every platform can tell).
+int RunAutoplay(eng::World& world, const AppOptions& options, bool progressLine);

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "engine/frontend/front_end.h"
 
 int main(int argc, char** argv) {
   AppOptions options;
@@ -14,5 +15,5 @@ int main(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
-  return RunApp(options);
+  return RunApp(options, *eng::MakeFrontEnd(options.headless));
 }

@@ -32,6 +32,22 @@ std::string Assets::TextPath(const std::string& path) const { return root_ + "/"
 
 std::string Assets::FilePath(const std::string& path) const { return fileRoot_ + "/" + path; }
 
+std::optional<std::string> Assets::ReadFile(const std::string& path, std::string* error) {
+  FileRead r = ReadRegularFile(path);
+  if (!r.ok) {
+    if (error) *error = r.error;
+    return std::nullopt;
+  }
+  return std::move(r.text);
+}
+
+std::optional<std::string> Assets::Read(const std::string& path, std::string* error) const {
+  if (!reader_) return ReadFile(path, error);
+  std::optional<std::string> text = reader_(path);
+  if (!text && error) *error = "cannot be read";
+  return text;
+}
+
 std::optional<std::string> Assets::LoadText(const std::string& path, std::string* error) const {
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
@@ -39,6 +55,13 @@ std::optional<std::string> Assets::LoadText(const std::string& path, std::string
   };
   if (!SafeRelative(path)) return fail("'" + path + "' is not a path inside the assets");
   const std::string file = TextPath(path);
+  // Where assets are not files, the front end's reader keeps them in its bundle.
+  if (reader_) {
+    std::string why;
+    std::optional<std::string> text = Read(file, &why);
+    if (!text) return fail(file + ": " + why);
+    return text;
+  }
   const std::string real = RealPath(file);
   if (real.empty()) return fail(file + ": no such file");
   const std::string root = RealPath(root_);
@@ -47,6 +70,14 @@ std::optional<std::string> Assets::LoadText(const std::string& path, std::string
   FileRead r = ReadRegularFile(real);
   if (!r.ok) return fail(file + ": " + r.error);
   return std::move(r.text);
+}
+
+std::optional<std::string> Assets::LoadFile(const std::string& path, std::string* error) const {
+  if (!SafeRelative(path)) {
+    if (error) *error = "'" + path + "' is not a path inside the assets";
+    return std::nullopt;
+  }
+  return Read(FilePath(path), error);
 }
 
 }  // namespace eng

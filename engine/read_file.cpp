@@ -27,6 +27,11 @@ std::string KindOf(mode_t mode) {
 }  // namespace
 
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+  // A file layer may open without O_NONBLOCK (the browser build's does):
+  // look before opening, so a FIFO is refused without waiting for a writer.
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+    return Fail(S_ISDIR(before.st_mode) ? EISDIR : EINVAL, KindOf(before.st_mode));
   // Non-blocking open: a FIFO must not stall us before we can look at it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {

@@ -1,8 +1,20 @@
 #include "ads/sdk/report_thread.h"
 
+#include <atomic>
+
 namespace adsim {
 
+namespace {
+std::atomic<bool> g_threadsAvailable{true};
+}
+
+void ReportThread::SetThreadsAvailable(bool on) { g_threadsAvailable = on; }
+
 void ReportThread::Post(std::function<void()> fn) {
+  if (!g_threadsAvailable) {
+    fn();  // no thread to run it on: the caller's thread it is
+    return;
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!worker_.joinable()) {
     stop_ = false;

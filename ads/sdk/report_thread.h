@@ -17,6 +17,11 @@ class ReportThread {
   ReportThread(const ReportThread&) = delete;
   ReportThread& operator=(const ReportThread&) = delete;
 
+  // A platform without threads (a page served without special headers)
+  // says so once at start-up: from then on Post runs `fn` at once, on the
+  // caller's thread.
+  static void SetThreadsAvailable(bool on);
+
   // Runs `fn` on the worker (started on first use).
   void Post(std::function<void()> fn);
   // Returns once everything posted so far has run.

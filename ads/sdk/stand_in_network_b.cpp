@@ -49,12 +49,8 @@ void StandInHost::StartLoad(network_b::AdObject* ad) {
                            return !p || p->state() != network_b::LoadState::Loading;
                          }),
           l.end());
-  std::shared_ptr<network_b::AdObject> shared;
-  try {
-    shared = ad->shared_from_this();
-  } catch (const std::bad_weak_ptr&) {
-    return;  // an object nobody holds cannot report to anyone
-  }
+  std::shared_ptr<network_b::AdObject> shared = ad->weak_from_this().lock();
+  if (!shared) return;  // an object nobody holds cannot report to anyone
   l.push_back(shared);
   if (auto* banner = dynamic_cast<network_b::Banner*>(ad)) RegisterBanner(banner);
   if (auto_) ScheduleLoad(shared);

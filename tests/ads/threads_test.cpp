@@ -279,3 +279,47 @@ TEST(AutoMode, TheSkipButtonEndsServiceAsVideoWithoutAReward) {
 }
 
 }  // namespace
+
+namespace {
+
+// A platform without threads (a page on a plain static host): reports are
+// raised on the calling thread and still act only when the main loop runs.
+TEST(ReportThread, WithoutThreadsReportsAreRaisedInlineAndStillWaitForTheMainLoop) {
+  struct Restore {
+    ~Restore() { adsim::ReportThread::SetThreadsAvailable(true); }
+  } restore;
+  adsim::ReportThread::SetThreadsAvailable(false);
+  AdsWorld w;
+  w.Game();
+  auto probe = std::make_shared<ThreadProbe>();
+  service_a::Service::AddListener(probe);
+  w.Ads("thread on");  // as in the window, which would start the worker
+  w.Ads("A ready on");
+  w.Frames(1);
+  Common::CallReward();
+  w.Frames(1);
+  w.Ads("A finish finished");
+  EXPECT_EQ(w.Coins(), 0) << "acted before the main loop ran";
+  w.Frames(1);
+  EXPECT_EQ(w.Coins(), 400);
+  const auto threads = probe->Threads();
+  ASSERT_FALSE(threads.empty());
+  for (const auto& t : threads) EXPECT_EQ(t, std::this_thread::get_id());
+}
+
+// An ad object that no shared_ptr holds cannot report to anyone: asking it
+// for an ad leaves nothing behind (and throws nothing, which a platform
+// without exception support could not catch).
+TEST(StandInNetworkB, AnAdObjectNobodyHoldsIsNotTracked) {
+  AdsWorld w;
+  w.Game();
+  w.Ads("B init");
+  w.Frames(1);
+  const std::size_t before = w.host().b.loading.size();
+  network_b::Interstitial loose("unit-loose");
+  loose.Load(network_b::Request{});
+  EXPECT_EQ(w.host().b.loading.size(), before);
+  w.Frames(2);
+}
+
+}  // namespace

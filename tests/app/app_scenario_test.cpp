@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +142,9 @@ TEST(Store, OneGameAtATimePerDataFolder) {
 TEST(Shot, WritesAPngOfTheFrame) {
   const std::string dir = MakeTempDir();
   const ScriptRun r = RunNumtrail("frames 1\nshot " + dir + "/title.png\n");
+  // The browser build's command line has no offscreen painter: it says so.
+  if (std::getenv("NUMTRAIL_RUN") && r.exitCode == 2 && r.ErrHas("no offscreen renderer"))
+    GTEST_SKIP() << "no offscreen frames in this build";
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::ifstream in(dir + "/title.png", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});

@@ -1,15 +1,15 @@
 // The window's pointer: letterbox fitting, window to screen coordinates (y up),
 // and which mouse and finger events become the game's one pointer.
-#include "engine/frontend/sdl/pointer_map.h"
+#include "engine/frontend/pointer_map.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using eng::PointerEvent;
-using eng::sdl::FitScreen;
-using eng::sdl::PointerMap;
-using eng::sdl::RawPointer;
+using eng::frontend::FitScreen;
+using eng::frontend::PointerMap;
+using eng::frontend::RawPointer;
 using K = RawPointer::Kind;
 using T = PointerEvent::Type;
 

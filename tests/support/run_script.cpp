@@ -52,6 +52,15 @@ TempDirs& MadeDirs() {
 }
 }  // namespace
 
+std::vector<std::string> ProgramCommand() {
+  const char* run = std::getenv("NUMTRAIL_RUN");
+  if (!run || !*run) return {NUMTRAIL_BINARY};
+  std::vector<std::string> words;
+  std::istringstream in(run);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
 std::string MakeTempDir() {
   std::error_code ec;
   const std::filesystem::path root = std::filesystem::temp_directory_path(ec);
@@ -67,7 +76,7 @@ std::string MakeTempDir() {
 ProgramRun RunBinary(const std::vector<std::string>& args) {
   const std::string dir = MakeTempDir();
   const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
-  std::vector<std::string> argv{NUMTRAIL_BINARY};
+  std::vector<std::string> argv = ProgramCommand();
   argv.insert(argv.end(), args.begin(), args.end());
   const pid_t pid = fork();
   if (pid == 0) {
@@ -80,7 +89,7 @@ ProgramRun RunBinary(const std::vector<std::string>& args) {
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
-    execv(cargv[0], cargv.data());
+    execvp(cargv[0], cargv.data());
     _exit(127);
   }
   int status = 0;

@@ -24,6 +24,11 @@ struct ProgramRun {
 };
 ProgramRun RunBinary(const std::vector<std::string>& args);
 
+// The command that runs the game: the numtrail binary, or the words of
+// NUMTRAIL_RUN when set (e.g. "node build/web/numtrail_cli.js", the same game
+// built for the browser), so the scenario tests can check that build too.
+std::vector<std::string> ProgramCommand();
+
 // `args` are extra command-line words. Unless they hold --data, a fresh empty
 // temporary folder is used (and kept in ScriptRun::dataDir for a second run).
 ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args = {});

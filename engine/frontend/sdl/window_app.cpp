@@ -7,11 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "engine/frontend/pointer_map.h"
 #include "engine/frontend/sdl/painter.h"
-#include "engine/frontend/sdl/pointer_map.h"
 #include "engine/frontend/sdl/shown_frame.h"
 
 namespace eng::sdl {
+
+using frontend::Letterbox;
+using frontend::PointerMap;
+using frontend::RawPointer;
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "engine/input.h"
 
-namespace eng::sdl {
+namespace eng::frontend {
 
-// Where the device screen sits in the window's drawable: the largest size
+// Shared by the front ends: where the device screen sits in the drawable: the largest size
 // that fits with the aspect kept, centred (bars on two sides).
 struct Letterbox {
   float scale = 1.0f;
@@ -54,4 +54,4 @@ class PointerMap {
   eng::Vec2 last_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::frontend

@@ -1,8 +1,8 @@
-#include "engine/frontend/sdl/pointer_map.h"
+#include "engine/frontend/pointer_map.h"
 
 #include <algorithm>
 
-namespace eng::sdl {
+namespace eng::frontend {
 
 Letterbox FitScreen(int drawableW, int drawableH, int screenW, int screenH) {
   Letterbox b;
@@ -78,4 +78,4 @@ std::optional<eng::PointerEvent> PointerMap::Translate(const RawPointer& e) {
   return std::nullopt;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::frontend
