@@ -15,12 +15,12 @@ void CoinBalance::LateUpdate() {
   if (shown_ && coins == last_) return;
   label->text = std::to_string(coins);
   const bool first = !shown_;
-  const int delta = coins - last_;
+  // Wide: the stored balance may jump across most of the 32-bit range.
+  const long long delta = static_cast<long long>(coins) - last_;
   shown_ = true;
   last_ = coins;
   if (first || !floatParent) return;
-  const std::string text =
-      delta > 0 ? "+" + std::to_string(delta) : "\u2212" + std::to_string(-static_cast<long long>(delta));
+  const std::string text = delta > 0 ? "+" + std::to_string(delta) : "\u2212" + std::to_string(-delta);
   eng::UiText* t = eng::UiLabel(world(), "txtCoinFloat", floatParent, floatFrom, text, floatSize,
                                 delta > 0 ? ui::palette::gold : ui::palette::text, true);
   auto* rise = t->object()->Add<RisingText>();
