@@ -3,7 +3,7 @@
 #   ./build.sh play [numtrail options]   install what is missing, build the game (build/play), start it
 #   ./build.sh test                      install what is missing, build, run every test, the browser's too (build/release, build/web)
 #   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan (GCC) / ThreadSanitizer
-#   ./build.sh test-ubsan                the same built with clang under UBSan
+#   ./build.sh test-clang                the same built with clang under ASan+UBSan (CI's sanitizer run)
 #   ./build.sh fuzz [SECONDS]            build the fuzzers (clang) and run each for a while
 #   ./build.sh bench                     build and run the benchmarks
 #   ./build.sh web                       build the browser version into build/web/dist/
@@ -153,10 +153,10 @@ case "$cmd" in
     build asan
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests asan
     ;;
-  test-ubsan)
+  test-clang)
     install_missing
-    build ubsan
-    UBSAN_OPTIONS=print_stacktrace=1 run_tests ubsan
+    build clang-san
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests clang-san
     ;;
   test-tsan)
     # Only the ad hand-over tests (and the binary they drive) run under TSan.
