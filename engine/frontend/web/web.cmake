@@ -19,7 +19,8 @@ file(GLOB APP_CLI_SRC CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_CLI_SRC EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(numtrail_app_cli STATIC ${APP_CLI_SRC})
 target_link_libraries(numtrail_app_cli PUBLIC numtrail_game numtrail_frontend)
-target_compile_definitions(numtrail_app_cli PUBLIC NUMTRAIL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+target_compile_definitions(numtrail_app_cli PUBLIC NUMTRAIL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+                                                   NUMTRAIL_INSTALL_ASSETS_RELATIVE="${NUMTRAIL_ASSETS_FROM_BIN}")
 add_executable(numtrail_cli app/main.cpp)
 target_link_libraries(numtrail_cli PRIVATE numtrail_app_cli)
 target_link_options(numtrail_cli PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
