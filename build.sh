@@ -22,9 +22,10 @@ PACKAGES=(build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
           libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 
-install_missing() {
+# Installs the named Debian packages that are not installed yet.
+apt_install_missing() {  # package...
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -34,6 +35,8 @@ install_missing() {
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
+
+install_missing() { apt_install_missing "${PACKAGES[@]}"; }
 
 # The aarch64 cross build: Debian's cross compiler, qemu user mode and the
 # target's -dev packages from the arm64 architecture. libsdl2-mixer-dev:arm64
@@ -75,18 +78,10 @@ werror() { echo "-DNUMTRAIL_WERROR=$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON ||
 WEB_PACKAGES=(emscripten chromium)
 
 install_web() {
-  local missing=()
-  for p in "${WEB_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  command -v node >/dev/null || missing+=(nodejs)
-  command -v npm >/dev/null || missing+=(npm)
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  local wanted=("${WEB_PACKAGES[@]}")
+  command -v node >/dev/null || wanted+=(nodejs)
+  command -v npm >/dev/null || wanted+=(npm)
+  apt_install_missing "${wanted[@]}"
 }
 
 web_build() {

@@ -16,4 +16,11 @@ class UrlOpener {
   std::vector<std::string> opened;
 };
 
+// An address as it may go into one log line: control bytes shown as '?'.
+inline std::string PrintableAddress(std::string url) {
+  for (char& c : url)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return url;
+}
+
 }  // namespace eng

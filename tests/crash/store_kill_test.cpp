@@ -101,6 +101,19 @@ class Child {
   std::string out_;
 };
 
+// Kills the child after a random number (0..maxLines) of complete output
+// lines, a random moment (0..maxDelayUs) later, and takes what it printed.
+void KillAtARandomMoment(Child& child, std::mt19937& rng, int maxLines, int maxDelayUs) {
+  const int waitLines = std::uniform_int_distribution<int>(0, maxLines)(rng);
+  const int delayUs = std::uniform_int_distribution<int>(0, maxDelayUs)(rng);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (child.CompleteLines() < waitLines && std::chrono::steady_clock::now() < deadline)
+    if (!child.Read(50)) break;
+  std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+  child.Kill();
+  child.Drain();
+}
+
 // The state of the file after each write of a run, in order: 0 is what the
 // run started with; write 2k-1 stores TOTAL_COIN = base + k, write 2k
 // REWARD_COUNT = base + k.
@@ -146,16 +159,9 @@ TEST(StoreKill, EveryKillLeavesAWholeStoreWithTheLastReturnedWrite) {
 
     // Kill after a random number of confirmed writes (none: during start-up),
     // a random moment later.
-    const int waitLines = std::uniform_int_distribution<int>(0, 12)(rng);
-    const int delayUs = std::uniform_int_distribution<int>(0, 4000)(rng);
     Child child(scriptPath, data);
     ASSERT_TRUE(child.started());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (child.CompleteLines() < waitLines && std::chrono::steady_clock::now() < deadline)
-      if (!child.Read(50)) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-    child.Kill();
-    child.Drain();
+    KillAtARandomMoment(child, rng, 12, 4000);
 
     // Writes whose dump came out had returned.
     int confirmed = 0;
@@ -214,16 +220,9 @@ TEST(StoreKill, AKilledRewardIsNeverCountedWithoutItsCoins) {
   int grants = 0;
   for (int trial = 0; trial < 150; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
-    const int waitLines = std::uniform_int_distribution<int>(0, 3)(rng);
-    const int delayUs = std::uniform_int_distribution<int>(0, 3000)(rng);
     Child child(scriptPath, data);
     ASSERT_TRUE(child.started());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (child.CompleteLines() < waitLines && std::chrono::steady_clock::now() < deadline)
-      if (!child.Read(50)) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-    child.Kill();
-    child.Drain();
+    KillAtARandomMoment(child, rng, 3, 3000);
     std::map<std::string, int> file;
     if (fs::exists(storePath)) {
       ASSERT_TRUE(eng::SettingsStore::Parse(ReadFile(storePath), file)) << ReadFile(storePath);

@@ -25,10 +25,7 @@ bool SdlUrlOpener::IsOpenableAddress(const std::string& url) {
 bool SdlUrlOpener::Open(const std::string& url) {
   eng::UrlOpener::Open(url);  // remembers what was asked
   if (!IsOpenableAddress(url)) {
-    std::string shown = url;  // one log line, whatever the address holds
-    for (char& c : shown)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    log_.Error("not an address that can be opened: \"" + shown + "\"");
+    log_.Error("not an address that can be opened: \"" + PrintableAddress(url) + "\"");
     return false;
   }
   if (SDL_OpenURL(url.c_str()) != 0) {

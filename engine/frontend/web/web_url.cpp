@@ -33,10 +33,7 @@ bool WebUrlOpener::IsWebAddress(const std::string& url) {
 bool WebUrlOpener::Open(const std::string& url) {
   UrlOpener::Open(url);  // remembers what was asked
   if (!IsWebAddress(url)) {
-    std::string shown = url;  // one log line, whatever the address holds
-    for (char& c : shown)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    log_.Warn("a page opens only web addresses; not opening \"" + shown + "\"");
+    log_.Warn("a page opens only web addresses; not opening \"" + PrintableAddress(url) + "\"");
     return false;
   }
   JsOpenUrl(url.c_str());
