@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/block_cache.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -31,6 +32,9 @@ class Object {
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+  // Made and dropped by the hundred on every scene load (see block_cache.h).
+  static void* operator new(std::size_t size) { return TakeBlock(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { GiveBlock(p, size); }
 
   World& world() const { return world_; }
   int id() const { return id_; }
