@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/block_cache.h"
 
 namespace eng {
 
@@ -29,6 +32,10 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   Object* object() const { return object_; }
+
+  // The destructor is virtual, so a delete passes the whole object's size.
+  static void* operator new(std::size_t size) { return TakeBlock(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { GiveBlock(p, size); }
 
  private:
   friend class Object;

@@ -13,15 +13,19 @@ Object::Object(World& world, std::string name, int id) : world_(world), name_(st
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_ || o->destroyed_) return false;
-  return true;
+void Object::RefreshHierarchy() {
+  const bool on = active_ && !destroyed_ && (!parent_ || parent_->inHierarchy_);
+  // A subtree whose flag stays as it was needs no walk: its children's
+  // flags depend on nothing else that changed.
+  if (on == inHierarchy_) return;
+  inHierarchy_ = on;
+  for (Object* c : children_) c->RefreshHierarchy();
 }
 
 void Object::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  RefreshHierarchy();
   if (!active)
     world_.CancelSequencesOf(this);
   else if (activeInHierarchy())
@@ -36,6 +40,7 @@ void Object::SetParent(Object* parent) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  RefreshHierarchy();
   world_.InvalidateUiOrder();
 }
 

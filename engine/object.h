@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/block_cache.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -31,6 +32,9 @@ class Object {
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+  // Made and dropped by the hundred on every scene load (see block_cache.h).
+  static void* operator new(std::size_t size) { return TakeBlock(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { GiveBlock(p, size); }
 
   World& world() const { return world_; }
   int id() const { return id_; }
@@ -38,7 +42,9 @@ class Object {
   void SetName(std::string name) { name_ = std::move(name); }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by every change of the active flag, the parent or
+  // destruction, so the frame loop's many checks are a load, not a walk.
+  bool activeInHierarchy() const { return inHierarchy_; }
   // Hiding an object ends the timed sequences of every behaviour below it.
   void SetActive(bool active);
 
@@ -124,6 +130,8 @@ class Object {
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> c);
+  // Recomputes the cached flag of this subtree from the parent's.
+  void RefreshHierarchy();
 
   World& world_;
   std::string name_;
@@ -131,6 +139,7 @@ class Object {
   bool active_ = true;
   bool destroyed_ = false;
   bool survive_ = false;
+  bool inHierarchy_ = true;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;

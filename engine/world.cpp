@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/hit_entry.h"
 
@@ -25,6 +26,18 @@ Color EdgeColor(Color c) {
   return {deep(c.r), deep(c.g), deep(c.b), c.a};
 }
 
+// A pointer move usually passes one or two of the board's areas: a box test
+// leaves the others out before the exact entry test. The margin keeps
+// anything the exact test could still count (rounding at the edge).
+bool SegmentMissesArea(const HitArea& h, Vec2 a, Vec2 b) {
+  const float hw = h.width * 0.5f;
+  const float hh = h.height * 0.5f;
+  const float mx = 0.01f + 1e-4f * (hw + std::fabs(a.x) + std::fabs(b.x));
+  const float my = 0.01f + 1e-4f * (hh + std::fabs(a.y) + std::fabs(b.y));
+  return std::min(a.x, b.x) > hw + mx || std::max(a.x, b.x) < -hw - mx || std::min(a.y, b.y) > hh + my ||
+         std::max(a.y, b.y) < -hh - my;
+}
+
 bool Inside(Vec2 p, Vec2 c, float w, float h) {
   return p.x >= c.x - w * 0.5f && p.x <= c.x + w * 0.5f && p.y >= c.y - h * 0.5f && p.y <= c.y + h * 0.5f;
 }
@@ -43,6 +56,9 @@ World::~World() {
     for (Behaviour* b : o->behaviours()) b->OnDestroy();
   sequences_.clear();
   behaviours_.clear();
+  unstarted_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
   objects_.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -92,6 +108,7 @@ void World::Destroy(Object* obj) {
     Object* o = stack.back();
     stack.pop_back();
     o->destroyed_ = true;
+    o->inHierarchy_ = false;
     for (Object* c : o->children_) stack.push_back(c);
   }
   if (pressedButton_ && IsInSubtree(pressedButton_, obj)) pressedButton_ = nullptr;
@@ -108,6 +125,9 @@ void World::DontDestroyOnLoad(Object* obj) {
 void World::RegisterBehaviour(Behaviour* b) {
   behaviours_.push_back(b);
   toCreate_.push_back(b);
+  unstarted_.push_back(b);
+  updatersDirty_ = true;
+  lateDirty_ = true;
 }
 
 void World::FlushCreation() {
@@ -279,6 +299,7 @@ void World::RouteMove(Vec2 fromScreen, Vec2 toScreen) {
     const Vec2 c = o->position();
     const Vec2 la{(a.x - c.x) * 100.0f / s.x, (a.y - c.y) * 100.0f / s.y};
     const Vec2 lb{(b.x - c.x) * 100.0f / s.x, (b.y - c.y) * 100.0f / s.y};
+    if (SegmentMissesArea(*h, la, lb)) continue;
     if (InsideHitArea(*h, lb)) endInArea = true;
     float t = 0.0f;
     if (!FirstEntry(*h, la, lb, t)) continue;
@@ -383,33 +404,57 @@ void World::HandleEvents() {
 
 void World::RunBehaviours() {
   FlushCreation();
-  const std::size_t n = behaviours_.size();
-  for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
-    Behaviour* b = behaviours_[k];
-    if (!b || b->started_ || !b->awoken_) continue;
+  // Start steps: only the behaviours not yet started are looked at (those on
+  // hidden objects wait here); ones added by a Start wait for the next frame.
+  const std::size_t m = unstarted_.size();
+  bool anyStarted = false;
+  for (std::size_t k = 0; k < m; ++k) {
+    Behaviour* b = unstarted_[k];
+    if (b->started_ || !b->awoken_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->started_ = true;
+    anyStarted = true;
     b->Start();
   }
-  for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
-    Behaviour* b = behaviours_[k];
-    if (!b || !b->started_ || b->noUpdate_) continue;
+  if (anyStarted)
+    unstarted_.erase(
+        std::remove_if(unstarted_.begin(), unstarted_.end(), [](const Behaviour* b) { return b->started_; }),
+        unstarted_.end());
+  // Per-frame steps, in creation order, over the behaviours that have one.
+  const std::vector<Behaviour*>& list = Steppers(updaters_, updatersDirty_, &Behaviour::noUpdate_);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    Behaviour* b = list[k];
+    if (!b->started_ || b->noUpdate_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->Update();
+    if (b->noUpdate_) updatersDirty_ = true;
   }
 }
 
 void World::RunLateUpdates() {
-  const std::size_t n = behaviours_.size();
-  for (std::size_t k = 0; k < n && k < behaviours_.size(); ++k) {
-    Behaviour* b = behaviours_[k];
-    if (!b || !b->started_ || b->noLateUpdate_) continue;
+  const std::vector<Behaviour*>& list = Steppers(lateUpdaters_, lateDirty_, &Behaviour::noLateUpdate_);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    Behaviour* b = list[k];
+    if (!b->started_ || b->noLateUpdate_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->LateUpdate();
+    if (b->noLateUpdate_) lateDirty_ = true;
   }
+}
+
+const std::vector<Behaviour*>& World::Steppers(std::vector<Behaviour*>& list, bool& dirty, bool Behaviour::*none) {
+  // Made from every behaviour there is when the loop begins: one added during
+  // the loop (dirty again) waits for the next frame, as it always has.
+  if (dirty) {
+    dirty = false;
+    list.clear();
+    for (Behaviour* b : behaviours_)
+      if (b && !(b->*none)) list.push_back(b);
+  }
+  return list;
 }
 
 void World::AddSequence(Behaviour* owner, double seconds, std::function<void()> act) {
@@ -463,6 +508,9 @@ void World::CollectGarbage() {
     if (o->destroyed_ && o->parent_ && !o->parent_->destroyed_) o->SetParent(nullptr);
   auto dead = [](const Behaviour* b) { return b && b->object()->destroyed_; };
   behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), dead), behaviours_.end());
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), dead), unstarted_.end());
+  updatersDirty_ = true;
+  lateDirty_ = true;
   toCreate_.erase(std::remove_if(toCreate_.begin(), toCreate_.end(), dead), toCreate_.end());
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                   [](const Sequence& s) { return s.owner->object()->destroyed_; }),

@@ -148,6 +148,7 @@ class World {
   void RunBehaviours();
   void RunSequences();
   void RunLateUpdates();
+  const std::vector<Behaviour*>& Steppers(std::vector<Behaviour*>& list, bool& dirty, bool Behaviour::*none);
   void CollectGarbage();
   void DestroyNow(Object* obj);
   void DoLoad(const std::string& name);
@@ -175,6 +176,13 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Behaviour*> behaviours_;
   std::vector<Behaviour*> toCreate_;
+  // Subsets of behaviours_, in the same order: those not started yet, and
+  // those not known to lack a per-frame or late step (rebuilt when dirty).
+  std::vector<Behaviour*> unstarted_;
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
+  bool updatersDirty_ = true;
+  bool lateDirty_ = true;
   std::vector<Sequence> sequences_;
   std::vector<PointerEvent> events_;
   std::vector<PointerEvent> laterEvents_;

@@ -4,9 +4,10 @@
 #include "board/text_child.h"
 #include "engine/object.h"
 
+void HintMark::Start() { digit_ = FirstTextChild(object()); }
+
 void HintMark::LateUpdate() {
   if (!ring) return;
-  const eng::WorldText* digit = FirstTextChild(object());
-  const bool hinted = digit && digit->color == CommonRQ::colorHint;
+  const bool hinted = digit_ && digit_->color == CommonRQ::colorHint;
   if (ring->activeSelf() != hinted) ring->SetActive(hinted);
 }

@@ -1,6 +1,7 @@
 // What the game relies on from the engine's frame loop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,89 @@ TEST(FrameContract, UpdatesRunInCreationOrder) {
   j.clear();
   s.Frames(1);
   EXPECT_EQ(j, (std::vector<std::string>{"1.update", "2.update"}));
+}
+
+struct Quiet : eng::Behaviour {};
+
+// Makes one more recorder from its own per-frame step, on the first frame.
+struct Spawner : eng::Behaviour {
+  std::vector<std::string>* journal = nullptr;
+  bool spawned = false;
+  void Update() override {
+    journal->push_back("s.update");
+    if (spawned) return;
+    spawned = true;
+    AddRecorder(world().CreateObject("late"), *journal, "late");
+    world().FlushCreation();
+  }
+};
+
+// A behaviour made in the middle of the steps joins on the next frame, after
+// those made before it; one without a per-frame step of its own is never
+// stepped, and hiding and showing keep everything in creation order.
+TEST(FrameContract, BehavioursMadeDuringAFrameJoinOnTheNextInCreationOrder) {
+  Services s;
+  std::vector<std::string> j;
+  s.world.CreateObject("quiet")->Add<Quiet>();
+  auto* sp = s.world.CreateObject("spawner")->Add<Spawner>();
+  sp->journal = &j;
+  eng::Object* tail = s.world.CreateObject("tail");
+  AddRecorder(tail, j, "t");
+  s.world.FlushCreation();
+  s.Frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"t.awake", "t.start", "s.update", "late.awake", "t.update"}));
+  j.clear();
+  s.Frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"late.start", "s.update", "t.update", "late.update"}));
+  j.clear();
+  tail->SetActive(false);
+  s.Frames(1);
+  tail->SetActive(true);
+  s.Frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"s.update", "late.update", "s.update", "t.update", "late.update"}));
+}
+
+// The active-in-hierarchy flag follows every change above an object: its own
+// flag, an ancestor's, a new parent, destruction.
+TEST(FrameContract, ActiveInHierarchyFollowsEveryChangeAbove) {
+  Services s;
+  eng::World& w = s.world;
+  eng::Object* root = w.CreateObject("root");
+  eng::Object* mid = w.CreateObject("mid", root);
+  eng::Object* leaf = w.CreateObject("leaf", mid);
+  eng::Object* other = w.CreateObject("other");
+  auto walk = [](const eng::Object* o) {
+    for (; o; o = o->parent())
+      if (!o->activeSelf() || o->destroyed()) return false;
+    return true;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const std::vector<Step> steps = {
+      {"hide the root", [&] { root->SetActive(false); }},
+      {"hide the leaf under a hidden root", [&] { leaf->SetActive(false); }},
+      {"show the root, leaf still hidden", [&] { root->SetActive(true); }},
+      {"show the leaf", [&] { leaf->SetActive(true); }},
+      {"hide the middle", [&] { mid->SetActive(false); }},
+      {"move the middle under a hidden root",
+       [&] {
+         other->SetActive(false);
+         mid->SetActive(true);
+         mid->SetParent(other);
+       }},
+      {"show that root", [&] { other->SetActive(true); }},
+      {"move the leaf to the top", [&] { leaf->SetParent(nullptr); }},
+      {"move it back under the middle", [&] { leaf->SetParent(mid); }},
+      {"destroy the middle", [&] { w.Destroy(mid); }},
+      {"show the destroyed leaf", [&] { leaf->SetActive(true); }},
+  };
+  for (const Step& st : steps) {
+    st.act();
+    for (const eng::Object* o : {root, mid, leaf, other})
+      EXPECT_EQ(o->activeInHierarchy(), walk(o)) << st.what << ": " << o->name();
+  }
 }
 
 struct Waiter : eng::Behaviour {
