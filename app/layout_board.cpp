@@ -234,6 +234,9 @@ GameScene* BuildBoardLayout(eng::World& world) {
       seg->pointCount = 0;
       seg->roundCaps = true;
       seg->edge = kTrailEdge;
+      // Over the see-through cell faces and under the digits: a trail reads
+      // the same on a face and in the gutters between faces.
+      seg->drawAbove = CommonRQ::ZORDER;
     }
   }
   scene->lrGroup = lrGroup;

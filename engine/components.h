@@ -58,6 +58,12 @@ struct LineSegment : Component {
   // line, dark around a bright one, so the line stands out from whatever is
   // beneath and lines side by side stay apart.
   float edge = 0.0f;
+  // Drawn just above the sprites of this order (and below the next order's),
+  // among such lines by their own order: lets lines lie over a layer of
+  // see-through faces and under what is drawn on them. kOwnOrder: drawn by
+  // `order` like everything else.
+  static constexpr int kOwnOrder = -2147483647 - 1;
+  int drawAbove = kOwnOrder;
   void SetPosition(int k, Vec2 p) {
     if (k >= 0 && k < 2) points[static_cast<std::size_t>(k)] = p;
   }

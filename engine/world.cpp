@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/hit_entry.h"
 
@@ -558,11 +559,14 @@ void World::BuildDrawList(DrawList& out) const {
   out.screenW = static_cast<float>(screen_.width);
   out.screenH = static_cast<float>(screen_.height);
   const float ppu = camera_.PixelsPerUnit();
+  // Sorted by layer, then by the order of lines within a layer they were
+  // lifted into, then by creation.
   struct Keyed {
-    int order;
+    std::int64_t order;
     std::size_t seq;
     DrawItem item;
   };
+  auto key = [](int layer, int within) { return static_cast<std::int64_t>(layer) * (std::int64_t{1} << 32) + within; };
   static thread_local std::vector<Keyed> world;
   world.clear();
   std::size_t seq = 0;
@@ -585,7 +589,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = sp->color;
         d.color2 = sp->outline;
         d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
-        world.push_back({sp->order * 2, seq++, d});
+        world.push_back({key(sp->order * 4, 0), seq++, d});
       } else if (kind == ComponentKind::WorldText) {
         const auto* t = static_cast<const WorldText*>(comp.get());
         if (t->text.empty()) continue;
@@ -595,7 +599,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.size = t->size / 100.0f * s.y * ppu;
         d.bold = t->bold;
         d.color = t->color;
-        world.push_back({t->order * 2, seq++, d});
+        world.push_back({key(t->order * 4, 0), seq++, d});
       } else if (kind == ComponentKind::LineSegment) {
         const auto* l = static_cast<const LineSegment*>(comp.get());
         if (l->pointCount < 2) continue;
@@ -607,15 +611,19 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = l->startColor;
         d.color2 = l->endColor;
         d.roundCaps = l->roundCaps;
+        const bool lifted = l->drawAbove != LineSegment::kOwnOrder;
+        const int layer = lifted ? l->drawAbove * 4 + 1 : l->order * 4;
+        const int within = lifted ? l->order * 4 : 0;
         if (l->edge > 0.0f) {
           DrawItem e = d;
           e.wa = d.wa * (1.0f + 2.0f * l->edge);
           e.wb = d.wb * (1.0f + 2.0f * l->edge);
           e.color = EdgeColor(d.color);
           e.color2 = EdgeColor(d.color2);
-          world.push_back({l->order * 2 - 1, seq++, e});
+          // Under every line of its layer: lines side by side keep their edges.
+          world.push_back(lifted ? Keyed{key(layer, within - 2), seq++, e} : Keyed{key(layer - 2, 0), seq++, e});
         }
-        world.push_back({l->order * 2, seq++, d});
+        world.push_back({key(layer, within), seq++, d});
       }
     }
   }

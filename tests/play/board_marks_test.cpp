@@ -57,6 +57,49 @@ TEST_F(PlayTest, TracedPathHasAHaloAndFoundTrailsADeepRim) {
   EXPECT_LT(Lum(rim->color), Lum(CommonRQ::lineDoneColor) * 0.3);
 }
 
+// A found trail lies over the see-through face of each cell it crosses and
+// under the digit, so it reads the same on a face and in the gutters; the
+// rims of all found trails lie under every found trail.
+TEST_F(PlayTest, FoundTrailsLieOverTheCellFacesAndUnderTheDigits) {
+  Build("12345,678");
+  GameScene* gs = GameScene::Inst;
+  Trace(gs->targets[0].sLst);
+  Trace(gs->targets[1].sLst);
+  ASSERT_TRUE(gs->targets[0].found && gs->targets[1].found);
+  eng::DrawList list;
+  W().BuildDrawList(list);
+  auto index = [&](auto pred) {
+    for (std::size_t k = 0; k < list.items.size(); ++k)
+      if (pred(list.items[k])) return static_cast<long>(k);
+    return -1L;
+  };
+  auto lastIndex = [&](auto pred) {
+    long at = -1;
+    for (std::size_t k = 0; k < list.items.size(); ++k)
+      if (pred(list.items[k])) at = static_cast<long>(k);
+    return at;
+  };
+  using Kind = eng::DrawItem::Kind;
+  const long line =
+      index([](const eng::DrawItem& d) { return d.kind == Kind::Line && d.color == CommonRQ::lineDoneColor; });
+  ASSERT_GE(line, 0);
+  const eng::Vec2 at = list.items[static_cast<std::size_t>(line)].a;
+  const long face =
+      index([&](const eng::DrawItem& d) { return d.kind == Kind::Shape && d.a == at && d.w > d.h * 0.9f; });
+  const long digit = index([&](const eng::DrawItem& d) {
+    return d.kind == Kind::Text && std::abs(d.a.x - at.x) < 1.0f && std::abs(d.a.y - at.y) < 40.0f;
+  });
+  ASSERT_GE(face, 0);
+  ASSERT_GE(digit, 0);
+  EXPECT_LT(face, line);
+  EXPECT_LT(line, digit);
+  const eng::Color rim = list.items[static_cast<std::size_t>(line - 1)].color;
+  const long lastRim = lastIndex([&](const eng::DrawItem& d) { return d.kind == Kind::Line && d.color == rim; });
+  const long firstTrail =
+      index([](const eng::DrawItem& d) { return d.kind == Kind::Line && d.color == CommonRQ::lineDoneColor; });
+  EXPECT_LT(lastRim, firstTrail);
+}
+
 }  // namespace
 
 namespace {
