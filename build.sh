@@ -108,7 +108,7 @@ web_tests() {
   # and node's file layer does not hold it; shots are the desktop painter's.
   NUMTRAIL_RUN="node $PWD/build/web/numtrail_cli.js" ctest --preset release -j "$(jobs)" \
     -L '^(app|engine|autoplay|frontend)$' -E "$WASM_SKIP" 2>&1 | tee build/web/ctest.log
-  node --test tests/web/
+  node --test tests/web/ 2>&1 | tee build/web/browser.log
 }
 
 configure() {  # preset [extra cmake args]
