@@ -11,24 +11,12 @@
 #include <vector>
 
 #include "engine/frontend/sdl/offscreen.h"
+#include "tests/support/contrast.h"
 #include "tests/support/run_script.h"
 
 namespace {
 
 using nlohmann::json;
-
-double Luminance(eng::Color c) {
-  auto f = [](std::uint8_t v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * f(c.r) + 0.7152 * f(c.g) + 0.0722 * f(c.b);
-}
-
-double Contrast(eng::Color a, eng::Color b) {
-  const double x = Luminance(a), y = Luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
 
 // The face of a button is its commonest colour; its label is the pixel that
 // stands out from the face the most.

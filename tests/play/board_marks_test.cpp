@@ -7,20 +7,9 @@
 
 #include "engine/draw_list.h"
 #include "tests/play/play_fixture.h"
+#include "tests/support/contrast.h"
 
 namespace {
-
-double Lum(eng::Color c) {
-  auto f = [](std::uint8_t v) {
-    const double x = v / 255.0;
-    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * f(c.r) + 0.7152 * f(c.g) + 0.0722 * f(c.b);
-}
-double Contrast(eng::Color a, eng::Color b) {
-  const double x = Lum(a), y = Lum(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-}
 
 // The wider line drawn right under the first line of colour `c`.
 const eng::DrawItem* EdgeOf(const eng::DrawList& list, eng::Color c) {
@@ -54,7 +43,7 @@ TEST_F(PlayTest, TracedPathHasAHaloAndFoundTrailsADeepRim) {
   W().BuildDrawList(list);
   const eng::DrawItem* rim = EdgeOf(list, CommonRQ::lineDoneColor);
   ASSERT_NE(rim, nullptr);
-  EXPECT_LT(Lum(rim->color), Lum(CommonRQ::lineDoneColor) * 0.3);
+  EXPECT_LT(Luminance(rim->color), Luminance(CommonRQ::lineDoneColor) * 0.3);
 }
 
 // A found trail lies over the see-through face of each cell it crosses and
