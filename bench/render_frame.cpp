@@ -19,6 +19,7 @@
 #include "engine/draw_list.h"
 #include "engine/frontend/sdl/offscreen.h"
 #include "engine/frontend/sdl/painter.h"
+#include "engine/frontend/sdl/partial_repaint.h"
 #include "engine/world.h"
 #include "ui/game_face.h"
 
@@ -139,6 +140,59 @@ void PaintOnly(benchmark::State& state, View v) {
   SDL_FreeSurface(surface);
 }
 
+// A tracing frame as the window paints it: the held 16-cell trace steps
+// back a cell and on again, frame after frame, and only what changed is
+// repainted: straight onto the software renderer's output, or into a kept
+// texture copied onto the output (as with GL).
+void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) {
+  Scene s(View::Tracing, 1080, 2340, 420);
+  if (!s.Ready(View::Tracing)) {
+    state.SkipWithError("the scene did not come up");
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  GameScene* g = GameScene::Inst;
+  // The last two cells of the snake (row 4, right to left).
+  const eng::Vec2 last = s.world->camera().WorldToScreen(g->cellPositions(4, 0));
+  const eng::Vec2 before = s.world->camera().WorldToScreen(g->cellPositions(4, 1));
+  std::uint64_t partial = 0;
+  std::uint64_t frames = 0;
+  {
+    eng::sdl::Painter painter(s.log);
+    painter.LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
+    eng::sdl::PartialRepaint repaint(keep);
+    eng::DrawList list;
+    bool back = true;
+    auto step = [&] {
+      s.world->PushPointer({eng::PointerEvent::Type::Move, back ? before : last});
+      back = !back;
+      s.Frames(1);
+      s.world->BuildDrawList(list);
+      repaint.Paint(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+      SDL_RenderPresent(renderer);
+    };
+    // Both states once untimed: their shapes and texts cached.
+    for (int k = 0; k < 4; ++k) step();
+    for (auto _ : state) {
+      step();
+      ++frames;
+      if (!repaint.lastFull()) ++partial;
+      benchmark::DoNotOptimize(surface->pixels);
+    }
+    repaint.ReleaseTexture();
+    painter.ReleaseTextures();
+  }
+  state.counters["partial"] = frames ? static_cast<double>(partial) / static_cast<double>(frames) : 0.0;
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // The first frame a painter paints: every shape rasterised and every string
 // rendered, as after a scene change, a new window size or a device reset.
 void ColdPaint(benchmark::State& state, View v) {
@@ -222,6 +276,9 @@ BENCHMARK_CAPTURE(RenderFrame, panel_1080x2340, View::Panel, 1080, 2340, 420.0f)
 BENCHMARK_CAPTURE(RenderFrame, board_1440x3200, View::Board, 1440, 3200, 560.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintOnly, board_1080x2340, View::Board)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintOnly, tracing_1080x2340, View::Tracing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PartialTrace, tracing_1080x2340, eng::sdl::PartialRepaint::Keep::Auto)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PartialTrace, in_texture_1080x2340, eng::sdl::PartialRepaint::Keep::InTexture)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColdPaint, board_1080x2340, View::Board)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColdPaint, panel_1080x2340, View::Panel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildList, board, View::Board)->Unit(benchmark::kMicrosecond);

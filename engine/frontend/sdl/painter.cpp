@@ -161,10 +161,13 @@ bool CoversScreen(const eng::DrawItem& d, const SDL_Rect& device, float scale, f
 
 }  // namespace
 
-void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY) {
+void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
+                          const SDL_Rect* clip) {
   if (!r || !(scale > 0.0f)) return;
   Impl& m = *impl_;
   const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
+  SDL_Rect painted = device;
+  if (clip && !SDL_IntersectRect(&device, clip, &painted)) return;
   // What lies beneath is known only over an opaque background.
   eng::Color background = list.clear;
   std::size_t first = 0;
@@ -191,16 +194,25 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
 
   m.Begin(r);
   m.occlusion.Start(device, background);
-  SDL_RenderSetClipRect(r, &device);
+  SDL_RenderSetClipRect(r, &painted);
   auto paintItems = [&] {
     std::size_t next = 0;
+    const bool drawing = !m.dry;
     for (std::size_t i = first; i < list.items.size(); ++i) {
       if (next < m.veils.size() && m.veils[next] == i) {
         ++next;
         continue;
       }
-      m.DrawItem(list.items[i], m.folds[next], scale, offsetX, offsetY, list.screenH);
+      const eng::DrawItem& d = list.items[i];
+      // An item off the clip is only planned: what it leaves beneath the
+      // items after it must stay as a whole paint has it.
+      if (drawing && clip) {
+        const SDL_Rect b = m.Bounds(d, scale, offsetX, offsetY, list.screenH);
+        m.dry = !SDL_HasIntersection(&b, &painted);
+      }
+      m.DrawItem(d, m.folds[next], scale, offsetX, offsetY, list.screenH);
     }
+    if (drawing) m.dry = false;
   };
   if (m.occlusion.tracking()) {
     // Plan first, then fill the background only where no item will cover
@@ -210,11 +222,11 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
     paintItems();
     m.dry = false;
     m.occlusion.Forget();
-    m.FillExcept(device, background, m.occlusion.opaque());
+    m.FillExcept(painted, background, m.occlusion.opaque());
   } else {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
-    SDL_RenderFillRect(r, &device);
+    SDL_RenderFillRect(r, &painted);
   }
   paintItems();
   m.Flush();

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace eng::sdl {
 
@@ -45,7 +46,17 @@ class Painter {
   // item over one known colour is composited over it ahead of time and
   // copied unblended; and the background is filled only where no item will
   // cover it with opaque colour.
-  void PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY);
+  //
+  // With `clip`, only the target pixels inside it change, and they become
+  // what a whole paint would leave there: every item is still planned in
+  // order, so the shortcuts take the same turns; items that miss the clip
+  // are not drawn.
+  void PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
+                   const SDL_Rect* clip = nullptr);
+
+  // The target pixels the item can change, with a margin (empty when it
+  // draws nothing a size could be known of).
+  SDL_Rect Bounds(const eng::DrawItem& d, float scale, float offsetX, float offsetY, float screenH);
 
   // The SDL pixel format (32-bit with alpha) textures are made in. The
   // target's own format lets the software renderer copy without converting.

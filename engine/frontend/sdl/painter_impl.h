@@ -56,6 +56,8 @@ struct Painter::Impl {
     return x1 <= 0 || y1 <= 0 || x0 >= targetW || y0 >= targetH;
   }
   void DrawItem(const eng::DrawItem& d, const Fold& fold, float scale, float offsetX, float offsetY, float screenH);
+  // ---- where an item paints (painter_bounds.cpp) ----
+  SDL_Rect Bounds(const eng::DrawItem& d, float scale, float offsetX, float offsetY, float screenH);
 
   // ---- what lies beneath ----
   eng::Color Beneath(long x0, long y0, long x1, long y1) const { return occlusion.Beneath(x0, y0, x1, y1); }

@@ -6,6 +6,9 @@
 
 namespace eng::sdl {
 
+// Two items that paint the same, texts aside.
+bool SameLooks(const eng::DrawItem& a, const eng::DrawItem& b);
+
 // A copy of the draw list last put on screen, texts included (the list's
 // texts point into components that change in place), so that the window can
 // tell an unchanged frame from a new one and leave the screen as it is.

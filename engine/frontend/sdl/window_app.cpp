@@ -9,6 +9,7 @@
 
 #include "engine/frontend/pointer_map.h"
 #include "engine/frontend/sdl/painter.h"
+#include "engine/frontend/sdl/partial_repaint.h"
 #include "engine/frontend/sdl/shown_frame.h"
 
 namespace eng::sdl {
@@ -140,6 +141,7 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
       painter.LoadFonts(options.regularFont, options.boldFont);
       eng::DrawList list;
       ShownFrame shown;
+      PartialRepaint repaint;
       PointerMap pointer;
       const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
       auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
@@ -158,7 +160,10 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
           dh = wh;
         }
         pointer.SetView(ww, wh, dw, dh, screenW, screenH);
-        if (lastView[0] != ww || lastView[1] != wh || lastView[2] != dw || lastView[3] != dh) shown.Forget();
+        if (lastView[0] != ww || lastView[1] != wh || lastView[2] != dw || lastView[3] != dh) {
+          shown.Forget();
+          repaint.Forget();
+        }
         lastView[0] = ww;
         lastView[1] = wh;
         lastView[2] = dw;
@@ -192,6 +197,7 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                   shown.Forget();
+                  repaint.Forget();
                   break;
                 default:
                   break;
@@ -200,6 +206,7 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
               painter.ReleaseTextures();  // their contents are gone
+              repaint.ReleaseTexture();
               shown.Forget();
               break;
             default:
@@ -224,7 +231,7 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
           world.BuildDrawList(list);
           if (!shown.Same(list)) {
             const Letterbox& box = pointer.letterbox();
-            PaintFrame(win.renderer, painter, list, box.scale, box.offsetX, box.offsetY, kBars);
+            repaint.Paint(win.renderer, painter, list, box.scale, box.offsetX, box.offsetY, kBars);
             SDL_RenderPresent(win.renderer);
             shown.Keep(list);
             presented = true;
@@ -263,6 +270,7 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
           deadline = seconds();
         }
       }
+      repaint.ReleaseTexture();
       painter.ReleaseTextures();
     }
   }

@@ -1,0 +1,129 @@
+// A frame repainted only where the draw list changed must be the frame a
+// whole paint gives, pixel for pixel, through a trace from the press to a
+// match and a miss, at full size and letterboxed.
+#include "engine/frontend/sdl/partial_repaint.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/frontend/sdl/painter.h"
+#include "tests/frontend/draw_fixture.h"
+#include "tests/play/play_fixture.h"
+
+namespace {
+
+using eng::sdl::PartialRepaint;
+
+// A software renderer on a memory picture, painted through a kept frame.
+struct Screen {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<eng::sdl::Painter> painter;
+  PartialRepaint repaint;
+  Screen(eng::Log& log, int w, int h, PartialRepaint::Keep keep) : repaint(keep) {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    painter = std::make_unique<eng::sdl::Painter>(log);
+    painter->LoadFonts(DrawFixture::Regular(), DrawFixture::Bold());
+  }
+  ~Screen() {
+    repaint.ReleaseTexture();
+    painter->ReleaseTextures();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  std::vector<std::uint32_t> Show(const eng::DrawList& list, float scale, float ox, float oy) {
+    repaint.Paint(renderer, *painter, list, scale, ox, oy, eng::Color{6, 8, 12, 255});
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(surface->w) * surface->h);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), surface->w * 4);
+    SDL_RenderPresent(renderer);
+    return px;
+  }
+};
+
+class PartialRepaintTest : public PlayTest {};
+
+TEST_F(PartialRepaintTest, EveryFrameOfATraceIsTheWholePaint) {
+  struct View {
+    const char* what;
+    int w, h;
+    float scale, ox, oy;
+    PartialRepaint::Keep keep;  // the software renderer's own output, or a kept texture as with GL
+  };
+  const std::vector<View> views = {
+      {"full size", 1080, 2340, 1.0f, 0.0f, 0.0f, PartialRepaint::Keep::Auto},
+      {"full size, in a texture", 1080, 2340, 1.0f, 0.0f, 0.0f, PartialRepaint::Keep::InTexture},
+      {"letterboxed, in a texture", 480, 960, 0.4f, 24.0f, 12.0f, PartialRepaint::Keep::InTexture},
+  };
+  for (const View& v : views) {
+    Build("12345,678");
+    const std::vector<Coord> match = FindOtherPath("12345", {});
+    ASSERT_EQ(match.size(), 5u);
+    {
+      Screen partial(tw->log, v.w, v.h, v.keep);
+      Screen whole(tw->log, v.w, v.h, v.keep);
+      ASSERT_TRUE(partial.renderer && whole.renderer);
+      const bool direct = v.keep == PartialRepaint::Keep::Auto;
+      eng::DrawList list;
+      int step = 0;
+      int partialFrames = 0;
+      auto check = [&](const char* what) {
+        W().BuildDrawList(list);
+        whole.repaint.Forget();
+        const std::vector<std::uint32_t> want = whole.Show(list, v.scale, v.ox, v.oy);
+        const std::vector<std::uint32_t> got = partial.Show(list, v.scale, v.ox, v.oy);
+        if (!partial.repaint.lastFull()) ++partialFrames;
+        EXPECT_EQ(partial.repaint.direct(), direct) << v.what;
+        std::size_t bad = 0;
+        std::size_t first = 0;
+        for (std::size_t k = 0; k < want.size(); ++k)
+          if (want[k] != got[k] && bad++ == 0) first = k;
+        EXPECT_EQ(bad, 0u) << v.what << ", step " << step << " (" << what << "): first wrong pixel at ("
+                           << first % static_cast<std::size_t>(v.w) << ", " << first / static_cast<std::size_t>(v.w)
+                           << ")";
+        ++step;
+      };
+      auto frames = [&](int n, const char* what) {
+        for (int k = 0; k < n; ++k) {
+          tw->Frames(1);
+          check(what);
+        }
+      };
+      tw->Frames(60);
+      check("the board at rest");
+      // The match: press, move through every cell, release, then its marks.
+      DownOn(match[0]);
+      check("press");
+      for (std::size_t k = 1; k < match.size(); ++k) {
+        MoveTo(match[k]);
+        check("move");
+      }
+      MoveTo(match[match.size() - 2]);
+      check("back a cell");
+      MoveTo(match.back());
+      check("on again");
+      tw->Up();
+      check("release on a match");
+      frames(30, "after the match");
+      // A miss: two neighbours that spell no target.
+      const std::vector<Coord> miss = FindOtherPath("67", {});
+      ASSERT_EQ(miss.size(), 2u);
+      DownOn(miss[0]);
+      check("press");
+      MoveTo(miss[1]);
+      check("move");
+      tw->Up();
+      check("release on a miss");
+      frames(30, "after the miss");
+      EXPECT_GT(partialFrames, step / 2) << v.what << ": most frames of a trace are repainted in part";
+    }
+    TearDown();
+  }
+}
+
+}  // namespace
