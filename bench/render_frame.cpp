@@ -107,6 +107,21 @@ void RenderFrame(benchmark::State& state, View v, int w, int h, float dpi) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// A software renderer drawing into a surface of its own, both freed on leaving.
+struct SoftwareTarget {
+  SoftwareTarget(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  ~SoftwareTarget() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SoftwareTarget(const SoftwareTarget&) = delete;
+  SoftwareTarget& operator=(const SoftwareTarget&) = delete;
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
+};
+
 // Painting only, as a window's frame does: the list onto a software renderer,
 // without reading the picture back.
 void PaintOnly(benchmark::State& state, View v) {
@@ -115,13 +130,13 @@ void PaintOnly(benchmark::State& state, View v) {
     state.SkipWithError("the scene did not come up");
     return;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
+  SoftwareTarget target(1080, 2340);
+  if (!target.renderer) {
     state.SkipWithError("no software renderer");
-    if (surface) SDL_FreeSurface(surface);
     return;
   }
+  SDL_Renderer* renderer = target.renderer;
+  SDL_Surface* surface = target.surface;
   {
     eng::sdl::Painter painter(s.log);
     painter.LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
@@ -136,8 +151,6 @@ void PaintOnly(benchmark::State& state, View v) {
     }
     painter.ReleaseTextures();
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // A tracing frame as the window paints it: the held 16-cell trace steps
@@ -150,13 +163,13 @@ void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) 
     state.SkipWithError("the scene did not come up");
     return;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
+  SoftwareTarget target(1080, 2340);
+  if (!target.renderer) {
     state.SkipWithError("no software renderer");
-    if (surface) SDL_FreeSurface(surface);
     return;
   }
+  SDL_Renderer* renderer = target.renderer;
+  SDL_Surface* surface = target.surface;
   GameScene* g = GameScene::Inst;
   // The last two cells of the snake (row 4, right to left).
   const eng::Vec2 last = s.world->camera().WorldToScreen(g->cellPositions(4, 0));
@@ -189,8 +202,6 @@ void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) 
     painter.ReleaseTextures();
   }
   state.counters["partial"] = frames ? static_cast<double>(partial) / static_cast<double>(frames) : 0.0;
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // The first frame a painter paints: every shape rasterised and every string
@@ -201,13 +212,13 @@ void ColdPaint(benchmark::State& state, View v) {
     state.SkipWithError("the scene did not come up");
     return;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 2340, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-  if (!renderer) {
+  SoftwareTarget target(1080, 2340);
+  if (!target.renderer) {
     state.SkipWithError("no software renderer");
-    if (surface) SDL_FreeSurface(surface);
     return;
   }
+  SDL_Renderer* renderer = target.renderer;
+  SDL_Surface* surface = target.surface;
   eng::DrawList list;
   s.world->BuildDrawList(list);
   for (auto _ : state) {
@@ -223,8 +234,6 @@ void ColdPaint(benchmark::State& state, View v) {
     painter.reset();
     state.ResumeTiming();
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
 }
 
 // The draw list alone: what the world costs before any pixel is painted.
