@@ -28,13 +28,16 @@ const LEVEL_1 = fs.readFileSync(path.join(repo, "assets/Data/lst_0.txt"), "utf8"
 // pixels: the device screen fitted into the canvas, centred, as the desktop
 // window letterboxes it.
 async function toPage(page, d, [x, y]) {
-  const v = await page.evaluate(() => ({ w: innerWidth, h: innerHeight, dpr: devicePixelRatio }));
-  const pw = Math.round(v.w * v.dpr);
-  const ph = Math.round(v.h * v.dpr);
+  const v = await page.evaluate(() => {
+    const r = document.getElementById("game").getBoundingClientRect();
+    return { left: r.left, top: r.top, w: r.width, h: r.height, dpr: devicePixelRatio };
+  });
+  const pw = Math.round(Math.round(v.w) * v.dpr);
+  const ph = Math.round(Math.round(v.h) * v.dpr);
   const s = Math.min(pw / d.screen.w, ph / d.screen.h);
   const ox = (pw - d.screen.w * s) / 2;
   const oy = (ph - d.screen.h * s) / 2;
-  return { x: (ox + x * s) / v.dpr, y: (oy + (d.screen.h - y) * s) / v.dpr };
+  return { x: v.left + (ox + x * s) / v.dpr, y: v.top + (oy + (d.screen.h - y) * s) / v.dpr };
 }
 
 async function cellPoints(page, d, cells) {
@@ -193,11 +196,22 @@ test("after a resize and a rotation the pointer still lands on the cells", async
     for (const size of [{ width: 1000, height: 640 }, { width: 300, height: 900 }]) {
       await page.setViewportSize(size);
       await settle(page, 200);
-      const d = await dump(page);
+      const d = await waitFor(page, (x) => x.board.touchAllowed, "the board to take a trail");
       const t = d.board.targets.find((x) => !x.found);
       await mouseDrag(page, await cellPoints(page, d, t.cells));
       await waitFor(page, (x) => x.board.targets.find((y) => y.str === t.str).found, `found at ${size.width}x${size.height}`);
     }
+    // The canvas changes size with no resize event yet (as a phone's address
+    // bar or a rotation may do): the next drag is mapped with its new size.
+    await page.evaluate(() => {
+      const c = document.getElementById("game");
+      c.style.width = "260px";
+      c.style.height = "700px";
+    });
+    const d = await waitFor(page, (x) => x.board.touchAllowed, "the board to take a trail");
+    const t = d.board.targets.find((x) => !x.found);
+    await mouseDrag(page, await cellPoints(page, d, t.cells));
+    await waitFor(page, (x) => x.board.targets.find((y) => y.str === t.str).found, "found on a canvas resized without an event");
   } finally {
     await context.close();
   }

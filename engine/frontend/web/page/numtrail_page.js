@@ -103,10 +103,12 @@
   }
 
   // ---- the canvas follows the viewport at the device's pixel density ----
-  function resize() {
+  // The view the game maps pointers with: the canvas in CSS pixels, and the
+  // density it was measured at.
+  const view = { cssW: 0, cssH: 0, dpr: 0 };
+  function resize(rect = canvas.getBoundingClientRect()) {
     if (!running) return;
     const dpr = window.devicePixelRatio || 1;
-    const rect = canvas.getBoundingClientRect();
     const cssW = Math.max(1, Math.round(rect.width));
     const cssH = Math.max(1, Math.round(rect.height));
     const pw = Math.max(1, Math.round(cssW * dpr));
@@ -114,6 +116,18 @@
     if (canvas.width !== pw) canvas.width = pw;
     if (canvas.height !== ph) canvas.height = ph;
     Module._nt_view(cssW, cssH, pw, ph);
+    view.cssW = cssW;
+    view.cssH = cssH;
+    view.dpr = dpr;
+    schedule();
+  }
+  // A browser may deliver pointer events after the layout changed but before
+  // its resize event (a rotation, a window drag): such an event is mapped with
+  // the canvas as it is now, never with the size it had.
+  function followLayout(rect) {
+    const dpr = window.devicePixelRatio || 1;
+    if (Math.round(rect.width) !== view.cssW || Math.round(rect.height) !== view.cssH || dpr !== view.dpr)
+      resize(rect);
   }
 
   // ---- painting the draw list ----
@@ -361,6 +375,7 @@
   function send(kind, e) {
     if (!running) return;
     const rect = canvas.getBoundingClientRect();
+    followLayout(rect);
     const touch = e.pointerType === "touch" ? 1 : 0;
     Module._nt_pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
@@ -390,8 +405,8 @@
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
   window.addEventListener("keydown", startAudio, { once: true });
-  window.addEventListener("resize", resize);
-  if (window.visualViewport) window.visualViewport.addEventListener("resize", resize);
+  window.addEventListener("resize", () => resize());
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
 
   // ---- the test surface: numtrail.script(text), numtrail.dump() ----
   function callWithString(fn, str) {
