@@ -350,7 +350,12 @@ void World::HandleEvents() {
     const PointerEvent e = events_[k];
     // A press that follows a release in the same frame waits for the next
     // frame, so the game sees every release before the next press begins.
-    if (e.type == PointerEvent::Type::Down && input_.upThisFrame) {
+    // Moves that follow a press in the same frame wait too: the game takes
+    // the press in its per-frame step, and only then follows the pointer
+    // onto other cells (a quick flick from the pressed cell would lose the
+    // cells it crossed before the next frame).
+    if ((e.type == PointerEvent::Type::Down && input_.upThisFrame) ||
+        (e.type == PointerEvent::Type::Move && input_.downThisFrame)) {
       laterEvents_.assign(events_.begin() + static_cast<std::ptrdiff_t>(k), events_.end());
       break;
     }

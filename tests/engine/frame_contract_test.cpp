@@ -314,8 +314,10 @@ struct InputProbe : eng::Behaviour {
 };
 
 // A press that follows a release in the same frame waits a frame: the game
-// sees the release with no press held, then the new press.
-TEST(FrameContract, APressAfterAReleaseInTheSameFrameWaitsAFrame) {
+// sees the release with no press held, then the new press. Moves that follow
+// a press in the same frame wait a frame too, so the game has taken the press
+// before the pointer moves on.
+TEST(FrameContract, APressAfterAReleaseAndAMoveAfterAPressWaitAFrame) {
   using T = eng::PointerEvent::Type;
   struct Ev {
     T type;
@@ -331,8 +333,18 @@ TEST(FrameContract, APressAfterAReleaseInTheSameFrameWaitsAFrame) {
        {{{T::Down, 540}, {T::Up, 540}, {T::Down, 640}}, {}, {}},
        {{"c1.down", "input: down up"}, {"c2.down", "input: held down"}, {"input: held"}}},
       {"two taps and a press: each release gets its own frame",
-       {{{T::Down, 540}, {T::Up, 540}, {T::Down, 640}, {T::Move, 540}, {T::Up, 540}, {T::Down, 540}}, {}, {}},
-       {{"c1.down", "input: down up"}, {"c2.down", "c1.enter", "input: down up"}, {"c1.down", "input: held down"}}},
+       {{{T::Down, 540}, {T::Up, 540}, {T::Down, 640}, {T::Up, 640}, {T::Down, 540}}, {}, {}},
+       {{"c1.down", "input: down up"}, {"c2.down", "input: down up"}, {"c1.down", "input: held down"}}},
+      {"a flick: press, moves and release in one frame",
+       {{{T::Down, 540}, {T::Move, 600}, {T::Move, 640}, {T::Up, 640}}, {}, {}},
+       {{"c1.down", "input: held down"}, {"c2.enter", "input: up"}, {"input:"}}},
+      {"press, move, release, press, move: each press has a frame of its own",
+       {{{T::Down, 540}, {T::Move, 640}, {T::Up, 640}, {T::Down, 640}, {T::Move, 540}}, {}, {}, {}},
+       {{"c1.down", "input: held down"}, {"c2.enter", "input: up"}, {"c2.down", "input: held down"},
+        {"c1.enter", "input: held"}}},
+      {"moves in the frames after a press are not held back",
+       {{{T::Down, 540}}, {{T::Move, 640}, {T::Up, 640}}},
+       {{"c1.down", "input: held down"}, {"c2.enter", "input: up"}}},
       {"release and press in different frames: nothing waits",
        {{{T::Down, 540}, {T::Up, 540}}, {{T::Down, 640}}},
        {{"c1.down", "input: down up"}, {"c2.down", "input: held down"}}},

@@ -131,6 +131,32 @@ TEST_P(DragTable, FastDragsCountTheCellsCrossedBetweenSamples) {
          {"wobbly row", {7, 0}, {7, 9}, 0.0f, 0.3f, 1.5f}});
 }
 
+TEST_P(DragTable, AFlickWithinOneFrameSpellsEveryCellItCrossed) {
+  // A quick swipe on a slow frame: the press, every move and the release
+  // reach the game before its next frame. Each target, flicked this way in
+  // half-pitch samples, is found.
+  using T = eng::PointerEvent::Type;
+  const float pitch = Pitch();
+  for (std::size_t t = 0; t < gs->targets.size(); ++t) {
+    const std::vector<Coord>& cells = gs->targets[t].sLst;
+    ASSERT_FALSE(cells.empty());
+    W().PushPointer({T::Down, CellPt(cells[0])});
+    for (std::size_t k = 1; k < cells.size(); ++k) {
+      const eng::Vec2 a = CellPt(cells[k - 1]);
+      const eng::Vec2 b = CellPt(cells[k]);
+      const int n = std::max(1, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / (0.5f * pitch))));
+      for (int s = 1; s <= n; ++s) {
+        const float f = static_cast<float>(s) / static_cast<float>(n);
+        W().PushPointer({T::Move, {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f}});
+      }
+    }
+    W().PushPointer({T::Up, CellPt(cells.back())});
+    tw->Frames(3);
+    EXPECT_TRUE(gs->targets[t].found) << gs->targets[t].str << " flicked along " << Show(cells);
+    tw->Frames(8);
+  }
+}
+
 std::string ProfileName(const ::testing::TestParamInfo<Profile>& info) {
   return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "at" +
          std::to_string(static_cast<int>(info.param.dpi));
