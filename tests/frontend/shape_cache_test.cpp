@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/frontend/sdl/painter.h"
@@ -208,6 +209,67 @@ TEST(ShapeCache, TexturesShowTheKeysPicture) {
         }
       EXPECT_EQ(wrong, 0);
     }
+  }
+}
+
+// The pixels a texture is made from are the reference picture, packed and
+// composited: worked out in runs they must not differ by a single bit. Boxes
+// of every shape the painter asks for (cells, pills, corner pieces of big
+// boxes, hairlines, boxes smaller than their corners), at random quarter
+// offsets, with and without outlines and backdrops, and the other kinds.
+TEST(ShapeRaster, PackedPicturesEqualTheReferencePixelForPixel) {
+  eng::sdl::PixelLayout layout;
+  ASSERT_TRUE(eng::sdl::PixelLayout::For(SDL_PIXELFORMAT_ARGB8888, layout));
+  auto check = [&](const ShapeKey& key, const std::string& what) {
+    std::vector<Color> ref;
+    eng::sdl::RasterizeShape(key, ref);
+    std::vector<std::uint32_t> packed;
+    eng::sdl::RasterizePacked(key, layout, packed);
+    ASSERT_EQ(packed.size(), ref.size()) << what;
+    for (std::size_t k = 0; k < ref.size(); ++k)
+      ASSERT_EQ(packed[k], layout.Pack(ref[k])) << what << " pixel " << k % key.w << "," << k / key.w;
+  };
+  const Color fill{200, 120, 40, 255};
+  const Color see{255, 255, 255, 72};
+  const Color ring{30, 60, 250, 255};
+  const Color under{18, 24, 38, 255};
+  struct Fixed {
+    const char* what;
+    ShapeKey key;
+  };
+  const Fixed fixed[] = {
+      {"cell", ShapeKey::Box(false, 102, 102, 3, 405, 2, 406, 98, 12, see, ring).Over(under)},
+      {"pill", ShapeKey::Box(false, 336, 97, 1, 1342, 2, 386, 191, 0, fill, kNone).Over(under)},
+      {"corner piece", ShapeKey::Box(false, 66, 133, 2, kFar, 1, 530, 265, 16, fill, ring).Over(under)},
+      {"far on both sides", ShapeKey::Box(false, 40, 20, -kFar, kFar, 3, 70, 30, 8, fill, ring)},
+      {"smaller than its corners", ShapeKey::Box(false, 5, 4, 1, 17, 2, 13, 40, 6, fill, ring)},
+      {"hairline", ShapeKey::Box(false, 30, 3, 2, 118, 5, 7, 0, 0, fill, kNone)},
+      {"square", ShapeKey::Box(false, 9, 9, 0, 36, 0, 36, 0, 0, see, kNone)},
+      {"outline only", ShapeKey::Box(false, 50, 52, 1, 198, 3, 205, 60, 10, kNone, ring)},
+      {"one pixel", ShapeKey::Box(false, 1, 1, 1, 3, 1, 3, 1, 0, fill, kNone)},
+      {"ellipse", ShapeKey::Box(true, 45, 45, 1, 179, 2, 178, 0, 0, fill, kNone).Over(under)},
+      {"stroke", ShapeKey::Stroke(60, 30, 20, 40, 160, 50, 24, 12, fill, ring, true)},
+      {"tile", ShapeKey::Tile(16, Color{1, 2, 3, 4})},
+      {"opaque tile", ShapeKey::Tile(8, fill)},
+  };
+  for (const Fixed& f : fixed) check(f.key, f.what);
+  std::mt19937 rng(7);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int n = 0; n < 400; ++n) {
+    const int w = pick(1, 90);
+    const int h = pick(1, 90);
+    const std::int32_t xlo = pick(0, 7);
+    const std::int32_t ylo = pick(0, 7);
+    const std::int32_t xhi = n % 7 == 0 ? kFar : std::max(xlo + 1, w * 4 - pick(0, 7));
+    const std::int32_t yhi = n % 11 == 0 ? kFar : std::max(ylo + 1, h * 4 - pick(0, 7));
+    const std::int32_t radius = pick(0, 4 * std::min(w, h) / 2);
+    const std::int32_t outline = n % 3 == 0 ? 0 : pick(1, 24);
+    const Color f{static_cast<std::uint8_t>(pick(0, 255)), 90, 160, static_cast<std::uint8_t>(pick(0, 255))};
+    ShapeKey key = ShapeKey::Box(false, w, h, n % 13 == 0 ? -kFar : xlo, xhi, ylo, yhi, radius, outline, f,
+                                 Color{240, 20, 90, static_cast<std::uint8_t>(pick(1, 255))});
+    if (n % 2 == 0) key = key.Over(under);
+    check(key, "random box " + std::to_string(n));
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -317,21 +317,34 @@ float BoxShader::Distance(Reach x, Reach y, SDL_FPoint& normal) const {
   return arc + std::min(std::max(qx, qy), 0.0f) - radius_;
 }
 
-eng::Color BoxShader::Shade(Reach x, Reach y) const {
+BoxShader::Pure BoxShader::Classify(Reach x, Reach y, float& d, SDL_FPoint& n) const {
   const float tx = std::min(x.lo, x.hi);
   const float ty = std::min(y.lo, y.hi);
   // Most pixels are plainly outside, or inside past the rounded corners and
   // the outline; they need no distance.
-  if (tx <= -0.5f || ty <= -0.5f) return eng::Color{0, 0, 0, 0};
-  if (!ellipse_ && tx >= plainInside_ && ty >= plainInside_) return fill_.a > 0 ? fill_ : eng::Color{0, 0, 0, 0};
-  SDL_FPoint n;
-  const float d = Distance(x, y, n);
+  if (tx <= -0.5f || ty <= -0.5f) return Pure::Clear;
+  if (!ellipse_ && tx >= plainInside_ && ty >= plainInside_) return Pure::Fill;
+  d = Distance(x, y, n);
   // A pixel reaches at most 0.71 from its centre: past that from the edge it
   // is wholly outside, or (away from thin parts) wholly fill.
   constexpr float kHalfDiagonal = 0.7072f;
-  if (d >= kHalfDiagonal) return eng::Color{0, 0, 0, 0};
+  if (d >= kHalfDiagonal) return Pure::Clear;
   if (d + outlineWidth_ <= -kHalfDiagonal && tx >= outlineWidth_ + 0.5f && ty >= outlineWidth_ + 0.5f)
-    return fill_.a > 0 ? fill_ : eng::Color{0, 0, 0, 0};
+    return Pure::Fill;
+  return Pure::Mixed;
+}
+
+eng::Color BoxShader::Shade(Reach x, Reach y) const {
+  float d = 0.0f;
+  SDL_FPoint n{};
+  switch (Classify(x, y, d, n)) {
+    case Pure::Clear:
+      return eng::Color{0, 0, 0, 0};
+    case Pure::Fill:
+      return fillColor();
+    case Pure::Mixed:
+      break;
+  }
   // The box's own coverage caps the curve's: exact at sharp corners and for
   // shapes thinner than a pixel.
   const float outer = std::min(EdgeCover(d, n), AxisCover(x) * AxisCover(y));

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math.h"
@@ -80,6 +81,17 @@ class BoxShader {
   // box, a piece does not). The outline lies inside the box.
   BoxShader(bool ellipse, float radius, float outlineWidth, eng::Color fill, eng::Color outline);
   eng::Color Shade(Reach x, Reach y) const;
+  // What Shade gives a pixel without working out its coverage: nothing,
+  // the fill colour alone, or a mix that Shade must compute.
+  enum class Pure : std::uint8_t { Clear, Fill, Mixed };
+  Pure Classify(Reach x, Reach y) const {
+    float d = 0.0f;
+    SDL_FPoint n{};
+    return Classify(x, y, d, n);
+  }
+  // The colour of a pixel that is all fill (straight alpha; clear when the
+  // fill is).
+  eng::Color fillColor() const { return fill_.a > 0 ? fill_ : eng::Color{0, 0, 0, 0}; }
   // A rounded box is the same along an axis wherever the pixel reaches this
   // far into the box along the other one (past its corners and outline).
   float plainInside() const { return ellipse_ ? kFarEdge : plainInside_; }
@@ -87,6 +99,8 @@ class BoxShader {
  private:
   // Signed distance to the edge, negative inside, and the edge's normal.
   float Distance(Reach x, Reach y, SDL_FPoint& normal) const;
+  // The pure cases; for a mixed pixel also its distance and normal.
+  Pure Classify(Reach x, Reach y, float& d, SDL_FPoint& normal) const;
   bool ellipse_;
   float radius_;
   float outlineWidth_;

@@ -192,6 +192,150 @@ void RasterizeShape(const ShapeKey& key, std::vector<eng::Color>& out) {
     for (eng::Color& c : out) c = Over(c, key.backdrop);
 }
 
+namespace {
+
+// Packs straight-alpha colours as a texture takes them, over the key's
+// backdrop when it has one. Neighbouring pixels mostly share a colour, so
+// the last one is remembered.
+class Packer {
+ public:
+  Packer(const PixelLayout& layout, eng::Color backdrop)
+      : layout_(layout), backdrop_(backdrop), over_(backdrop.a == 255), packed_(Fresh(last_)) {}
+  std::uint32_t Fresh(eng::Color c) const { return layout_.Pack(over_ ? Over(c, backdrop_) : c); }
+  std::uint32_t operator()(eng::Color c) {
+    if (!(c == last_)) {
+      last_ = c;
+      packed_ = Fresh(c);
+    }
+    return packed_;
+  }
+
+ private:
+  const PixelLayout& layout_;
+  eng::Color backdrop_;
+  bool over_;
+  eng::Color last_{0, 0, 0, 0};
+  std::uint32_t packed_;
+};
+
+// The first index in [from, to) where `holds` is true, for a test that is
+// false and then true along the range (`to` when it never is). Searched
+// outwards from a guess, then halved: the edges of a box move little from
+// one row to the next.
+template <class Test>
+int FirstTrue(int from, int to, int guess, const Test& holds) {
+  guess = std::clamp(guess, from, to);
+  int lo = from;
+  int hi = to;
+  if (guess < to && !holds(guess)) {
+    lo = guess + 1;
+    for (int step = 1;; step *= 2) {
+      const int probe = guess + step;
+      if (probe >= to) break;
+      if (holds(probe)) {
+        hi = probe;
+        break;
+      }
+      lo = probe + 1;
+    }
+  } else {
+    hi = guess;
+    for (int step = 1;; step *= 2) {
+      const int probe = guess - step;
+      if (probe < from) break;
+      if (!holds(probe)) {
+        lo = probe + 1;
+        break;
+      }
+      hi = probe;
+    }
+  }
+  while (lo < hi) {
+    const int m = lo + (hi - lo) / 2;
+    if (holds(m))
+      hi = m;
+    else
+      lo = m + 1;
+  }
+  return lo;
+}
+
+// A rounded box row by row. Along a row a pixel's class (clear, fill or
+// mixed) depends only on how deep it lies from the nearer side, and deeper
+// is never less filled: each row is a clear run, mixed pixels, a fill run,
+// mixed pixels and a clear run, found by search and filled whole.
+void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out) {
+  using Pure = BoxShader::Pure;
+  const int w = key.w;
+  const int h = key.h;
+  const BoxShader shader = ShaderFor(key);
+  const std::uint32_t clear = pack.Fresh(eng::Color{0, 0, 0, 0});
+  const std::uint32_t fill = pack.Fresh(shader.fillColor());
+  const float plain = shader.plainInside();
+  std::vector<Reach> xs(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) xs[static_cast<std::size_t>(x)] = AxisReach(x, key.g[0], key.g[1]);
+  // Left of `mid` the low edge is the nearer one (depth grows), from there
+  // the high edge (depth shrinks).
+  const int mid = FirstTrue(0, w, w / 2, [&](int x) { return xs[x].hi <= xs[x].lo; });
+  int guess[4] = {0, mid, mid, w};
+  const std::uint32_t* deepRow = nullptr;  // the first row deep inside; the others repeat it
+  for (int y = 0; y < h; ++y) {
+    const Reach ry = AxisReach(y, key.g[2], key.g[3]);
+    std::uint32_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    const float ty = std::min(ry.lo, ry.hi);
+    if (ty <= -0.5f) {
+      std::fill(row, row + w, clear);
+      continue;
+    }
+    const bool deep = ty >= plain;
+    if (deep && deepRow) {
+      std::copy(deepRow, deepRow + w, row);
+      continue;
+    }
+    auto cls = [&](int x) { return shader.Classify(xs[static_cast<std::size_t>(x)], ry); };
+    const int b1 = FirstTrue(0, mid, guess[0], [&](int x) { return cls(x) != Pure::Clear; });
+    const int b2 = FirstTrue(b1, mid, std::max(guess[1], b1), [&](int x) { return cls(x) == Pure::Fill; });
+    const int b3 = FirstTrue(mid, w, guess[2], [&](int x) { return cls(x) != Pure::Fill; });
+    const int b4 = FirstTrue(b3, w, std::max(guess[3], b3), [&](int x) { return cls(x) == Pure::Clear; });
+    std::fill(row, row + b1, clear);
+    for (int x = b1; x < b2; ++x) row[x] = pack(shader.Shade(xs[static_cast<std::size_t>(x)], ry));
+    std::fill(row + b2, row + b3, fill);
+    for (int x = b3; x < b4; ++x) row[x] = pack(shader.Shade(xs[static_cast<std::size_t>(x)], ry));
+    std::fill(row + b4, row + w, clear);
+    guess[0] = b1;
+    guess[1] = b2;
+    guess[2] = b3;
+    guess[3] = b4;
+    if (deep) deepRow = row;
+  }
+}
+
+}  // namespace
+
+void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector<std::uint32_t>& out) {
+  const int w = std::max(key.w, 0);
+  const int h = std::max(key.h, 0);
+  out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  Packer pack(layout, key.backdrop);
+  switch (key.kind) {
+    case ShapeKey::Kind::Tile:
+      std::fill(out.begin(), out.end(), pack.Fresh(key.c1));
+      return;
+    case ShapeKey::Kind::RoundedRect:
+      if (w > 0 && h > 0) RasterizeRoundedRect(key, pack, out.data());
+      return;
+    case ShapeKey::Kind::Ellipse:
+    case ShapeKey::Kind::Stroke: {
+      std::vector<eng::Color> colours;
+      ShapeKey straight = key;
+      straight.backdrop = eng::Color{0, 0, 0, 0};
+      RasterizeShape(straight, colours);
+      for (std::size_t k = 0; k < colours.size(); ++k) out[k] = pack(colours[k]);
+      return;
+    }
+  }
+}
+
 SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h, const std::uint32_t* pixels,
                          bool opaque) {
   if (w <= 0 || h <= 0) return nullptr;
@@ -245,9 +389,7 @@ SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
   }
   if (key.w <= 0 || key.h <= 0) return nullptr;
   ++stats_.renders;
-  RasterizeShape(key, colours_);
-  pixels_.resize(colours_.size());
-  for (std::size_t k = 0; k < colours_.size(); ++k) pixels_[k] = layout_.Pack(colours_[k]);
+  RasterizePacked(key, layout_, pixels_);
   SDL_Texture* t = MakeTexture(r, format_, key.w, key.h, pixels_.data(), key.Opaque());
   if (!t) return nullptr;
   lru_.push_front(Entry{key, t});

@@ -77,6 +77,11 @@ eng::Color Over(eng::Color c, eng::Color under);
 
 // Colours (straight alpha) of the key's w x h pixels, rows from the top.
 void RasterizeShape(const ShapeKey& key, std::vector<eng::Color>& out);
+// The same picture as RasterizeShape, packed as `layout` says and, for a key
+// with an opaque backdrop, composited over it: the pixels a texture is made
+// from. Boxes are worked out in runs, so that only the pixels an edge
+// crosses are shaded one by one.
+void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector<std::uint32_t>& out);
 // One pixel of a box key's picture; pixels beyond its size continue the
 // shape (the runs between the pieces of a big box).
 eng::Color ShadeBoxPixel(const ShapeKey& key, int x, int y);
@@ -125,8 +130,7 @@ class ShapeCache {
   std::unordered_map<ShapeKey, std::list<Entry>::iterator, ShapeKeyHash> index_;
   std::size_t bytes_ = 0;
   Stats stats_;
-  std::vector<eng::Color> colours_;  // scratch
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> pixels_;  // scratch
 };
 
 // Opaque textures carry one spare column before their pixels, and are copied
