@@ -32,20 +32,22 @@ void TextCache::ReleaseTextures() {
 }
 
 void TextCache::CloseFonts() {
-  for (auto& f : fonts_) TTF_CloseFont(f.second.font);
+  for (Face& f : faces_) {
+    if (f.font) TTF_CloseFont(f.font);
+    f = Face{};
+  }
   fonts_.clear();
-  fontUse_.clear();
 }
 
 bool TextCache::LoadFonts(const std::string& regularTtf, const std::string& boldTtf) {
   CloseFonts();
-  const bool okRegular = ReadFont(regularTtf, regularBytes_);
-  const bool okBold = boldTtf == regularTtf ? okRegular : ReadFont(boldTtf, boldBytes_);
+  const bool okRegular = ReadFont(regularTtf, regularBytes_, faces_[0]);
+  const bool okBold = boldTtf == regularTtf ? okRegular : ReadFont(boldTtf, boldBytes_, faces_[1]);
   if (boldTtf == regularTtf) boldBytes_ = regularBytes_;
   return okRegular && okBold;
 }
 
-bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& out) {
+bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& out, Face& face) {
   out.clear();
   // One read at the file's size (a byte-wise stream read took ten times as long).
   const eng::FileRead file = eng::ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
@@ -53,10 +55,13 @@ bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& ou
   std::string why = !file.ok ? "cannot open the file" : "the file is empty";
   if (!out.empty()) {
     // Make sure it is a font before relying on it.
+    constexpr int kFirstPx = 16;
     TTF_Font* probe =
-        ttfUp_ ? TTF_OpenFontRW(SDL_RWFromConstMem(out.data(), static_cast<int>(out.size())), 1, 16) : nullptr;
+        ttfUp_ ? TTF_OpenFontRW(SDL_RWFromConstMem(out.data(), static_cast<int>(out.size())), 1, kFirstPx) : nullptr;
     if (probe) {
-      TTF_CloseFont(probe);
+      // The face it opened is the one strings of this weight are made with.
+      TTF_SetFontHinting(probe, TTF_HINTING_LIGHT);
+      face = Face{probe, kFirstPx};
       return true;
     }
     why = ttfUp_ ? std::string("not a usable font (") + TTF_GetError() + ")" : "the font library did not start";
@@ -67,40 +72,30 @@ bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& ou
 }
 
 const TextCache::Font* TextCache::GetFont(int px, bool bold) {
+  Face& face = faces_[bold ? 1 : 0];
+  if (!face.font) {
+    const std::vector<unsigned char>* bytes = bold ? &boldBytes_ : &regularBytes_;
+    if (bytes->empty()) bytes = bold ? &regularBytes_ : &boldBytes_;
+    if (bytes->empty() || !ttfUp_) return nullptr;
+    face.font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
+    if (!face.font) return nullptr;
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    face.px = px;
+  }
+  if (face.px != px) {
+    if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+    face.px = px;
+  }
   const FontKey key{px, bold};
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    fontUse_[key] = ++useClock_;
-    return &it->second;
-  }
-  const std::vector<unsigned char>* bytes = bold ? &boldBytes_ : &regularBytes_;
-  if (bytes->empty()) bytes = bold ? &regularBytes_ : &boldBytes_;
-  if (bytes->empty() || !ttfUp_) return nullptr;
-  if (fonts_.size() >= kMaxFonts) {
-    // Drop the font used longest ago, and the strings made with it.
-    auto oldest = std::min_element(fontUse_.begin(), fontUse_.end(),
-                                   [](const auto& a, const auto& b) { return a.second < b.second; });
-    const FontKey gone = oldest->first;
-    for (auto it = lru_.begin(); it != lru_.end();) {
-      if (it->key.px == gone.px && it->key.bold == gone.bold) {
-        it = Evict(it);
-      } else {
-        ++it;
-      }
-    }
-    TTF_CloseFont(fonts_[gone].font);
-    fonts_.erase(gone);
-    fontUse_.erase(oldest);
-  }
-  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
-  if (!f) return nullptr;
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
+  if (fonts_.size() >= kMaxFonts) fonts_.clear();  // a window resized many times: measured again as met
   Font font;
-  font.font = f;
-  font.ascent = TTF_FontAscent(f);
-  font.height = TTF_FontHeight(f);
+  font.font = face.font;
+  font.ascent = TTF_FontAscent(face.font);
+  font.height = TTF_FontHeight(face.font);
   int minx, maxx, miny, maxy, advance;
-  font.capHeight = TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
-  fontUse_[key] = ++useClock_;
+  font.capHeight =
+      TTF_GlyphMetrics32(face.font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
   return &fonts_.emplace(key, font).first->second;
 }
 
@@ -181,11 +176,15 @@ SDL_Texture* TextCache::TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, 
   if (e.mask.empty()) return nullptr;
   scratch_.resize(e.mask.size());
   const bool opaque = backdrop.a == 255;
-  for (std::size_t k = 0; k < e.mask.size(); ++k) {
-    const auto a = static_cast<std::uint8_t>((static_cast<unsigned>(e.mask[k]) * c.a + 127u) / 255u);
+  // A pixel's colour depends on its coverage alone: one packed pixel for
+  // each of the 256 coverages, looked up.
+  std::uint32_t byCoverage[256];
+  for (unsigned m = 0; m < 256; ++m) {
+    const auto a = static_cast<std::uint8_t>((m * c.a + 127u) / 255u);
     const eng::Color p{c.r, c.g, c.b, a};
-    scratch_[k] = opaque ? layout.Pack(Over(p, backdrop)) : a == 0 ? 0u : layout.Pack(p);
+    byCoverage[m] = opaque ? layout.Pack(Over(p, backdrop)) : a == 0 ? 0u : layout.Pack(p);
   }
+  for (std::size_t k = 0; k < e.mask.size(); ++k) scratch_[k] = byCoverage[e.mask[k]];
   SDL_Texture* t = MakeTexture(r, sdlPixelFormat, e.w, e.h, scratch_.data(), opaque);
   if (!t) return nullptr;
   bytes_ -= e.Bytes();

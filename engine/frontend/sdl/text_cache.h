@@ -61,7 +61,8 @@ class TextCache {
   // most (digits, labels, panel texts); sizes change only when the window does.
   static constexpr std::size_t kMaxTexts = 512;
   static constexpr std::size_t kMaxTextBytes = 64u << 20;
-  static constexpr std::size_t kMaxFonts = 24;
+  // Sizes whose metrics are kept (each a few integers).
+  static constexpr std::size_t kMaxFonts = 64;
   static constexpr std::size_t kMaxTints = 8;
 
   explicit TextCache(eng::Log& log);
@@ -88,6 +89,7 @@ class TextCache {
   std::uint64_t renders() const { return renders_; }
   std::uint64_t hits() const { return hits_; }
   std::size_t entries() const { return lru_.size(); }
+  // Sizes met so far (their metrics are kept).
   std::size_t fonts() const { return fonts_.size(); }
 
  private:
@@ -99,11 +101,19 @@ class TextCache {
   struct FontKeyHash {
     std::size_t operator()(const FontKey& k) const { return std::hash<int>()(k.px * 2 + (k.bold ? 1 : 0)); }
   };
+  // A font at one size: the weight's face, set to that size by GetFont.
   struct Font {
     TTF_Font* font = nullptr;
     int ascent = 0;
     int height = 0;
     int capHeight = 0;
+  };
+  // One open face per weight, resized as strings need. Opening a face costs
+  // far more than a string (the hinter's analysis, the shaper's plans), and
+  // every string is rendered once and kept, so one face serves all sizes.
+  struct Face {
+    TTF_Font* font = nullptr;
+    int px = 0;
   };
   struct TextKeyHash {
     std::size_t operator()(const TextKeyView& k) const;
@@ -114,7 +124,7 @@ class TextCache {
     }
   };
 
-  bool ReadFont(const std::string& path, std::vector<unsigned char>& out);
+  bool ReadFont(const std::string& path, std::vector<unsigned char>& out, Face& face);
   void CloseFonts();
   const Font* GetFont(int px, bool bold);
   std::list<TextEntry>::iterator Evict(std::list<TextEntry>::iterator it);
@@ -124,9 +134,8 @@ class TextCache {
   bool ttfUp_ = false;
   std::vector<unsigned char> regularBytes_;
   std::vector<unsigned char> boldBytes_;
+  Face faces_[2];  // regular, bold
   std::unordered_map<FontKey, Font, FontKeyHash> fonts_;
-  std::unordered_map<FontKey, std::uint64_t, FontKeyHash> fontUse_;
-  std::uint64_t useClock_ = 0;
   // Most recently used first. The index keys view the strings in the list.
   std::list<TextEntry> lru_;
   std::unordered_map<TextKeyView, std::list<TextEntry>::iterator, TextKeyHash, TextKeyEq> index_;
