@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "board/common_rq.h"
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
 #include "engine/frontend/sdl/offscreen.h"
@@ -236,6 +237,82 @@ void ColdPaint(benchmark::State& state, View v) {
   }
 }
 
+// The first frame after a scene change in a running window: the painter has
+// painted the scene before (its caches hold that scene's shapes and strings),
+// and now paints the new one. From the title to the first board, from one
+// level's board to the next level's, and a panel opening over the board.
+enum class Change { TitleToBoard, NextLevel, PanelOpens };
+
+eng::DrawList BoardList(Scene& s, int level) {
+  s.store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
+  s.world->LoadSceneNow(kGameScene);
+  for (int k = 0; k < 120 && !(GameScene::Inst && GameScene::Inst->built); ++k) s.Frames(1);
+  eng::DrawList list;
+  s.world->BuildDrawList(list);
+  return list;
+}
+
+void SceneChangePaint(benchmark::State& state, Change change) {
+  // Pairs of lists (before, after) over several levels, so that the strings
+  // of the new scene are new to the painter, as in play.
+  constexpr int kLevels = 24;
+  std::vector<std::pair<eng::DrawList, eng::DrawList>> pairs;
+  {
+    Scene title(View::Title, 1080, 2340, 420);
+    eng::DrawList titleList;
+    title.world->BuildDrawList(titleList);
+    for (int level = 0; level < kLevels; ++level) {
+      eng::DrawList board = BoardList(title, level * 37);
+      if (change == Change::TitleToBoard) {
+        pairs.emplace_back(titleList, board);
+      } else if (change == Change::NextLevel) {
+        pairs.emplace_back(board, BoardList(title, level * 37 + 1));
+      } else {
+        Scene& s = title;
+        eng::Object* b = s.world->FindActiveButton("btnSetting");
+        if (!b) break;
+        const eng::Vec2 pt = s.world->UiScreenPosition(b);
+        s.world->PushPointer({eng::PointerEvent::Type::Down, pt});
+        s.Frames(1);
+        s.world->PushPointer({eng::PointerEvent::Type::Up, pt});
+        s.Frames(12);
+        eng::DrawList panel;
+        s.world->BuildDrawList(panel);
+        pairs.emplace_back(board, panel);
+      }
+    }
+  }
+  if (pairs.size() != kLevels) {
+    state.SkipWithError("the scenes did not come up");
+    return;
+  }
+  SoftwareTarget target(1080, 2340);
+  if (!target.renderer) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  eng::Log log;
+  log.SetEcho(false);
+  const eng::Assets assets{NUMTRAIL_ASSETS_DIR};
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const auto& [before, after] = pairs[k++ % pairs.size()];
+    state.PauseTiming();
+    auto painter = std::make_unique<eng::sdl::Painter>(log);
+    painter->LoadFonts(assets.FilePath("fonts/Roboto-Regular.ttf"), assets.FilePath("fonts/Roboto-Bold.ttf"));
+    eng::sdl::PaintFrame(target.renderer, *painter, before, 1.0f, 0.0f, 0.0f, before.clear);
+    SDL_RenderPresent(target.renderer);
+    state.ResumeTiming();
+    eng::sdl::PaintFrame(target.renderer, *painter, after, 1.0f, 0.0f, 0.0f, after.clear);
+    SDL_RenderPresent(target.renderer);
+    benchmark::DoNotOptimize(target.surface->pixels);
+    state.PauseTiming();
+    painter->ReleaseTextures();
+    painter.reset();
+    state.ResumeTiming();
+  }
+}
+
 // The draw list alone: what the world costs before any pixel is painted.
 void BuildList(benchmark::State& state, View v) {
   Scene s(v, 1080, 2340, 420);
@@ -290,6 +367,9 @@ BENCHMARK_CAPTURE(PartialTrace, in_texture_1080x2340, eng::sdl::PartialRepaint::
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColdPaint, board_1080x2340, View::Board)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ColdPaint, panel_1080x2340, View::Panel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneChangePaint, title_to_board_1080x2340, Change::TitleToBoard)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneChangePaint, next_level_1080x2340, Change::NextLevel)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneChangePaint, panel_opens_1080x2340, Change::PanelOpens)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildList, board, View::Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BuildList, tracing, View::Tracing)->Unit(benchmark::kMicrosecond);
 
