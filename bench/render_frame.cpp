@@ -362,6 +362,7 @@ BENCHMARK_CAPTURE(RenderFrame, panel_1080x2340, View::Panel, 1080, 2340, 420.0f)
 BENCHMARK_CAPTURE(RenderFrame, board_1440x3200, View::Board, 1440, 3200, 560.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintOnly, board_1080x2340, View::Board)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintOnly, tracing_1080x2340, View::Tracing)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintOnly, panel_1080x2340, View::Panel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PartialTrace, tracing_1080x2340, eng::sdl::PartialRepaint::Keep::Auto)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PartialTrace, in_texture_1080x2340, eng::sdl::PartialRepaint::Keep::InTexture)
     ->Unit(benchmark::kMillisecond);

@@ -175,6 +175,55 @@ TEST(ShapeCache, KeepsTheMostRecentWithinItsBounds) {
   EXPECT_EQ(cache.stats().bytes, 0u);
 }
 
+// A frame's planning pass names the shapes it will draw; they are made
+// before drawing (on several cores when there are many), each once, and the
+// drawing finds them.
+TEST(ShapeCache, PreparedShapesAreMadeOnceAndShowTheKeysPicture) {
+  SoftTarget t(96, 96, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(t.renderer) << SDL_GetError();
+  eng::sdl::ShapeCache cache;
+  cache.SetPixelFormat(SDL_PIXELFORMAT_ARGB8888);
+  const Color under{20, 30, 50, 255};
+  std::vector<ShapeKey> keys;
+  for (int k = 0; k < 24; ++k)
+    keys.push_back(ShapeKey::Box(k % 5 == 0, 90, 88, k % 4, 357 - k % 3, 1, 350, 60 + k, k % 2 ? 9 : 0,
+                                 Color{static_cast<std::uint8_t>(10 * k), 120, 200, static_cast<std::uint8_t>(70 + k)},
+                                 Color{240, 200, 10, 255})
+                       .Over(under));
+  ASSERT_TRUE(cache.Get(t.renderer, keys[3]));  // cached before the frame
+  for (const ShapeKey& k : keys) cache.Want(k);
+  cache.Want(keys[7]);  // named twice
+  cache.Prepare(t.renderer);
+  auto s = cache.stats();
+  EXPECT_EQ(s.renders, keys.size());
+  EXPECT_EQ(s.entries, keys.size());
+  for (const ShapeKey& key : keys) {
+    SDL_Texture* tex = cache.Get(t.renderer, key);
+    ASSERT_TRUE(tex);
+    const SDL_Rect src{eng::sdl::kOpaqueMargin, 0, key.w, key.h};
+    const SDL_Rect dst{0, 0, key.w, key.h};
+    SDL_RenderCopy(t.renderer, tex, &src, &dst);
+    SDL_RenderFlush(t.renderer);
+    std::vector<Color> expect;
+    eng::sdl::RasterizeShape(key, expect);
+    int wrong = 0;
+    for (int y = 0; y < key.h; ++y)
+      for (int x = 0; x < key.w; ++x) {
+        Uint32 p;
+        std::memcpy(&p, static_cast<const Uint8*>(t.surface->pixels) + y * t.surface->pitch + x * 4, 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(p, t.surface->format, &r, &g, &b, &a);
+        wrong += Near(Color{r, g, b, 255}, expect[static_cast<std::size_t>(y * key.w + x)], 0) ? 0 : 1;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  EXPECT_EQ(cache.stats().renders, s.renders);
+  EXPECT_EQ(cache.stats().hits, s.hits + keys.size());
+  // Nothing named: nothing made.
+  cache.Prepare(t.renderer);
+  EXPECT_EQ(cache.stats().renders, s.renders);
+}
+
 TEST(ShapeCache, TexturesShowTheKeysPicture) {
   // What is copied from the texture is the rasterised picture, in the
   // target's own channel order, padding column or not.

@@ -218,9 +218,13 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
     // Plan first, then fill the background only where no item will cover
     // it with opaque colour: a full-screen fill is a good part of a frame.
     m.dry = true;
+    m.planning = true;
     m.occlusion.ClearOpaque();
     paintItems();
+    m.planning = false;
     m.dry = false;
+    // Shapes new to this frame, made side by side before drawing.
+    m.shapes.Prepare(r);
     m.occlusion.Forget();
     m.FillExcept(painted, background, m.occlusion.opaque());
   } else {

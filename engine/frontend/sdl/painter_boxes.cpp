@@ -122,6 +122,7 @@ void Painter::Impl::DrawBox(bool ellipse, float x0, float y0, float w, float h, 
                       static_cast<std::int32_t>(qy + qh - static_cast<long>(iy0) * kQ), qr, qo, fill, outline);
     if (under.a == 255) key = key.Over(under);
     if (dry) {
+      Want(key);
       drawn = true;
     } else if (SDL_Texture* t = shapes.Get(owner, key)) {
       Copy(t, key.Opaque(), ix0, iy0, key.w, key.h);
@@ -173,10 +174,17 @@ bool Painter::Impl::DrawBoxSliced(long qx, long qy, long qw, long qh, std::int32
     for (int i = 0; i < nx; ++i)
       if (!xs[i].middle && !ys[j].middle) corners += static_cast<long>(xs[i].to - xs[i].from) * (ys[j].to - ys[j].from);
   if (corners > kMaxTextureArea) return false;
-  if (dry) return true;
   auto key = [&](const Slice& x, const Slice& y) {
     return ShapeKey::Box(false, x.to - x.from, y.to - y.from, x.lo, x.hi, y.lo, y.hi, qr, qo, fill, outline);
   };
+  if (dry) {
+    if (planning)
+      for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i)
+          if (!xs[i].middle && !ys[j].middle && xs[i].to > xs[i].from && ys[j].to > ys[j].from)
+            Want(under.a == 255 ? key(xs[i], ys[j]).Over(under) : key(xs[i], ys[j]));
+    return true;
+  }
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {
       const Slice& x = xs[i];

@@ -107,6 +107,12 @@ struct Painter::Impl {
   int targetH = 0;
   // The planning pass: geometry and what lies beneath, nothing drawn.
   bool dry = false;
+  // The whole frame's planning pass (not an item skipped by a partial
+  // repaint): the shapes it meets are made ready before drawing.
+  bool planning = false;
+  void Want(const ShapeKey& key) {
+    if (planning) shapes.Want(key);
+  }
   Mesh mesh;
   std::vector<SDL_Rect> fills;  // scratch of FillExcept
   std::vector<std::size_t> veils;

@@ -92,6 +92,7 @@ void Painter::Impl::DrawStroke(SDL_FPoint a, SDL_FPoint b, float ra, float rb, e
   if (under.a == 255) key = key.Over(under);
   if (under.a == 255) Opaque(ix0, iy0, ix1, iy1);
   if (dry) {
+    Want(key);
     Mark(ix0, iy0, ix1, iy1);
   } else if (SDL_Texture* t = shapes.Get(owner, key)) {
     Copy(t, key.Opaque(), ix0, iy0, key.w, key.h);

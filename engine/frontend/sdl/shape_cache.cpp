@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <system_error>
+#include <thread>
 
 #include "engine/frontend/sdl/geometry.h"
 
@@ -378,6 +381,7 @@ void ShapeCache::Clear() {
     if (e.texture) SDL_DestroyTexture(e.texture);
   lru_.clear();
   index_.clear();
+  wanted_.clear();
   bytes_ = 0;
 }
 
@@ -390,7 +394,54 @@ SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
   if (key.w <= 0 || key.h <= 0) return nullptr;
   ++stats_.renders;
   RasterizePacked(key, layout_, pixels_);
-  SDL_Texture* t = MakeTexture(r, format_, key.w, key.h, pixels_.data(), key.Opaque());
+  return Insert(r, key, pixels_);
+}
+
+void ShapeCache::Want(const ShapeKey& key) {
+  if (key.w <= 0 || key.h <= 0 || index_.find(key) != index_.end()) return;
+  if (std::find(wanted_.begin(), wanted_.end(), key) == wanted_.end()) wanted_.push_back(key);
+}
+
+void ShapeCache::Prepare(SDL_Renderer* r) {
+  if (wanted_.empty()) return;
+  std::vector<ShapeKey> keys;
+  keys.swap(wanted_);
+  // More than the cache keeps would only push out what this frame needs.
+  if (keys.size() > kMaxEntries / 2) keys.resize(kMaxEntries / 2);
+  std::size_t pixels = 0;
+  for (const ShapeKey& k : keys) pixels += static_cast<std::size_t>(k.w) * static_cast<std::size_t>(k.h);
+  // Starting a thread costs about as much as rasterising this many pixels.
+  constexpr std::size_t kPixelsPerHelper = 24 * 1024;
+  constexpr unsigned kMaxHelpers = 7;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto helpers = static_cast<unsigned>(
+      std::min<std::size_t>({cores - 1, kMaxHelpers, keys.size() - 1, pixels / kPixelsPerHelper}));
+  std::vector<std::vector<std::uint32_t>> out(keys.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < keys.size();)
+      RasterizePacked(keys[k], layout_, out[k]);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(helpers);
+  for (unsigned h = 0; h < helpers; ++h) {
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this thread does the rest
+    }
+  }
+  work();
+  for (std::thread& t : pool) t.join();
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (index_.find(keys[k]) != index_.end()) continue;
+    ++stats_.renders;
+    Insert(r, keys[k], out[k]);
+  }
+}
+
+SDL_Texture* ShapeCache::Insert(SDL_Renderer* r, const ShapeKey& key, const std::vector<std::uint32_t>& pixels) {
+  SDL_Texture* t = MakeTexture(r, format_, key.w, key.h, pixels.data(), key.Opaque());
   if (!t) return nullptr;
   lru_.push_front(Entry{key, t});
   index_.emplace(key, lru_.begin());

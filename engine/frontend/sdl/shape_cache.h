@@ -109,6 +109,13 @@ class ShapeCache {
   SDL_Texture* Get(SDL_Renderer* r, const ShapeKey& key);
   void Clear();
 
+  // Planning a frame: a key the frame will ask for. Prepare then makes the
+  // textures of those not cached, rasterising them side by side on several
+  // cores when there is enough work (the first frame of a new scene), so
+  // that Get finds them. Textures are made on the calling thread.
+  void Want(const ShapeKey& key);
+  void Prepare(SDL_Renderer* r);
+
   struct Stats {
     std::uint64_t renders = 0;  // shapes rasterised (misses)
     std::uint64_t hits = 0;
@@ -123,6 +130,7 @@ class ShapeCache {
     SDL_Texture* texture = nullptr;
   };
   std::list<Entry>::iterator Evict(std::list<Entry>::iterator it);
+  SDL_Texture* Insert(SDL_Renderer* r, const ShapeKey& key, const std::vector<std::uint32_t>& pixels);
 
   std::uint32_t format_;
   PixelLayout layout_;
@@ -131,6 +139,7 @@ class ShapeCache {
   std::size_t bytes_ = 0;
   Stats stats_;
   std::vector<std::uint32_t> pixels_;  // scratch
+  std::vector<ShapeKey> wanted_;       // planned misses, each once
 };
 
 // Opaque textures carry one spare column before their pixels, and are copied
