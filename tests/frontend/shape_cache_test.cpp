@@ -175,6 +175,28 @@ TEST(ShapeCache, KeepsTheMostRecentWithinItsBounds) {
   EXPECT_EQ(cache.stats().bytes, 0u);
 }
 
+// Copies a key's texture to (dx, dy) on the target and counts the pixels
+// that differ from the key's rasterised picture.
+int WrongPixels(SoftTarget& t, SDL_Texture* tex, const ShapeKey& key, int dx, int dy) {
+  const SDL_Rect src{key.Opaque() ? eng::sdl::kOpaqueMargin : 0, 0, key.w, key.h};
+  const SDL_Rect dst{dx, dy, key.w, key.h};
+  SDL_RenderCopy(t.renderer, tex, &src, &dst);
+  SDL_RenderFlush(t.renderer);
+  std::vector<Color> expect;
+  eng::sdl::RasterizeShape(key, expect);
+  int wrong = 0;
+  for (int y = 0; y < key.h; ++y)
+    for (int x = 0; x < key.w; ++x) {
+      Uint8 r, g, b, a;
+      const auto* row = static_cast<const Uint8*>(t.surface->pixels) + (y + dy) * t.surface->pitch;
+      Uint32 p;
+      std::memcpy(&p, row + (x + dx) * 4, 4);
+      SDL_GetRGBA(p, t.surface->format, &r, &g, &b, &a);
+      wrong += Near(Color{r, g, b, 255}, expect[static_cast<std::size_t>(y * key.w + x)], 0) ? 0 : 1;
+    }
+  return wrong;
+}
+
 // A frame's planning pass names the shapes it will draw; they are made
 // before drawing (on several cores when there are many), each once, and the
 // drawing finds them.
@@ -200,22 +222,7 @@ TEST(ShapeCache, PreparedShapesAreMadeOnceAndShowTheKeysPicture) {
   for (const ShapeKey& key : keys) {
     SDL_Texture* tex = cache.Get(t.renderer, key);
     ASSERT_TRUE(tex);
-    const SDL_Rect src{eng::sdl::kOpaqueMargin, 0, key.w, key.h};
-    const SDL_Rect dst{0, 0, key.w, key.h};
-    SDL_RenderCopy(t.renderer, tex, &src, &dst);
-    SDL_RenderFlush(t.renderer);
-    std::vector<Color> expect;
-    eng::sdl::RasterizeShape(key, expect);
-    int wrong = 0;
-    for (int y = 0; y < key.h; ++y)
-      for (int x = 0; x < key.w; ++x) {
-        Uint32 p;
-        std::memcpy(&p, static_cast<const Uint8*>(t.surface->pixels) + y * t.surface->pitch + x * 4, 4);
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(p, t.surface->format, &r, &g, &b, &a);
-        wrong += Near(Color{r, g, b, 255}, expect[static_cast<std::size_t>(y * key.w + x)], 0) ? 0 : 1;
-      }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WrongPixels(t, tex, key, 0, 0), 0);
   }
   EXPECT_EQ(cache.stats().renders, s.renders);
   EXPECT_EQ(cache.stats().hits, s.hits + keys.size());
@@ -240,23 +247,7 @@ TEST(ShapeCache, TexturesShowTheKeysPicture) {
           ShapeKey::Tile(16, Color{90, 80, 70, 255})}) {
       SDL_Texture* tex = cache.Get(t.renderer, key);
       ASSERT_TRUE(tex);
-      const SDL_Rect src{key.Opaque() ? eng::sdl::kOpaqueMargin : 0, 0, key.w, key.h};
-      const SDL_Rect dst{3, 5, key.w, key.h};
-      SDL_RenderCopy(t.renderer, tex, &src, &dst);
-      SDL_RenderFlush(t.renderer);
-      std::vector<Color> expect;
-      eng::sdl::RasterizeShape(key, expect);
-      int wrong = 0;
-      for (int y = 0; y < key.h; ++y)
-        for (int x = 0; x < key.w; ++x) {
-          Uint8 r, g, b, a;
-          const auto* row = static_cast<const Uint8*>(t.surface->pixels) + (y + 5) * t.surface->pitch;
-          Uint32 p;
-          std::memcpy(&p, row + (x + 3) * 4, 4);
-          SDL_GetRGBA(p, t.surface->format, &r, &g, &b, &a);
-          wrong += Near(Color{r, g, b, 255}, expect[static_cast<std::size_t>(y * key.w + x)], 0) ? 0 : 1;
-        }
-      EXPECT_EQ(wrong, 0);
+      EXPECT_EQ(WrongPixels(t, tex, key, 3, 5), 0);
     }
   }
 }
