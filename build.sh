@@ -154,11 +154,13 @@ case "$cmd" in
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests clang-san
     ;;
   test-tsan)
-    # Only the ad hand-over tests (and the binary they drive) run under TSan.
+    # The code with threads of its own runs under TSan: the ad hand-over
+    # tests (and the binary they drive) and the front end's (the painter's
+    # rasterising helpers among them).
     install_missing
     configure tsan
-    cmake --build --preset tsan -j "$(jobs)" --target numtrail test_ads
-    TSAN_OPTIONS="halt_on_error=1" run_tests tsan -L "${TSAN_LABELS:-ads}"
+    cmake --build --preset tsan -j "$(jobs)" --target numtrail test_ads test_frontend
+    TSAN_OPTIONS="halt_on_error=1" run_tests tsan -L "${TSAN_LABELS:-^(ads|frontend)$}"
     ;;
   fuzz)
     install_missing

@@ -3,11 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <system_error>
 #include <thread>
 
 #include "engine/frontend/sdl/geometry.h"
@@ -356,7 +354,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h,
   return t;
 }
 
-ShapeCache::ShapeCache() : format_(SDL_PIXELFORMAT_ARGB8888) { PixelLayout::For(format_, layout_); }
+ShapeCache::ShapeCache() : format_(SDL_PIXELFORMAT_ARGB8888), pool_(Helpers()) { PixelLayout::For(format_, layout_); }
 
 ShapeCache::~ShapeCache() { Clear(); }
 
@@ -397,6 +395,13 @@ SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
   return Insert(r, key, pixels_);
 }
 
+unsigned ShapeCache::Helpers() {
+  // The calling thread works too; a handful of helpers covers a scene's shapes.
+  constexpr unsigned kMaxHelpers = 7;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::min(cores - 1, kMaxHelpers);
+}
+
 void ShapeCache::Want(const ShapeKey& key) {
   if (key.w <= 0 || key.h <= 0 || index_.find(key) != index_.end()) return;
   if (std::find(wanted_.begin(), wanted_.end(), key) == wanted_.end()) wanted_.push_back(key);
@@ -410,29 +415,11 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
   if (keys.size() > kMaxEntries / 2) keys.resize(kMaxEntries / 2);
   std::size_t pixels = 0;
   for (const ShapeKey& k : keys) pixels += static_cast<std::size_t>(k.w) * static_cast<std::size_t>(k.h);
-  // Starting a thread costs about as much as rasterising this many pixels.
-  constexpr std::size_t kPixelsPerHelper = 24 * 1024;
-  constexpr unsigned kMaxHelpers = 7;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const auto helpers = static_cast<unsigned>(
-      std::min<std::size_t>({cores - 1, kMaxHelpers, keys.size() - 1, pixels / kPixelsPerHelper}));
+  // Below this many pixels waking the helpers costs more than it saves.
+  constexpr std::size_t kWidePixels = 48 * 1024;
   std::vector<std::vector<std::uint32_t>> out(keys.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < keys.size();)
-      RasterizePacked(keys[k], layout_, out[k]);
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(helpers);
-  for (unsigned h = 0; h < helpers; ++h) {
-    try {
-      pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: this thread does the rest
-    }
-  }
-  work();
-  for (std::thread& t : pool) t.join();
+  pool_.Run(
+      keys.size(), [&](std::size_t k) { RasterizePacked(keys[k], layout_, out[k]); }, pixels >= kWidePixels);
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (index_.find(keys[k]) != index_.end()) continue;
     ++stats_.renders;

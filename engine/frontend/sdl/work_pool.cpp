@@ -1,0 +1,73 @@
+#include "engine/frontend/sdl/work_pool.h"
+
+#include <system_error>
+
+namespace eng::sdl {
+
+WorkPool::WorkPool(unsigned helpers) : want_(helpers) {}
+
+WorkPool::~WorkPool() {
+  {
+    std::lock_guard<std::mutex> l(m_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+void WorkPool::Start() {
+  started_ = true;
+  threads_.reserve(want_);
+  // A helper that starts running only after the first job was posted must
+  // still take part in it: it counts jobs from the generation it was made in.
+  const std::uint64_t from = generation_;
+  for (unsigned k = 0; k < want_; ++k) {
+    try {
+      threads_.emplace_back([this, from] { Serve(from); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those there are do the work
+    }
+  }
+}
+
+void WorkPool::Drain() {
+  for (std::size_t k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < n_;) (*task_)(k);
+}
+
+void WorkPool::Serve(std::uint64_t seen) {
+  std::unique_lock<std::mutex> l(m_);
+  for (;;) {
+    wake_.wait(l, [&] { return stop_ || generation_ != seen; });
+    if (stop_) return;
+    seen = generation_;
+    l.unlock();
+    Drain();
+    l.lock();
+    if (++finished_ == threads_.size()) done_.notify_one();
+  }
+}
+
+void WorkPool::Run(std::size_t n, const std::function<void(std::size_t)>& task, bool wide) {
+  if (n == 0) return;
+  if (wide && !started_ && want_ > 0) Start();
+  if (!wide || threads_.empty() || n == 1) {
+    for (std::size_t k = 0; k < n; ++k) task(k);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> l(m_);
+    task_ = &task;
+    n_ = n;
+    next_.store(0, std::memory_order_relaxed);
+    finished_ = 0;
+    ++generation_;
+  }
+  wake_.notify_all();
+  Drain();
+  // Every helper takes part in every job, so none still reads it after this.
+  std::unique_lock<std::mutex> l(m_);
+  done_.wait(l, [&] { return finished_ == threads_.size(); });
+  task_ = nullptr;
+}
+
+}  // namespace eng::sdl
