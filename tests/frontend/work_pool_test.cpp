@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -38,6 +40,27 @@ TEST(WorkPool, EveryItemOfEveryJobRunsOnce) {
       }
     }
   }
+}
+
+TEST(WorkPool, JobsFromTwoThreadsTakeTurns) {
+  // One pool serves every painter of the program, whichever thread paints.
+  eng::sdl::WorkPool pool(3);
+  auto poster = [&pool](std::atomic<int>& wrong) {
+    for (int job = 0; job < 50; ++job) {
+      std::vector<std::atomic<int>> runs(23);
+      pool.Run(
+          runs.size(), [&](std::size_t k) { runs[k].fetch_add(1); }, true);
+      for (auto& r : runs) wrong += r.load() == 1 ? 0 : 1;
+    }
+  };
+  std::atomic<int> wrongA{0};
+  std::atomic<int> wrongB{0};
+  std::thread a(poster, std::ref(wrongA));
+  std::thread b(poster, std::ref(wrongB));
+  a.join();
+  b.join();
+  EXPECT_EQ(wrongA.load(), 0);
+  EXPECT_EQ(wrongB.load(), 0);
 }
 
 TEST(WorkPool, NothingToDoIsDoneAtOnce) {

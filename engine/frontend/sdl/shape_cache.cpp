@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/frontend/sdl/geometry.h"
+#include "engine/frontend/sdl/work_pool.h"
 
 namespace eng::sdl {
 
@@ -354,7 +355,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h,
   return t;
 }
 
-ShapeCache::ShapeCache() : format_(SDL_PIXELFORMAT_ARGB8888), pool_(Helpers()) { PixelLayout::For(format_, layout_); }
+ShapeCache::ShapeCache() : format_(SDL_PIXELFORMAT_ARGB8888) { PixelLayout::For(format_, layout_); }
 
 ShapeCache::~ShapeCache() { Clear(); }
 
@@ -395,12 +396,18 @@ SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
   return Insert(r, key, pixels_);
 }
 
-unsigned ShapeCache::Helpers() {
+namespace {
+
+// One pool for every painter of the program: its helpers start once, on the
+// first scene that has enough shapes, and wait for the next.
+WorkPool& ShapeHelpers() {
   // The calling thread works too; a handful of helpers covers a scene's shapes.
   constexpr unsigned kMaxHelpers = 7;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::min(cores - 1, kMaxHelpers);
+  static WorkPool pool(std::min(std::max(1u, std::thread::hardware_concurrency()) - 1, kMaxHelpers));
+  return pool;
 }
+
+}  // namespace
 
 void ShapeCache::Want(const ShapeKey& key) {
   if (key.w <= 0 || key.h <= 0 || index_.find(key) != index_.end()) return;
@@ -418,7 +425,7 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
   // Below this many pixels waking the helpers costs more than it saves.
   constexpr std::size_t kWidePixels = 48 * 1024;
   std::vector<std::vector<std::uint32_t>> out(keys.size());
-  pool_.Run(
+  ShapeHelpers().Run(
       keys.size(), [&](std::size_t k) { RasterizePacked(keys[k], layout_, out[k]); }, pixels >= kWidePixels);
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (index_.find(keys[k]) != index_.end()) continue;

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/frontend/sdl/work_pool.h"
 #include "engine/math.h"
 
 struct SDL_Renderer;
@@ -131,7 +130,6 @@ class ShapeCache {
     SDL_Texture* texture = nullptr;
   };
   std::list<Entry>::iterator Evict(std::list<Entry>::iterator it);
-  static unsigned Helpers();
   SDL_Texture* Insert(SDL_Renderer* r, const ShapeKey& key, const std::vector<std::uint32_t>& pixels);
 
   std::uint32_t format_;
@@ -142,7 +140,6 @@ class ShapeCache {
   Stats stats_;
   std::vector<std::uint32_t> pixels_;  // scratch
   std::vector<ShapeKey> wanted_;       // planned misses, each once
-  WorkPool pool_;                      // rasterises them side by side
 };
 
 // Opaque textures carry one spare column before their pixels, and are copied

@@ -49,8 +49,13 @@ void WorkPool::Serve(std::uint64_t seen) {
 
 void WorkPool::Run(std::size_t n, const std::function<void(std::size_t)>& task, bool wide) {
   if (n == 0) return;
-  if (wide && !started_ && want_ > 0) Start();
-  if (!wide || threads_.empty() || n == 1) {
+  if (!wide || n == 1) {
+    for (std::size_t k = 0; k < n; ++k) task(k);
+    return;
+  }
+  std::lock_guard<std::mutex> turn(turn_);
+  if (!started_ && want_ > 0) Start();
+  if (threads_.empty()) {
     for (std::size_t k = 0; k < n; ++k) task(k);
     return;
   }

@@ -24,6 +24,7 @@ class WorkPool {
   // Runs task(k) for every k in [0, n), on the helpers and the calling
   // thread, and returns when all are done. `wide`: whether the job is worth
   // waking the helpers for; otherwise the calling thread does it alone.
+  // Jobs from several threads take turns.
   void Run(std::size_t n, const std::function<void(std::size_t)>& task, bool wide);
 
   unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
@@ -33,6 +34,7 @@ class WorkPool {
   void Serve(std::uint64_t seen);
   void Drain();
 
+  std::mutex turn_;  // one job at a time
   unsigned want_;
   bool started_ = false;
   std::vector<std::thread> threads_;
