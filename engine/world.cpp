@@ -350,10 +350,10 @@ void World::HandleEvents() {
     const PointerEvent e = events_[k];
     // A press that follows a release in the same frame waits for the next
     // frame, so the game sees every release before the next press begins.
-    // Moves that follow a press in the same frame wait too: the game takes
-    // the press in its per-frame step, and only then follows the pointer
-    // onto other cells (a quick flick from the pressed cell would lose the
-    // cells it crossed before the next frame).
+    // Moves that follow a press in the same frame wait too: a behaviour
+    // takes the press in its per-frame step and may follow the pointer only
+    // from then on (a quick flick would lose the areas it crossed before
+    // the next frame).
     if ((e.type == PointerEvent::Type::Down && input_.upThisFrame) ||
         (e.type == PointerEvent::Type::Move && input_.downThisFrame)) {
       laterEvents_.assign(events_.begin() + static_cast<std::ptrdiff_t>(k), events_.end());
