@@ -84,12 +84,17 @@ struct Scene {
   }
 };
 
+// Whether a benchmark can go on with its scene; otherwise the run says why
+// and is skipped.
+bool Ready(benchmark::State& state, const Scene& s, View v) {
+  if (s.Ready(v)) return true;
+  state.SkipWithError("the scene did not come up");
+  return false;
+}
+
 void RenderFrame(benchmark::State& state, View v, int w, int h, float dpi) {
   Scene s(v, w, h, dpi);
-  if (!s.Ready(v)) {
-    state.SkipWithError("the scene did not come up");
-    return;
-  }
+  if (!Ready(state, s, v)) return;
   eng::DrawList list;
   eng::sdl::Image image;
   std::string error;
@@ -123,19 +128,21 @@ struct SoftwareTarget {
   SDL_Renderer* renderer;
 };
 
+// Whether a benchmark can go on with the target it made; otherwise the run
+// says why and is skipped.
+bool Usable(benchmark::State& state, const SoftwareTarget& target) {
+  if (target.renderer) return true;
+  state.SkipWithError("no software renderer");
+  return false;
+}
+
 // Painting only, as a window's frame does: the list onto a software renderer,
 // without reading the picture back.
 void PaintOnly(benchmark::State& state, View v) {
   Scene s(v, 1080, 2340, 420);
-  if (!s.Ready(v)) {
-    state.SkipWithError("the scene did not come up");
-    return;
-  }
+  if (!Ready(state, s, v)) return;
   SoftwareTarget target(1080, 2340);
-  if (!target.renderer) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
+  if (!Usable(state, target)) return;
   SDL_Renderer* renderer = target.renderer;
   SDL_Surface* surface = target.surface;
   {
@@ -160,15 +167,9 @@ void PaintOnly(benchmark::State& state, View v) {
 // texture copied onto the output (as with GL).
 void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) {
   Scene s(View::Tracing, 1080, 2340, 420);
-  if (!s.Ready(View::Tracing)) {
-    state.SkipWithError("the scene did not come up");
-    return;
-  }
+  if (!Ready(state, s, View::Tracing)) return;
   SoftwareTarget target(1080, 2340);
-  if (!target.renderer) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
+  if (!Usable(state, target)) return;
   SDL_Renderer* renderer = target.renderer;
   SDL_Surface* surface = target.surface;
   GameScene* g = GameScene::Inst;
@@ -209,15 +210,9 @@ void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) 
 // rendered, as after a scene change, a new window size or a device reset.
 void ColdPaint(benchmark::State& state, View v) {
   Scene s(v, 1080, 2340, 420);
-  if (!s.Ready(v)) {
-    state.SkipWithError("the scene did not come up");
-    return;
-  }
+  if (!Ready(state, s, v)) return;
   SoftwareTarget target(1080, 2340);
-  if (!target.renderer) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
+  if (!Usable(state, target)) return;
   SDL_Renderer* renderer = target.renderer;
   SDL_Surface* surface = target.surface;
   eng::DrawList list;
@@ -287,10 +282,7 @@ void SceneChangePaint(benchmark::State& state, Change change) {
     return;
   }
   SoftwareTarget target(1080, 2340);
-  if (!target.renderer) {
-    state.SkipWithError("no software renderer");
-    return;
-  }
+  if (!Usable(state, target)) return;
   eng::Log log;
   log.SetEcho(false);
   const eng::Assets assets{NUMTRAIL_ASSETS_DIR};
@@ -316,10 +308,7 @@ void SceneChangePaint(benchmark::State& state, Change change) {
 // The draw list alone: what the world costs before any pixel is painted.
 void BuildList(benchmark::State& state, View v) {
   Scene s(v, 1080, 2340, 420);
-  if (!s.Ready(v)) {
-    state.SkipWithError("the scene did not come up");
-    return;
-  }
+  if (!Ready(state, s, v)) return;
   eng::DrawList list;
   s.world->BuildDrawList(list);
   for (auto _ : state) {
