@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -238,30 +239,48 @@ void ColdPaint(benchmark::State& state, View v) {
 // level's board to the next level's, and a panel opening over the board.
 enum class Change { TitleToBoard, NextLevel, PanelOpens };
 
-eng::DrawList BoardList(Scene& s, int level) {
+// A draw list kept past its scene. A list's texts point into the scene's
+// components, which go with the scene: the kept copy owns them.
+struct KeptList {
+  explicit KeptList(const eng::DrawList& from) : list(from) {
+    for (eng::DrawItem& d : list.items)
+      if (!d.text.empty()) d.text = texts.emplace_back(d.text);
+  }
+  KeptList(KeptList&&) = default;  // a moved deque keeps its strings where they are
+  KeptList(const KeptList&) = delete;
+  KeptList& operator=(const KeptList&) = delete;
+  eng::DrawList list;
+  std::deque<std::string> texts;
+};
+
+KeptList Kept(eng::World& world) {
+  eng::DrawList list;
+  world.BuildDrawList(list);
+  return KeptList(list);
+}
+
+KeptList BoardList(Scene& s, int level) {
   s.store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
   s.world->LoadSceneNow(kGameScene);
   for (int k = 0; k < 120 && !(GameScene::Inst && GameScene::Inst->built); ++k) s.Frames(1);
-  eng::DrawList list;
-  s.world->BuildDrawList(list);
-  return list;
+  return Kept(*s.world);
 }
 
 void SceneChangePaint(benchmark::State& state, Change change) {
   // Pairs of lists (before, after) over several levels, so that the strings
   // of the new scene are new to the painter, as in play.
   constexpr int kLevels = 24;
-  std::vector<std::pair<eng::DrawList, eng::DrawList>> pairs;
+  std::vector<std::pair<KeptList, KeptList>> pairs;
   {
     Scene title(View::Title, 1080, 2340, 420);
-    eng::DrawList titleList;
-    title.world->BuildDrawList(titleList);
+    const KeptList titleList = Kept(*title.world);
     for (int level = 0; level < kLevels; ++level) {
-      eng::DrawList board = BoardList(title, level * 37);
+      KeptList board = BoardList(title, level * 37);
       if (change == Change::TitleToBoard) {
-        pairs.emplace_back(titleList, board);
+        pairs.emplace_back(KeptList(titleList.list), std::move(board));
       } else if (change == Change::NextLevel) {
-        pairs.emplace_back(board, BoardList(title, level * 37 + 1));
+        KeptList next = BoardList(title, level * 37 + 1);
+        pairs.emplace_back(std::move(board), std::move(next));
       } else {
         Scene& s = title;
         eng::Object* b = s.world->FindActiveButton("btnSetting");
@@ -271,9 +290,7 @@ void SceneChangePaint(benchmark::State& state, Change change) {
         s.Frames(1);
         s.world->PushPointer({eng::PointerEvent::Type::Up, pt});
         s.Frames(12);
-        eng::DrawList panel;
-        s.world->BuildDrawList(panel);
-        pairs.emplace_back(board, panel);
+        pairs.emplace_back(std::move(board), Kept(*s.world));
       }
     }
   }
@@ -288,7 +305,9 @@ void SceneChangePaint(benchmark::State& state, Change change) {
   const eng::Assets assets{NUMTRAIL_ASSETS_DIR};
   std::size_t k = 0;
   for (auto _ : state) {
-    const auto& [before, after] = pairs[k++ % pairs.size()];
+    const eng::DrawList& before = pairs[k % pairs.size()].first.list;
+    const eng::DrawList& after = pairs[k % pairs.size()].second.list;
+    ++k;
     state.PauseTiming();
     auto painter = std::make_unique<eng::sdl::Painter>(log);
     painter->LoadFonts(assets.FilePath("fonts/Roboto-Regular.ttf"), assets.FilePath("fonts/Roboto-Bold.ttf"));

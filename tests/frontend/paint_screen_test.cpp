@@ -363,3 +363,70 @@ TEST_F(PaintScreenTest, ATransparentBackgroundStaysTransparent) {
 }
 
 }  // namespace
+
+// What a later item covers with opaque colour is not drawn, nor its shape
+// made, and the picture stays what plain painting gives. A table of a marked
+// box (a colour no other item has) against what comes after it: the box's
+// shape is made only where some of it can still show.
+TEST_F(PaintScreenTest, ItemsHiddenBeneathOpaqueOnesAreNotDrawn) {
+  const Color kMarked{201, 7, 77, 255};
+  const Color kPanel{33, 43, 68, 255};
+  struct Case {
+    const char* what;
+    std::function<void(DrawFixture&)> after;  // drawn after the marked box at (200, 250), 60 x 40
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"nothing over it", [](DrawFixture&) {}, true},
+      {"an opaque panel over all of it", [&](DrawFixture& f) { f.Rect(200, 250, 300, 260, kPanel, 40); }, false},
+      {"an opaque panel over all of it, under a veil",
+       [&](DrawFixture& f) {
+         f.Rect(200, 250, 400, 500, Color{6, 9, 16, 190});
+         f.Rect(200, 250, 300, 260, kPanel, 40);
+       },
+       false},
+      {"an opaque panel over most of it", [&](DrawFixture& f) { f.Rect(220, 250, 60, 200, kPanel); }, true},
+      {"a translucent panel over all of it",
+       [&](DrawFixture& f) {
+         f.Rect(200, 250, 300, 260, Color{33, 43, 68, 200}, 40);
+       },
+       true},
+      {"only the rounded corner of a panel over it", [&](DrawFixture& f) { f.Rect(310, 140, 300, 260, kPanel, 120); },
+       true},
+      {"a text in between, then the panel",
+       [&](DrawFixture& f) {
+         f.Text(200, 250, "UNDER", 30);
+         f.Rect(200, 250, 300, 260, kPanel, 40);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto scene = [&](bool marked) {
+      DrawFixture f(400, 500, kClear);
+      Cells(f, 60.3f, 420.6f, 4, 2, 103.7f, 101.6f);
+      if (marked) f.Rect(200.3f, 250.2f, 60, 40, kMarked, 8);
+      c.after(f);
+      return f;
+    };
+    DrawFixture with = scene(true);
+    DrawFixture without = scene(false);
+    SoftTarget t(400, 500);
+    ASSERT_TRUE(t.renderer) << SDL_GetError();
+    auto renders = [&](const eng::DrawList& list, Image* picture) {
+      Painter p(log);
+      p.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold());
+      p.SetPixelFormat(SDL_PIXELFORMAT_RGBA32);
+      const Image img = Frame(list, p, t);
+      if (picture) *picture = img;
+      const std::uint64_t n = p.stats().shapeRenders;
+      p.ReleaseTextures();
+      return n;
+    };
+    Image picture;
+    const std::uint64_t extra = renders(with.list, &picture) - renders(without.list, nullptr);
+    EXPECT_EQ(extra, c.shown ? 1u : 0u);
+    std::string first;
+    EXPECT_EQ(Differing(Plain(with.list), picture, 6, first), 0) << first;
+  }
+}

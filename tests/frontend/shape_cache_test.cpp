@@ -288,6 +288,11 @@ TEST(ShapeRaster, PackedPicturesEqualTheReferencePixelForPixel) {
       {"outline only", ShapeKey::Box(false, 50, 52, 1, 198, 3, 205, 60, 10, kNone, ring)},
       {"one pixel", ShapeKey::Box(false, 1, 1, 1, 3, 1, 3, 1, 0, fill, kNone)},
       {"ellipse", ShapeKey::Box(true, 45, 45, 1, 179, 2, 178, 0, 0, fill, kNone).Over(under)},
+      {"ellipse off centre with a ring", ShapeKey::Box(true, 60, 61, 0, 238, 3, 241, 0, 10, fill, ring).Over(under)},
+      {"ellipse past its texture", ShapeKey::Box(true, 30, 20, 1, 179, -3, 101, 0, 6, see, ring)},
+      {"cell its own mirror image", ShapeKey::Box(false, 103, 103, 3, 409, 3, 409, 98, 12, see, ring).Over(under)},
+      {"pill mirrored top to bottom", ShapeKey::Box(false, 241, 83, 0, 962, 0, 332, 166, 8, fill, ring).Over(under)},
+      {"box past its texture", ShapeKey::Box(false, 40, 30, 2, 238, -6, 118, 40, 8, fill, ring)},
       {"stroke", ShapeKey::Stroke(60, 30, 20, 40, 160, 50, 24, 12, fill, ring, true)},
       {"tile", ShapeKey::Tile(16, Color{1, 2, 3, 4})},
       {"opaque tile", ShapeKey::Tile(8, fill)},
@@ -300,12 +305,13 @@ TEST(ShapeRaster, PackedPicturesEqualTheReferencePixelForPixel) {
     const int h = pick(1, 90);
     const std::int32_t xlo = pick(0, 7);
     const std::int32_t ylo = pick(0, 7);
-    const std::int32_t xhi = n % 7 == 0 ? kFar : std::max(xlo + 1, w * 4 - pick(0, 7));
-    const std::int32_t yhi = n % 11 == 0 ? kFar : std::max(ylo + 1, h * 4 - pick(0, 7));
+    // Every few boxes centred on a whole or half pixel: their own mirror images.
+    const std::int32_t xhi = n % 7 == 0 ? kFar : std::max(xlo + 1, w * 4 - (n % 4 == 1 ? xlo : pick(0, 7)));
+    const std::int32_t yhi = n % 11 == 0 ? kFar : std::max(ylo + 1, h * 4 - (n % 5 == 2 ? ylo : pick(0, 7)));
     const std::int32_t radius = pick(0, 4 * std::min(w, h) / 2);
     const std::int32_t outline = n % 3 == 0 ? 0 : pick(1, 24);
     const Color f{static_cast<std::uint8_t>(pick(0, 255)), 90, 160, static_cast<std::uint8_t>(pick(0, 255))};
-    ShapeKey key = ShapeKey::Box(false, w, h, n % 13 == 0 ? -kFar : xlo, xhi, ylo, yhi, radius, outline, f,
+    ShapeKey key = ShapeKey::Box(n % 6 == 5, w, h, n % 13 == 0 ? -kFar : xlo, xhi, ylo, yhi, radius, outline, f,
                                  Color{240, 20, 90, static_cast<std::uint8_t>(pick(1, 255))});
     if (n % 2 == 0) key = key.Over(under);
     check(key, "random box " + std::to_string(n));

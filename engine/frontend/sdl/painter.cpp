@@ -195,20 +195,32 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   m.Begin(r);
   m.occlusion.Start(device, background);
   SDL_RenderSetClipRect(r, &painted);
+  const std::size_t n = list.items.size();
+  const bool planned = m.occlusion.tracking();
   auto paintItems = [&] {
     std::size_t next = 0;
     const bool drawing = !m.dry;
-    for (std::size_t i = first; i < list.items.size(); ++i) {
-      if (next < m.veils.size() && m.veils[next] == i) {
-        ++next;
+    for (std::size_t i = first; i < n; ++i) {
+      const bool veil = next < m.veils.size() && m.veils[next] == i;
+      if (veil) ++next;
+      const eng::DrawItem& d = list.items[i];
+      if (m.planning) {
+        m.current = i;
+        if (!veil) m.DrawItem(d, m.folds[next], scale, offsetX, offsetY, list.screenH);
+        m.itemBounds[i] = veil ? SDL_Rect{0, 0, 0, 0} : m.Bounds(d, scale, offsetX, offsetY, list.screenH);
+        m.opaqueEnd[i] = m.occlusion.opaque().size();
         continue;
       }
-      const eng::DrawItem& d = list.items[i];
-      // An item off the clip is only planned: what it leaves beneath the
-      // items after it must stay as a whole paint has it.
-      if (drawing && clip) {
-        const SDL_Rect b = m.Bounds(d, scale, offsetX, offsetY, list.screenH);
-        m.dry = !SDL_HasIntersection(&b, &painted);
+      if (veil) continue;
+      // A hidden item, or one off the clip, is only planned: what it leaves
+      // beneath the items after it must stay as a whole paint has it.
+      if (drawing) {
+        bool off = false;
+        if (clip) {
+          const SDL_Rect b = planned ? m.itemBounds[i] : m.Bounds(d, scale, offsetX, offsetY, list.screenH);
+          off = !SDL_HasIntersection(&b, &painted);
+        }
+        m.dry = off || (planned && m.hidden[i]);
       }
       m.DrawItem(d, m.folds[next], scale, offsetX, offsetY, list.screenH);
     }
@@ -220,9 +232,13 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
     m.dry = true;
     m.planning = true;
     m.occlusion.ClearOpaque();
+    m.wants.clear();
+    m.itemBounds.assign(n, SDL_Rect{0, 0, 0, 0});
+    m.opaqueEnd.assign(n, 0);
     paintItems();
     m.planning = false;
     m.dry = false;
+    m.FindHidden(first, painted);
     // Shapes new to this frame, made side by side before drawing.
     m.shapes.Prepare(r);
     m.occlusion.Forget();
@@ -236,6 +252,32 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   m.Flush();
   m.occlusion.Stop();
   SDL_RenderSetClipRect(r, nullptr);
+}
+
+void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
+  // Only big opaque areas are worth testing against: a cell's own core
+  // hides nothing before it.
+  constexpr long kCoverArea = 64 * 64;
+  const std::size_t n = itemBounds.size();
+  hidden.assign(n, 0);
+  covers.clear();
+  const std::vector<SDL_Rect>& opaque = occlusion.opaque();
+  for (std::size_t i = n; i-- > first;) {
+    SDL_Rect b;
+    if (SDL_IntersectRect(&itemBounds[i], &painted, &b)) {
+      for (const SDL_Rect& c : covers)
+        if (b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h) {
+          hidden[i] = 1;
+          break;
+        }
+    }
+    const std::size_t from = i > first ? opaqueEnd[i - 1] : 0;
+    for (std::size_t k = from; k < opaqueEnd[i]; ++k)
+      if (static_cast<long>(opaque[k].w) * opaque[k].h >= kCoverArea) covers.push_back(opaque[k]);
+  }
+  for (const Wanted& w : wants)
+    if (!hidden[w.item]) shapes.Want(w.key);
+  wants.clear();
 }
 
 void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,

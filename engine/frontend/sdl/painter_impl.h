@@ -108,11 +108,28 @@ struct Painter::Impl {
   // The planning pass: geometry and what lies beneath, nothing drawn.
   bool dry = false;
   // The whole frame's planning pass (not an item skipped by a partial
-  // repaint): the shapes it meets are made ready before drawing.
+  // repaint): the shapes it meets are made ready before drawing, unless
+  // every item that asks for one turns out to be hidden.
   bool planning = false;
   void Want(const ShapeKey& key) {
-    if (planning) shapes.Want(key);
+    if (planning) wants.push_back(Wanted{current, key});
   }
+  // ---- hidden items (painter.cpp) ----
+  // After the planning pass: marks the items whose every pixel a later item
+  // covers with opaque colour, within `painted`. They are not drawn; they are
+  // still planned in the drawing pass, so that what lies beneath the items
+  // after them stays as it would be.
+  void FindHidden(std::size_t first, const SDL_Rect& painted);
+  struct Wanted {
+    std::size_t item;
+    ShapeKey key;
+  };
+  std::size_t current = 0;             // the item being planned
+  std::vector<Wanted> wants;           // shapes the planned items ask for
+  std::vector<SDL_Rect> itemBounds;    // per item: the pixels it can change
+  std::vector<std::size_t> opaqueEnd;  // per item: the end of its opaque pixels in occlusion.opaque()
+  std::vector<std::uint8_t> hidden;    // per item
+  std::vector<SDL_Rect> covers;        // scratch of FindHidden
   Mesh mesh;
   std::vector<SDL_Rect> fills;  // scratch of FillExcept
   std::vector<std::size_t> veils;

@@ -262,10 +262,33 @@ int FirstTrue(int from, int to, int guess, const Test& holds) {
   return lo;
 }
 
+// Where a box is its own mirror image. A pixel's picture depends on its
+// reaches to the two edges of each axis, and only symmetrically: pixel i and
+// pixel (lo + hi) / 4 - 1 - i swap them exactly (every reach is a whole
+// number of quarters), so they take the same colour. -1: no such partner
+// for any pixel (a far edge, or a centre between quarter pixels).
+int MirrorSum(std::int32_t lo, std::int32_t hi) {
+  if (lo <= -ShapeKey::kFarQuarter || hi >= ShapeKey::kFarQuarter) return -1;
+  const std::int32_t sum = lo + hi;
+  if (sum % kSubpixel != 0) return -1;
+  return sum / kSubpixel - 1;
+}
+
+// The pixel whose colour pixel i repeats (i itself when none was made
+// before it): the mirror image when it lies inside the texture and earlier.
+int MirrorOf(int i, int sum, int size) {
+  if (sum < 0) return i;
+  const int m = sum - i;
+  return m >= 0 && m < i && m < size ? m : i;
+}
+
 // A rounded box row by row. Along a row a pixel's class (clear, fill or
 // mixed) depends only on how deep it lies from the nearer side, and deeper
 // is never less filled: each row is a clear run, mixed pixels, a fill run,
-// mixed pixels and a clear run, found by search and filled whole.
+// mixed pixels and a clear run, found by search and filled whole. Columns
+// deep inside past the corners are one colour across a row (as the reference
+// picture has them), and a box that is its own mirror image copies its
+// second half from the first.
 void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out) {
   using Pure = BoxShader::Pure;
   const int w = key.w;
@@ -279,11 +302,27 @@ void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out)
   // Left of `mid` the low edge is the nearer one (depth grows), from there
   // the high edge (depth shrinks).
   const int mid = FirstTrue(0, w, w / 2, [&](int x) { return xs[x].hi <= xs[x].lo; });
+  // The plain columns, as the reference finds them: from the first one deep
+  // inside to the first one after it that is not.
+  int plainFrom = w;
+  int plainTo = w;
+  for (int x = 0; x < w; ++x) {
+    const bool deep = std::min(xs[x].lo, xs[x].hi) >= plain;
+    if (deep && plainFrom == w) plainFrom = x;
+    if (!deep && plainFrom < w && plainTo == w) plainTo = x;
+  }
+  const int xSum = MirrorSum(key.g[0], key.g[1]);
+  const int ySum = MirrorSum(key.g[2], key.g[3]);
   int guess[4] = {0, mid, mid, w};
   const std::uint32_t* deepRow = nullptr;  // the first row deep inside; the others repeat it
   for (int y = 0; y < h; ++y) {
-    const Reach ry = AxisReach(y, key.g[2], key.g[3]);
     std::uint32_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    if (const int m = MirrorOf(y, ySum, h); m != y) {
+      const std::uint32_t* same = out + static_cast<std::size_t>(m) * static_cast<std::size_t>(w);
+      std::copy(same, same + w, row);
+      continue;
+    }
+    const Reach ry = AxisReach(y, key.g[2], key.g[3]);
     const float ty = std::min(ry.lo, ry.hi);
     if (ty <= -0.5f) {
       std::fill(row, row + w, clear);
@@ -299,16 +338,92 @@ void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out)
     const int b2 = FirstTrue(b1, mid, std::max(guess[1], b1), [&](int x) { return cls(x) == Pure::Fill; });
     const int b3 = FirstTrue(mid, w, guess[2], [&](int x) { return cls(x) != Pure::Fill; });
     const int b4 = FirstTrue(b3, w, std::max(guess[3], b3), [&](int x) { return cls(x) == Pure::Clear; });
+    bool plainKnown = false;
+    std::uint32_t plainColour = 0;
+    auto shade = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        if (x >= plainFrom && x < plainTo) {
+          if (!plainKnown) {
+            plainColour = pack(shader.Shade(xs[static_cast<std::size_t>(plainFrom)], ry));
+            plainKnown = true;
+          }
+          const int end = std::min(to, plainTo);
+          std::fill(row + x, row + end, plainColour);
+          x = end - 1;
+          continue;
+        }
+        const int m = MirrorOf(x, xSum, w);
+        row[x] = m != x ? row[m] : pack(shader.Shade(xs[static_cast<std::size_t>(x)], ry));
+      }
+    };
     std::fill(row, row + b1, clear);
-    for (int x = b1; x < b2; ++x) row[x] = pack(shader.Shade(xs[static_cast<std::size_t>(x)], ry));
+    shade(b1, b2);
     std::fill(row + b2, row + b3, fill);
-    for (int x = b3; x < b4; ++x) row[x] = pack(shader.Shade(xs[static_cast<std::size_t>(x)], ry));
+    shade(b3, b4);
     std::fill(row + b4, row + w, clear);
     guess[0] = b1;
     guess[1] = b2;
     guess[2] = b3;
     guess[3] = b4;
     if (deep) deepRow = row;
+  }
+}
+
+// An ellipse row by row. Pixels plainly outside or plainly inside are told
+// apart by a bound on the shader's distance and take their pure colour; only
+// those near the edge are shaded, and mirror images are copied.
+//
+// The shader measures d = k0 (k0 - 1) / k1, with k0 the pixel centre's
+// radius in units of the semi-axes and k1 = |(px / ax^2, py / ay^2)| at most
+// k0 / a, a the smaller semi-axis. So d >= a (k0 - 1) outside the curve and
+// -d >= a (1 - k0) inside it: k0 past 1 + (0.71 + margin) / a is clear, k0
+// under 1 - (outline + 0.71 + margin) / a all fill once the outline's band is
+// passed along both axes. The margin covers the rounding of both sums.
+void RasterizeEllipse(const ShapeKey& key, Packer& pack, std::uint32_t* out) {
+  using Pure = BoxShader::Pure;
+  const int w = key.w;
+  const int h = key.h;
+  const BoxShader shader = ShaderFor(key);
+  const std::uint32_t clear = pack.Fresh(eng::Color{0, 0, 0, 0});
+  const std::uint32_t fill = pack.Fresh(shader.fillColor());
+  const float outline = key.c2.a > 0 ? std::max(static_cast<float>(key.g[5]) * kQuarter, 0.0f) : 0.0f;
+  const int xSum = MirrorSum(key.g[0], key.g[1]);
+  const int ySum = MirrorSum(key.g[2], key.g[3]);
+  constexpr double kHalfDiagonal = 0.7072;
+  constexpr double kMargin = 0.01;
+  std::vector<Reach> xs(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) xs[static_cast<std::size_t>(x)] = AxisReach(x, key.g[0], key.g[1]);
+  for (int y = 0; y < h; ++y) {
+    std::uint32_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    if (const int m = MirrorOf(y, ySum, h); m != y) {
+      const std::uint32_t* same = out + static_cast<std::size_t>(m) * static_cast<std::size_t>(w);
+      std::copy(same, same + w, row);
+      continue;
+    }
+    const Reach ry = AxisReach(y, key.g[2], key.g[3]);
+    const double ay = std::max((static_cast<double>(ry.lo) + ry.hi) * 0.5, 1e-3);
+    const double v = (static_cast<double>(ry.lo) - ry.hi) * 0.5 / ay;
+    for (int x = 0; x < w; ++x) {
+      if (const int m = MirrorOf(x, xSum, w); m != x) {
+        row[x] = row[m];
+        continue;
+      }
+      const Reach rx = xs[static_cast<std::size_t>(x)];
+      const double ax = std::max((static_cast<double>(rx.lo) + rx.hi) * 0.5, 1e-3);
+      const double u = (static_cast<double>(rx.lo) - rx.hi) * 0.5 / ax;
+      const double a = std::min(ax, ay);
+      const double k0 = std::sqrt(u * u + v * v);
+      Pure p = Pure::Mixed;
+      if (a >= 1.0) {
+        if (a * (k0 - 1.0) >= kHalfDiagonal + kMargin) {
+          p = Pure::Clear;
+        } else if (a * (1.0 - k0) >= outline + kHalfDiagonal + kMargin && std::min(rx.lo, rx.hi) >= outline + 0.5f &&
+                   std::min(ry.lo, ry.hi) >= outline + 0.5f) {
+          p = Pure::Fill;
+        }
+      }
+      row[x] = p == Pure::Clear ? clear : p == Pure::Fill ? fill : pack(shader.Shade(rx, ry));
+    }
   }
 }
 
@@ -327,6 +442,8 @@ void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector
       if (w > 0 && h > 0) RasterizeRoundedRect(key, pack, out.data());
       return;
     case ShapeKey::Kind::Ellipse:
+      if (w > 0 && h > 0) RasterizeEllipse(key, pack, out.data());
+      return;
     case ShapeKey::Kind::Stroke: {
       std::vector<eng::Color> colours;
       ShapeKey straight = key;
