@@ -263,7 +263,8 @@ TEST(ShapeRaster, PackedPicturesEqualTheReferencePixelForPixel) {
   auto check = [&](const ShapeKey& key, const std::string& what) {
     std::vector<Color> ref;
     eng::sdl::RasterizeShape(key, ref);
-    std::vector<std::uint32_t> packed;
+    // Every pixel must be written: none may keep what the buffer held.
+    std::vector<std::uint32_t> packed(ref.size(), 0xdeadbeefu);
     eng::sdl::RasterizePacked(key, layout, packed);
     ASSERT_EQ(packed.size(), ref.size()) << what;
     for (std::size_t k = 0; k < ref.size(); ++k)

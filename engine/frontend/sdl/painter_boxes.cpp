@@ -15,14 +15,18 @@ void Painter::Impl::FillArea(long x0, long y0, long x1, long y1, eng::Color c, e
   x1 = std::min(x1, static_cast<long>(targetW));
   y1 = std::min(y1, static_cast<long>(targetH));
   if (under.a == 255) c = Over(c, under);  // even a clear run shows what lies beneath
-  if (dry || x1 <= x0 || y1 <= y0 || c.a == 0) return;
-  Flush();
+  if (x1 <= x0 || y1 <= y0 || c.a == 0) return;
   // Opaque fills of long rows are the fastest there is. Shorter rows and
   // translucent areas go as copies of a tile of the colour: the software
   // renderer fills short rows with streaming stores that cost several times
   // a plain copy, and blends a copied texture several times faster than a
   // filled rectangle.
   const bool tiled = c.a == 255 ? x1 - x0 < kLongRow : (x1 - x0) * (y1 - y0) >= kTileMinArea;
+  if (dry) {
+    if (tiled) Want(ShapeKey::Tile(kTileSide, c));
+    return;
+  }
+  Flush();
   if (tiled) {
     const bool opaque = c.a == 255;
     if (SDL_Texture* tile = shapes.Get(owner, ShapeKey::Tile(kTileSide, c))) {

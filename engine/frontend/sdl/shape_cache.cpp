@@ -8,6 +8,10 @@
 #include <functional>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/frontend/sdl/geometry.h"
 #include "engine/frontend/sdl/work_pool.h"
 
@@ -429,20 +433,20 @@ void RasterizeEllipse(const ShapeKey& key, Packer& pack, std::uint32_t* out) {
 
 }  // namespace
 
-void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector<std::uint32_t>& out) {
+void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* out) {
   const int w = std::max(key.w, 0);
   const int h = std::max(key.h, 0);
-  out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (w == 0 || h == 0) return;
   Packer pack(layout, key.backdrop);
   switch (key.kind) {
     case ShapeKey::Kind::Tile:
-      std::fill(out.begin(), out.end(), pack.Fresh(key.c1));
+      std::fill(out, out + static_cast<std::size_t>(w) * static_cast<std::size_t>(h), pack.Fresh(key.c1));
       return;
     case ShapeKey::Kind::RoundedRect:
-      if (w > 0 && h > 0) RasterizeRoundedRect(key, pack, out.data());
+      RasterizeRoundedRect(key, pack, out);
       return;
     case ShapeKey::Kind::Ellipse:
-      if (w > 0 && h > 0) RasterizeEllipse(key, pack, out.data());
+      RasterizeEllipse(key, pack, out);
       return;
     case ShapeKey::Kind::Stroke: {
       std::vector<eng::Color> colours;
@@ -453,6 +457,11 @@ void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector
       return;
     }
   }
+}
+
+void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector<std::uint32_t>& out) {
+  out.resize(static_cast<std::size_t>(std::max(key.w, 0)) * static_cast<std::size_t>(std::max(key.h, 0)));
+  RasterizePacked(key, layout, out.data());
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h, const std::uint32_t* pixels,
@@ -510,17 +519,27 @@ SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
   if (key.w <= 0 || key.h <= 0) return nullptr;
   ++stats_.renders;
   RasterizePacked(key, layout_, pixels_);
-  return Insert(r, key, pixels_);
+  return Insert(r, key, pixels_.data());
 }
 
 namespace {
+
+// The cores this process may run on: a process held to a few of the
+// machine's cores would only crowd them with more helpers.
+unsigned UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // One pool for every painter of the program: its helpers start once, on the
 // first scene that has enough shapes, and wait for the next.
 WorkPool& ShapeHelpers() {
   // The calling thread works too; a handful of helpers covers a scene's shapes.
   constexpr unsigned kMaxHelpers = 7;
-  static WorkPool pool(std::min(std::max(1u, std::thread::hardware_concurrency()) - 1, kMaxHelpers));
+  static WorkPool pool(std::min(UsableCores() - 1, kMaxHelpers));
   return pool;
 }
 
@@ -541,18 +560,21 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
   for (const ShapeKey& k : keys) pixels += static_cast<std::size_t>(k.w) * static_cast<std::size_t>(k.h);
   // Below this many pixels waking the helpers costs more than it saves.
   constexpr std::size_t kWidePixels = 48 * 1024;
-  std::vector<std::vector<std::uint32_t>> out(keys.size());
+  // Every pixel is written: no need to clear the buffers first.
+  std::vector<std::unique_ptr<std::uint32_t[]>> out(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    out[k].reset(new std::uint32_t[static_cast<std::size_t>(keys[k].w) * static_cast<std::size_t>(keys[k].h)]);
   ShapeHelpers().Run(
-      keys.size(), [&](std::size_t k) { RasterizePacked(keys[k], layout_, out[k]); }, pixels >= kWidePixels);
+      keys.size(), [&](std::size_t k) { RasterizePacked(keys[k], layout_, out[k].get()); }, pixels >= kWidePixels);
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (index_.find(keys[k]) != index_.end()) continue;
     ++stats_.renders;
-    Insert(r, keys[k], out[k]);
+    Insert(r, keys[k], out[k].get());
   }
 }
 
-SDL_Texture* ShapeCache::Insert(SDL_Renderer* r, const ShapeKey& key, const std::vector<std::uint32_t>& pixels) {
-  SDL_Texture* t = MakeTexture(r, format_, key.w, key.h, pixels.data(), key.Opaque());
+SDL_Texture* ShapeCache::Insert(SDL_Renderer* r, const ShapeKey& key, const std::uint32_t* pixels) {
+  SDL_Texture* t = MakeTexture(r, format_, key.w, key.h, pixels, key.Opaque());
   if (!t) return nullptr;
   lru_.push_front(Entry{key, t});
   index_.emplace(key, lru_.begin());

@@ -82,6 +82,8 @@ void RasterizeShape(const ShapeKey& key, std::vector<eng::Color>& out);
 // from. Boxes are worked out in runs, so that only the pixels an edge
 // crosses are shaded one by one.
 void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector<std::uint32_t>& out);
+// The same into key.w * key.h pixels at `out`, every one written.
+void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* out);
 // One pixel of a box key's picture; pixels beyond its size continue the
 // shape (the runs between the pieces of a big box).
 eng::Color ShadeBoxPixel(const ShapeKey& key, int x, int y);
@@ -130,7 +132,7 @@ class ShapeCache {
     SDL_Texture* texture = nullptr;
   };
   std::list<Entry>::iterator Evict(std::list<Entry>::iterator it);
-  SDL_Texture* Insert(SDL_Renderer* r, const ShapeKey& key, const std::vector<std::uint32_t>& pixels);
+  SDL_Texture* Insert(SDL_Renderer* r, const ShapeKey& key, const std::uint32_t* pixels);
 
   std::uint32_t format_;
   PixelLayout layout_;
