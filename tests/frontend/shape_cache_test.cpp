@@ -252,6 +252,45 @@ TEST(ShapeCache, TexturesShowTheKeysPicture) {
   }
 }
 
+// A box met again in other colours (the board beneath a panel's veil, a
+// highlighted cell) is coloured from the coverage kept from the first time:
+// its picture must be the one made from scratch, through Get and Prepare.
+TEST(ShapeCache, BoxesInNewColoursShowTheirOwnPicture) {
+  SoftTarget t(320, 120, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(t.renderer) << SDL_GetError();
+  const Color see{96, 118, 170, 72}, ring{140, 160, 210, 70}, under{18, 24, 38, 255};
+  const Color veiledSee{80, 96, 130, 110}, veiledRing{50, 60, 80, 200}, veiledUnder{6, 9, 16, 255};
+  const ShapeKey shapes[] = {
+      ShapeKey::Box(false, 102, 102, 3, 405, 2, 406, 98, 12, see, ring),
+      ShapeKey::Box(false, 103, 103, 3, 409, 3, 409, 98, 12, see, ring),
+      ShapeKey::Box(false, 241, 83, 0, 962, 0, 332, 166, 8, see, ring),
+      ShapeKey::Box(true, 60, 61, 0, 238, 3, 241, 0, 10, see, ring),
+      ShapeKey::Box(true, 45, 45, 1, 179, 2, 178, 0, 0, see, kNone),
+  };
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared" : "got");
+    eng::sdl::ShapeCache cache;
+    for (const ShapeKey& k : shapes) ASSERT_TRUE(cache.Get(t.renderer, k.Over(under)));
+    std::vector<ShapeKey> again;
+    for (const ShapeKey& k : shapes) {
+      ShapeKey v = k;
+      v.c1 = veiledSee;
+      if (v.c2.a > 0) v.c2 = veiledRing;
+      again.push_back(v.Over(veiledUnder));
+    }
+    if (prepared) {
+      for (const ShapeKey& k : again) cache.Want(k);
+      cache.Prepare(t.renderer);
+    }
+    for (const ShapeKey& k : again) {
+      SDL_Texture* tex = cache.Get(t.renderer, k);
+      ASSERT_TRUE(tex);
+      EXPECT_EQ(WrongPixels(t, tex, k, 2, 3), 0) << k.w << "x" << k.h;
+    }
+    EXPECT_EQ(cache.stats().recoloured, std::size(shapes));
+  }
+}
+
 // The pixels a texture is made from are the reference picture, packed and
 // composited: worked out in runs they must not differ by a single bit. Boxes
 // of every shape the painter asks for (cells, pills, corner pieces of big

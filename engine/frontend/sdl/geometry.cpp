@@ -334,14 +334,14 @@ BoxShader::Pure BoxShader::Classify(Reach x, Reach y, float& d, SDL_FPoint& n) c
   return Pure::Mixed;
 }
 
-eng::Color BoxShader::Shade(Reach x, Reach y) const {
+BoxShader::Cover BoxShader::Coverage(Reach x, Reach y) const {
   float d = 0.0f;
   SDL_FPoint n{};
   switch (Classify(x, y, d, n)) {
     case Pure::Clear:
-      return eng::Color{0, 0, 0, 0};
+      return Cover{0.0f, 0.0f};
     case Pure::Fill:
-      return fillColor();
+      return Cover{1.0f, 1.0f};
     case Pure::Mixed:
       break;
   }
@@ -354,10 +354,15 @@ eng::Color BoxShader::Shade(Reach x, Reach y) const {
     const float box = AxisCover(Reach{x.lo - w, x.hi - w}) * AxisCover(Reach{y.lo - w, y.hi - w});
     inner = std::min({EdgeCover(d + w, n), box, outer});
   }
+  return Cover{outer, inner};
+}
+
+eng::Color BoxShader::Colour(Cover c) const {
   // Fill and outline lie side by side; a pixel on their border takes both
-  // by their shares.
-  const float fa = fill_.a * inner;
-  const float oa = outlineWidth_ > 0.0f ? outline_.a * (outer - inner) : 0.0f;
+  // by their shares. All fill (1, 1) gives the fill colour as it is,
+  // nothing (0, 0) gives clear.
+  const float fa = fill_.a * c.inner;
+  const float oa = outlineWidth_ > 0.0f ? outline_.a * (c.outer - c.inner) : 0.0f;
   const float alpha = fa + oa;
   if (!(alpha > 0.0f)) return eng::Color{0, 0, 0, 0};
   // One part alone keeps its own colour.
@@ -367,6 +372,8 @@ eng::Color BoxShader::Shade(Reach x, Reach y) const {
   return Straight((fill_.r * fa + outline_.r * oa) * k, (fill_.g * fa + outline_.g * oa) * k,
                   (fill_.b * fa + outline_.b * oa) * k, alpha);
 }
+
+eng::Color BoxShader::Shade(Reach x, Reach y) const { return Colour(Coverage(x, y)); }
 
 StrokeShader::StrokeShader(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::Color ca, eng::Color cb, bool roundCaps)
     : a_(a), ra_(std::max(ra, 0.0f)), rb_(std::max(rb, 0.0f)), ca_(ca), cb_(cb), roundCaps_(roundCaps) {

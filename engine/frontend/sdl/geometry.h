@@ -81,6 +81,16 @@ class BoxShader {
   // box, a piece does not). The outline lies inside the box.
   BoxShader(bool ellipse, float radius, float outlineWidth, eng::Color fill, eng::Color outline);
   eng::Color Shade(Reach x, Reach y) const;
+  // Shade in two steps: how much of the pixel the outline and the inside
+  // (fill) of the box cover, which depends on the geometry alone, and the
+  // colour those shares make. Shade(x, y) == Colour(Coverage(x, y)).
+  struct Cover {
+    float outer;  // the whole box, outline included
+    float inner;  // the fill inside the outline
+    bool operator==(const Cover& o) const { return outer == o.outer && inner == o.inner; }
+  };
+  Cover Coverage(Reach x, Reach y) const;
+  eng::Color Colour(Cover c) const;
   // What Shade gives a pixel without working out its coverage: nothing,
   // the fill colour alone, or a mix that Shade must compute.
   enum class Pure : std::uint8_t { Clear, Fill, Mixed };

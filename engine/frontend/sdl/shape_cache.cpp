@@ -17,6 +17,34 @@
 
 namespace eng::sdl {
 
+// What covers each pixel of a box's texture, colours aside: the same for
+// every key of one geometry (a veil over the board, a highlight, a found
+// label change only the colours), so a box made again in new colours costs
+// only its colouring. Rows are spans of pixels: runs of one part, or pixels
+// each with its own part.
+struct BoxCoverage {
+  struct Row {
+    int copyOf = -1;  // an earlier row with the same pixels, or -1
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  struct Span {
+    int from;
+    int to;
+    BoxShader::Cover cover;  // a run's, for every pixel of it
+    std::uint32_t at;        // not a run: its first pixel's entry in `each`
+    bool run;
+  };
+  int w = 0;
+  int h = 0;
+  std::vector<Row> rows;
+  std::vector<Span> spans;
+  std::vector<BoxShader::Cover> each;
+  std::size_t Bytes() const {
+    return rows.size() * sizeof(Row) + spans.size() * sizeof(Span) + each.size() * sizeof(BoxShader::Cover);
+  }
+};
+
 namespace {
 
 constexpr float kQuarter = 1.0f / static_cast<float>(kSubpixel);
@@ -286,6 +314,109 @@ int MirrorOf(int i, int sum, int size) {
   return m >= 0 && m < i && m < size ? m : i;
 }
 
+// Paints a box's pixels row by row, from left to right, and notes on the
+// way what covers them: runs of one cover merged, other pixels listed.
+class BoxWriter {
+ public:
+  // `mirrored`: pixels will ask for the covers of pixels before them in the
+  // row (At), which are then kept.
+  BoxWriter(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* out, BoxCoverage& c, bool mirrored)
+      : shader_(ShaderFor(key)),
+        pack_(layout, key.backdrop),
+        out_(out),
+        c_(c),
+        w_(static_cast<std::size_t>(key.w)),
+        rowCovers_(mirrored ? w_ : 0),
+        rowColours_(mirrored ? w_ : 0),
+        mirrored_(mirrored) {
+    clear_ = pack_.Fresh(shader_.Colour(kClear));
+    fill_ = pack_.Fresh(shader_.Colour(kFill));
+    c_.w = key.w;
+    c_.h = key.h;
+    c_.rows.assign(static_cast<std::size_t>(key.h), BoxCoverage::Row{});
+    c_.spans.clear();
+    c_.spans.reserve(static_cast<std::size_t>(key.h) * 5);
+    c_.each.clear();
+    c_.each.reserve(static_cast<std::size_t>(key.h) * 8);
+  }
+  const BoxShader& shader() const { return shader_; }
+  void CopyRow(int y, int from) {
+    c_.rows[static_cast<std::size_t>(y)].copyOf = from;
+    const std::uint32_t* same = out_ + static_cast<std::size_t>(from) * w_;
+    std::copy(same, same + w_, out_ + static_cast<std::size_t>(y) * w_);
+  }
+  void Begin(int y) {
+    y_ = y;
+    eachTo_ = -1;
+    runTo_ = -1;
+    row_ = out_ + static_cast<std::size_t>(y) * w_;
+    c_.rows[static_cast<std::size_t>(y)].first = static_cast<std::uint32_t>(c_.spans.size());
+  }
+  void End() {
+    BoxCoverage::Row& r = c_.rows[static_cast<std::size_t>(y_)];
+    r.count = static_cast<std::uint32_t>(c_.spans.size()) - r.first;
+  }
+  void Clear(int from, int to) { Run(from, to, kClear, clear_); }
+  void Fill(int from, int to) { Run(from, to, kFill, fill_); }
+  void Run(int from, int to, BoxShader::Cover c) { Run(from, to, c, pack_(shader_.Colour(c))); }
+  void Pixel(int x, BoxShader::Cover c) { Mixed(x, c, pack_(shader_.Colour(c))); }
+  // The pixel's mirror image placed earlier in this row, again.
+  void Mirror(int x, int m) {
+    const BoxShader::Cover c = rowCovers_[static_cast<std::size_t>(m)];
+    if (c == kClear) return Run(x, x + 1, kClear, clear_);
+    if (c == kFill) return Run(x, x + 1, kFill, fill_);
+    Mixed(x, c, rowColours_[static_cast<std::size_t>(m)]);
+  }
+
+  static constexpr BoxShader::Cover kClear{0.0f, 0.0f};
+  static constexpr BoxShader::Cover kFill{1.0f, 1.0f};
+
+ private:
+  void Run(int from, int to, BoxShader::Cover c, std::uint32_t colour) {
+    if (from >= to) return;
+    std::fill(row_ + from, row_ + to, colour);
+    if (mirrored_) std::fill(rowCovers_.begin() + from, rowCovers_.begin() + to, c);
+    eachTo_ = -1;
+    if (runTo_ == from && c_.spans.back().cover == c) {
+      c_.spans.back().to = to;
+    } else {
+      c_.spans.push_back(BoxCoverage::Span{from, to, c, 0, true});
+    }
+    runTo_ = to;
+  }
+  void Mixed(int x, BoxShader::Cover c, std::uint32_t colour) {
+    row_[x] = colour;
+    if (mirrored_) {
+      rowCovers_[static_cast<std::size_t>(x)] = c;
+      rowColours_[static_cast<std::size_t>(x)] = colour;
+    }
+    runTo_ = -1;
+    if (eachTo_ == x)
+      ++c_.spans.back().to;
+    else
+      c_.spans.push_back(BoxCoverage::Span{x, x + 1, kClear, static_cast<std::uint32_t>(c_.each.size()), false});
+    eachTo_ = x + 1;
+    c_.each.push_back(c);
+  }
+
+  BoxShader shader_;
+  Packer pack_;
+  std::uint32_t* out_;
+  BoxCoverage& c_;
+  std::size_t w_;
+  std::vector<BoxShader::Cover> rowCovers_;
+  std::vector<std::uint32_t> rowColours_;
+  bool mirrored_;
+  std::uint32_t clear_ = 0;
+  std::uint32_t fill_ = 0;
+  int y_ = 0;
+  std::uint32_t* row_ = nullptr;
+  // Where the row's last span ends, when it is a run / a list of pixels
+  // (else -1): the next pixel there goes on with it.
+  int runTo_ = -1;
+  int eachTo_ = -1;
+};
+
 // A rounded box row by row. Along a row a pixel's class (clear, fill or
 // mixed) depends only on how deep it lies from the nearer side, and deeper
 // is never less filled: each row is a clear run, mixed pixels, a fill run,
@@ -293,13 +424,14 @@ int MirrorOf(int i, int sum, int size) {
 // deep inside past the corners are one colour across a row (as the reference
 // picture has them), and a box that is its own mirror image copies its
 // second half from the first.
-void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out) {
+void PaintRoundedRect(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* pixels, BoxCoverage& out) {
   using Pure = BoxShader::Pure;
   const int w = key.w;
   const int h = key.h;
-  const BoxShader shader = ShaderFor(key);
-  const std::uint32_t clear = pack.Fresh(eng::Color{0, 0, 0, 0});
-  const std::uint32_t fill = pack.Fresh(shader.fillColor());
+  const int xSum = MirrorSum(key.g[0], key.g[1]);
+  const int ySum = MirrorSum(key.g[2], key.g[3]);
+  BoxWriter build(key, layout, pixels, out, xSum >= 0);
+  const BoxShader& shader = build.shader();
   const float plain = shader.plainInside();
   std::vector<Reach> xs(static_cast<std::size_t>(w));
   for (int x = 0; x < w; ++x) xs[static_cast<std::size_t>(x)] = AxisReach(x, key.g[0], key.g[1]);
@@ -315,26 +447,24 @@ void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out)
     if (deep && plainFrom == w) plainFrom = x;
     if (!deep && plainFrom < w && plainTo == w) plainTo = x;
   }
-  const int xSum = MirrorSum(key.g[0], key.g[1]);
-  const int ySum = MirrorSum(key.g[2], key.g[3]);
   int guess[4] = {0, mid, mid, w};
-  const std::uint32_t* deepRow = nullptr;  // the first row deep inside; the others repeat it
+  int deepRow = -1;  // the first row deep inside; the others repeat it
   for (int y = 0; y < h; ++y) {
-    std::uint32_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
     if (const int m = MirrorOf(y, ySum, h); m != y) {
-      const std::uint32_t* same = out + static_cast<std::size_t>(m) * static_cast<std::size_t>(w);
-      std::copy(same, same + w, row);
+      build.CopyRow(y, m);
       continue;
     }
     const Reach ry = AxisReach(y, key.g[2], key.g[3]);
     const float ty = std::min(ry.lo, ry.hi);
-    if (ty <= -0.5f) {
-      std::fill(row, row + w, clear);
+    const bool deep = ty > -0.5f && ty >= plain;
+    if (deep && deepRow >= 0) {
+      build.CopyRow(y, deepRow);
       continue;
     }
-    const bool deep = ty >= plain;
-    if (deep && deepRow) {
-      std::copy(deepRow, deepRow + w, row);
+    build.Begin(y);
+    if (ty <= -0.5f) {
+      build.Clear(0, w);
+      build.End();
       continue;
     }
     auto cls = [&](int x) { return shader.Classify(xs[static_cast<std::size_t>(x)], ry); };
@@ -343,33 +473,37 @@ void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out)
     const int b3 = FirstTrue(mid, w, guess[2], [&](int x) { return cls(x) != Pure::Fill; });
     const int b4 = FirstTrue(b3, w, std::max(guess[3], b3), [&](int x) { return cls(x) == Pure::Clear; });
     bool plainKnown = false;
-    std::uint32_t plainColour = 0;
+    BoxShader::Cover plainCover{};
     auto shade = [&](int from, int to) {
       for (int x = from; x < to; ++x) {
         if (x >= plainFrom && x < plainTo) {
           if (!plainKnown) {
-            plainColour = pack(shader.Shade(xs[static_cast<std::size_t>(plainFrom)], ry));
+            plainCover = shader.Coverage(xs[static_cast<std::size_t>(plainFrom)], ry);
             plainKnown = true;
           }
           const int end = std::min(to, plainTo);
-          std::fill(row + x, row + end, plainColour);
+          build.Run(x, end, plainCover);
           x = end - 1;
           continue;
         }
         const int m = MirrorOf(x, xSum, w);
-        row[x] = m != x ? row[m] : pack(shader.Shade(xs[static_cast<std::size_t>(x)], ry));
+        if (m != x)
+          build.Mirror(x, m);
+        else
+          build.Pixel(x, shader.Coverage(xs[static_cast<std::size_t>(x)], ry));
       }
     };
-    std::fill(row, row + b1, clear);
+    build.Clear(0, b1);
     shade(b1, b2);
-    std::fill(row + b2, row + b3, fill);
+    build.Fill(b2, b3);
     shade(b3, b4);
-    std::fill(row + b4, row + w, clear);
+    build.Clear(b4, w);
+    build.End();
     guess[0] = b1;
     guess[1] = b2;
     guess[2] = b3;
     guess[3] = b4;
-    if (deep) deepRow = row;
+    if (deep) deepRow = y;
   }
 }
 
@@ -382,51 +516,110 @@ void RasterizeRoundedRect(const ShapeKey& key, Packer& pack, std::uint32_t* out)
 // k0 / a, a the smaller semi-axis. So d >= a (k0 - 1) outside the curve and
 // -d >= a (1 - k0) inside it: k0 past 1 + (0.71 + margin) / a is clear, k0
 // under 1 - (outline + 0.71 + margin) / a all fill once the outline's band is
-// passed along both axes. The margin covers the rounding of both sums.
-void RasterizeEllipse(const ShapeKey& key, Packer& pack, std::uint32_t* out) {
-  using Pure = BoxShader::Pure;
+// passed along both axes. Along a row both are ranges of the distance from
+// the centre column, each cut a pixel short for rounding; the margin covers
+// the rounding of the shader's own sums.
+void PaintEllipse(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* pixels, BoxCoverage& out) {
   const int w = key.w;
   const int h = key.h;
-  const BoxShader shader = ShaderFor(key);
-  const std::uint32_t clear = pack.Fresh(eng::Color{0, 0, 0, 0});
-  const std::uint32_t fill = pack.Fresh(shader.fillColor());
-  const float outline = key.c2.a > 0 ? std::max(static_cast<float>(key.g[5]) * kQuarter, 0.0f) : 0.0f;
   const int xSum = MirrorSum(key.g[0], key.g[1]);
   const int ySum = MirrorSum(key.g[2], key.g[3]);
+  BoxWriter build(key, layout, pixels, out, xSum >= 0);
+  const BoxShader& shader = build.shader();
+  const double outline = key.c2.a > 0 ? std::max(static_cast<double>(key.g[5]) * kQuarter, 0.0) : 0.0;
   constexpr double kHalfDiagonal = 0.7072;
   constexpr double kMargin = 0.01;
-  std::vector<Reach> xs(static_cast<std::size_t>(w));
-  for (int x = 0; x < w; ++x) xs[static_cast<std::size_t>(x)] = AxisReach(x, key.g[0], key.g[1]);
+  // Along x: the centre, the semi-axis and the columns far enough from the
+  // sides for the outline's band to be passed.
+  const double lo = static_cast<double>(key.g[0]) * kQuarter;
+  const double hi = static_cast<double>(key.g[1]) * kQuarter;
+  const double cx = (lo + hi) * 0.5;
+  const double ax = std::max((hi - lo) * 0.5, 1e-3);
+  const int bandFrom = static_cast<int>(std::ceil(lo + outline)) + 1;
+  const int bandTo = static_cast<int>(std::floor(hi - outline - 1.0)) - 1;
+  auto clampX = [w](double v) { return static_cast<int>(std::clamp(v, -1.0, static_cast<double>(w) + 1.0)); };
   for (int y = 0; y < h; ++y) {
-    std::uint32_t* row = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
     if (const int m = MirrorOf(y, ySum, h); m != y) {
-      const std::uint32_t* same = out + static_cast<std::size_t>(m) * static_cast<std::size_t>(w);
-      std::copy(same, same + w, row);
+      build.CopyRow(y, m);
       continue;
     }
+    build.Begin(y);
     const Reach ry = AxisReach(y, key.g[2], key.g[3]);
     const double ay = std::max((static_cast<double>(ry.lo) + ry.hi) * 0.5, 1e-3);
     const double v = (static_cast<double>(ry.lo) - ry.hi) * 0.5 / ay;
-    for (int x = 0; x < w; ++x) {
-      if (const int m = MirrorOf(x, xSum, w); m != x) {
-        row[x] = row[m];
-        continue;
+    const double a = std::min(ax, ay);
+    // [clearTo, clearFrom): not plainly clear; [fillFrom, fillTo): plainly fill.
+    int clearTo = 0;
+    int clearFrom = w;
+    int fillFrom = 0;
+    int fillTo = 0;
+    if (a >= 1.0) {
+      const double out2 = (1.0 + (kHalfDiagonal + kMargin) / a) * (1.0 + (kHalfDiagonal + kMargin) / a) - v * v;
+      if (out2 < 0.0) {
+        clearFrom = clearTo;  // the whole row
+      } else {
+        const double r = ax * std::sqrt(out2);
+        clearTo = std::clamp(clampX(std::floor(cx - r - 0.5)), 0, w);
+        clearFrom = std::clamp(clampX(std::ceil(cx + r - 0.5)) + 1, clearTo, w);
       }
-      const Reach rx = xs[static_cast<std::size_t>(x)];
-      const double ax = std::max((static_cast<double>(rx.lo) + rx.hi) * 0.5, 1e-3);
-      const double u = (static_cast<double>(rx.lo) - rx.hi) * 0.5 / ax;
-      const double a = std::min(ax, ay);
-      const double k0 = std::sqrt(u * u + v * v);
-      Pure p = Pure::Mixed;
-      if (a >= 1.0) {
-        if (a * (k0 - 1.0) >= kHalfDiagonal + kMargin) {
-          p = Pure::Clear;
-        } else if (a * (1.0 - k0) >= outline + kHalfDiagonal + kMargin && std::min(rx.lo, rx.hi) >= outline + 0.5f &&
-                   std::min(ry.lo, ry.hi) >= outline + 0.5f) {
-          p = Pure::Fill;
-        }
+      const double inside = 1.0 - (outline + kHalfDiagonal + kMargin) / a;
+      const double in2 = inside * inside - v * v;
+      if (inside > 0.0 && in2 > 0.0 && std::min(ry.lo, ry.hi) >= outline + 0.5) {
+        const double r = ax * std::sqrt(in2);
+        fillFrom = std::max(clampX(std::ceil(cx - r - 0.5)) + 1, bandFrom);
+        fillTo = std::min(clampX(std::floor(cx + r - 0.5)) - 1, bandTo) + 1;
+        fillFrom = std::clamp(fillFrom, clearTo, clearFrom);
+        fillTo = std::clamp(fillTo, fillFrom, clearFrom);
       }
-      row[x] = p == Pure::Clear ? clear : p == Pure::Fill ? fill : pack(shader.Shade(rx, ry));
+    }
+    if (fillFrom >= fillTo) fillFrom = fillTo = clearFrom;
+    auto shade = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        if (const int m = MirrorOf(x, xSum, w); m != x)
+          build.Mirror(x, m);
+        else
+          build.Pixel(x, shader.Coverage(AxisReach(x, key.g[0], key.g[1]), ry));
+      }
+    };
+    build.Clear(0, clearTo);
+    shade(clearTo, fillFrom);
+    build.Fill(fillFrom, fillTo);
+    shade(fillTo, clearFrom);
+    build.Clear(clearFrom, w);
+    build.End();
+  }
+}
+
+// The key's pixels, its coverage noted in `out`.
+void PaintBox(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* pixels, BoxCoverage& out) {
+  if (key.kind == ShapeKey::Kind::Ellipse)
+    PaintEllipse(key, layout, pixels, out);
+  else
+    PaintRoundedRect(key, layout, pixels, out);
+}
+
+// The key's pixels from a coverage noted before: the geometry's work is
+// done, only colours are worked out.
+void ColourBox(const ShapeKey& key, const BoxCoverage& c, const PixelLayout& layout, std::uint32_t* out) {
+  const BoxShader shader = ShaderFor(key);
+  Packer pack(layout, key.backdrop);
+  const auto w = static_cast<std::size_t>(c.w);
+  for (int y = 0; y < c.h; ++y) {
+    const BoxCoverage::Row& r = c.rows[static_cast<std::size_t>(y)];
+    std::uint32_t* row = out + static_cast<std::size_t>(y) * w;
+    if (r.copyOf >= 0) {
+      const std::uint32_t* same = out + static_cast<std::size_t>(r.copyOf) * w;
+      std::copy(same, same + w, row);
+      continue;
+    }
+    for (std::uint32_t k = r.first; k < r.first + r.count; ++k) {
+      const BoxCoverage::Span& sp = c.spans[k];
+      if (sp.run) {
+        std::fill(row + sp.from, row + sp.to, pack(shader.Colour(sp.cover)));
+      } else {
+        const BoxShader::Cover* covers = c.each.data() + sp.at;
+        for (int x = sp.from; x < sp.to; ++x) row[x] = pack(shader.Colour(covers[x - sp.from]));
+      }
     }
   }
 }
@@ -443,11 +636,11 @@ void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::uint32
       std::fill(out, out + static_cast<std::size_t>(w) * static_cast<std::size_t>(h), pack.Fresh(key.c1));
       return;
     case ShapeKey::Kind::RoundedRect:
-      RasterizeRoundedRect(key, pack, out);
+    case ShapeKey::Kind::Ellipse: {
+      BoxCoverage c;
+      PaintBox(key, layout, out, c);
       return;
-    case ShapeKey::Kind::Ellipse:
-      RasterizeEllipse(key, pack, out);
-      return;
+    }
     case ShapeKey::Kind::Stroke: {
       std::vector<eng::Color> colours;
       ShapeKey straight = key;
@@ -501,6 +694,17 @@ std::list<ShapeCache::Entry>::iterator ShapeCache::Evict(std::list<Entry>::itera
   return lru_.erase(it);
 }
 
+namespace {
+
+// A key with its colours left out: what a box's coverage depends on.
+ShapeKey GeometryOf(const ShapeKey& key) {
+  ShapeKey g = key;
+  g.c1 = g.c2 = g.backdrop = eng::Color{0, 0, 0, 0};
+  return g;
+}
+
+}  // namespace
+
 void ShapeCache::Clear() {
   for (Entry& e : lru_)
     if (e.texture) SDL_DestroyTexture(e.texture);
@@ -518,8 +722,46 @@ SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
   }
   if (key.w <= 0 || key.h <= 0) return nullptr;
   ++stats_.renders;
-  RasterizePacked(key, layout_, pixels_);
+  pixels_.resize(static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h));
+  const bool box = key.kind == ShapeKey::Kind::RoundedRect || key.kind == ShapeKey::Kind::Ellipse;
+  std::shared_ptr<const BoxCoverage> cover = box ? FindCover(GeometryOf(key)) : nullptr;
+  const bool known = cover != nullptr;
+  if (known) ++stats_.recoloured;
+  Rasterize(key, cover, pixels_.data());
+  if (box && !known) KeepCover(GeometryOf(key), std::move(cover));
   return Insert(r, key, pixels_.data());
+}
+
+std::shared_ptr<const BoxCoverage> ShapeCache::FindCover(const ShapeKey& geometry) const {
+  const auto it = covers_.find(geometry);
+  return it != covers_.end() ? it->second : nullptr;
+}
+
+void ShapeCache::KeepCover(const ShapeKey& geometry, std::shared_ptr<const BoxCoverage> cover) {
+  if (!cover || covers_.count(geometry)) return;
+  coverBytes_ += cover->Bytes();
+  covers_.emplace(geometry, std::move(cover));
+  coverOrder_.push_back(geometry);
+  while (coverOrder_.size() > 1 && (coverOrder_.size() > kMaxCovers || coverBytes_ > kMaxCoverBytes)) {
+    const auto it = covers_.find(coverOrder_.front());
+    coverBytes_ -= it->second->Bytes();
+    covers_.erase(it);
+    coverOrder_.pop_front();
+  }
+}
+
+void ShapeCache::Rasterize(const ShapeKey& key, std::shared_ptr<const BoxCoverage>& cover, std::uint32_t* out) const {
+  if (key.kind != ShapeKey::Kind::RoundedRect && key.kind != ShapeKey::Kind::Ellipse) {
+    RasterizePacked(key, layout_, out);
+    return;
+  }
+  if (cover) {
+    ColourBox(key, *cover, layout_, out);
+    return;
+  }
+  auto made = std::make_shared<BoxCoverage>();
+  PaintBox(key, layout_, out, *made);
+  cover = std::move(made);
 }
 
 namespace {
@@ -564,11 +806,21 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
   std::vector<std::unique_ptr<std::uint32_t[]>> out(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k)
     out[k].reset(new std::uint32_t[static_cast<std::size_t>(keys[k].w) * static_cast<std::size_t>(keys[k].h)]);
-  ShapeHelpers().Run(
-      keys.size(), [&](std::size_t k) { RasterizePacked(keys[k], layout_, out[k].get()); }, pixels >= kWidePixels);
+  // Boxes whose geometry was met before are only coloured; the coverages
+  // made here are kept afterwards, the helpers only reading the kept ones.
+  std::vector<std::shared_ptr<const BoxCoverage>> covers(keys.size());
+  std::vector<std::uint8_t> known(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
+    covers[k] = FindCover(GeometryOf(keys[k]));
+    known[k] = covers[k] != nullptr;
+  }
+  ShapeHelpers().Run(
+      keys.size(), [&](std::size_t k) { Rasterize(keys[k], covers[k], out[k].get()); }, pixels >= kWidePixels);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (!known[k]) KeepCover(GeometryOf(keys[k]), std::move(covers[k]));
     if (index_.find(keys[k]) != index_.end()) continue;
     ++stats_.renders;
+    if (known[k]) ++stats_.recoloured;
     Insert(r, keys[k], out[k].get());
   }
 }

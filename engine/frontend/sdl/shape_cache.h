@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -88,6 +89,8 @@ void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::uint32
 // shape (the runs between the pieces of a big box).
 eng::Color ShadeBoxPixel(const ShapeKey& key, int x, int y);
 
+struct BoxCoverage;
+
 // Textures of rasterised shapes for one renderer, least recently used
 // dropped first once either bound is reached.
 class ShapeCache {
@@ -119,7 +122,8 @@ class ShapeCache {
   void Prepare(SDL_Renderer* r);
 
   struct Stats {
-    std::uint64_t renders = 0;  // shapes rasterised (misses)
+    std::uint64_t renders = 0;     // shapes rasterised (misses)
+    std::uint64_t recoloured = 0;  // of those, boxes coloured from a kept coverage
     std::uint64_t hits = 0;
     std::size_t entries = 0;
     std::size_t bytes = 0;
@@ -134,8 +138,21 @@ class ShapeCache {
   std::list<Entry>::iterator Evict(std::list<Entry>::iterator it);
   SDL_Texture* Insert(SDL_Renderer* r, const ShapeKey& key, const std::uint32_t* pixels);
 
+  // A box's coverage kept by its geometry (its key with the colours left
+  // out), the oldest dropped first once either bound is reached.
+  static constexpr std::size_t kMaxCovers = 512;
+  static constexpr std::size_t kMaxCoverBytes = 16u << 20;
+  std::shared_ptr<const BoxCoverage> FindCover(const ShapeKey& geometry) const;
+  void KeepCover(const ShapeKey& geometry, std::shared_ptr<const BoxCoverage> cover);
+  // The key's pixels into `out`, from a kept coverage where there is one
+  // (`cover`, filled in when it was not: null for other kinds).
+  void Rasterize(const ShapeKey& key, std::shared_ptr<const BoxCoverage>& cover, std::uint32_t* out) const;
+
   std::uint32_t format_;
   PixelLayout layout_;
+  std::unordered_map<ShapeKey, std::shared_ptr<const BoxCoverage>, ShapeKeyHash> covers_;
+  std::deque<ShapeKey> coverOrder_;  // oldest first
+  std::size_t coverBytes_ = 0;
   std::list<Entry> lru_;  // most recently used first
   std::unordered_map<ShapeKey, std::list<Entry>::iterator, ShapeKeyHash> index_;
   std::size_t bytes_ = 0;
