@@ -49,7 +49,7 @@ class Object {
   void SetActive(bool active);
 
   Object* parent() const { return parent_; }
-  const std::vector<Object*>& children() const { return children_; }
+  const BlockVector<Object*>& children() const { return children_; }
   Object* child(std::size_t k) const { return k < children_.size() ? children_[k] : nullptr; }
   void SetParent(Object* parent);
 
@@ -113,7 +113,7 @@ class Object {
     return nullptr;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const BlockVector<std::unique_ptr<Component>>& components() const { return components_; }
 
   Object* FindChild(const std::string& name) const;  // direct children only
 
@@ -125,7 +125,7 @@ class Object {
   UiText* uiText() const { return uiText_; }
   Button* button() const { return button_; }
   UiLayer* uiLayer() const { return uiLayer_; }
-  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+  const BlockVector<Behaviour*>& behaviours() const { return behaviours_; }
 
  private:
   friend class World;
@@ -141,9 +141,9 @@ class Object {
   bool survive_ = false;
   bool inHierarchy_ = true;
   Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<Behaviour*> behaviours_;
+  BlockVector<Object*> children_;
+  BlockVector<std::unique_ptr<Component>> components_;
+  BlockVector<Behaviour*> behaviours_;
   Sprite* sprite_ = nullptr;
   HitArea* hitArea_ = nullptr;
   UiRect* uiRect_ = nullptr;
