@@ -179,6 +179,13 @@ TEST_F(PaintScreenTest, AWholeFrameMatchesPlainPaintingOverLeftovers) {
          f.Rect(-10, 480, 100, 60, Color{60, 200, 60, 255}, 12);
          f.Text(395, 30, "edge text", 30, kWhite, eng::Align::Left);
        }},
+      {"many big texts, their tints worked out ahead side by side",
+       [](DrawFixture& f) {
+         f.Rect(200, 250, 400, 200, Color{27, 35, 56, 255});
+         for (int k = 0; k < 8; ++k)
+           f.Text(200, 40.0f + 60.0f * k, "LEVEL " + std::to_string(100 + k), 52,
+                  k % 2 ? kWhite : Color{255, 196, 58, 255}, eng::Align::Center, k % 3 == 0);
+       }},
       {"text over a band, over a box and across both",
        [](DrawFixture& f) {
          f.Rect(200, 400, 400, 80, Color{27, 35, 56, 255});

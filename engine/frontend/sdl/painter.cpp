@@ -87,6 +87,7 @@ void Painter::Impl::DrawItem(const eng::DrawItem& d, const Fold& fold, float sca
       const eng::Color under = Beneath(left, top, left + w, top + h);
       if (under.a == 255) Opaque(left, top, left + w, top + h);
       Mark(left, top, left + w, top + h);
+      if (planning) tintWants.push_back(TintWanted{current, key, fold.Apply(d.color), under});
       if (dry) break;
       if (SDL_Texture* t = text.TintOf(*e, fold.Apply(d.color), under, owner, shapes.layout(), shapes.pixelFormat())) {
         Copy(t, under.a == 255, left, top, w, h);
@@ -233,14 +234,16 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
     m.planning = true;
     m.occlusion.ClearOpaque();
     m.wants.clear();
+    m.tintWants.clear();
     m.itemBounds.assign(n, SDL_Rect{0, 0, 0, 0});
     m.opaqueEnd.assign(n, 0);
     paintItems();
     m.planning = false;
     m.dry = false;
     m.FindHidden(first, painted);
-    // Shapes new to this frame, made side by side before drawing.
+    // Shapes and tints new to this frame, made side by side before drawing.
     m.shapes.Prepare(r);
+    m.PrepareTints(r);
     m.occlusion.Forget();
     m.FillExcept(painted, background, m.occlusion.opaque());
   } else {
@@ -278,6 +281,41 @@ void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
   for (const Wanted& w : wants)
     if (!hidden[w.item]) shapes.Want(w.key);
   wants.clear();
+}
+
+void Painter::Impl::PrepareTints(SDL_Renderer* r) {
+  tintJobs.clear();
+  std::size_t pixels = 0;
+  for (const TintWanted& w : tintWants) {
+    if (hidden[w.item]) continue;
+    TextEntry* e = text.Find(w.key);
+    if (!e || e->mask.empty() || TextCache::HasTint(*e, w.colour, w.backdrop)) continue;
+    const bool again = std::any_of(tintJobs.begin(), tintJobs.end(), [&](const TintJob& j) {
+      return j.entry == e && j.colour == w.colour && j.backdrop == w.backdrop;
+    });
+    if (again) continue;
+    tintJobs.push_back(TintJob{e, w.colour, w.backdrop, nullptr});
+    pixels += e->mask.size();
+  }
+  tintWants.clear();
+  // A few strings are tinted as they are drawn; a new scene's many are
+  // worked out side by side, the textures then made here.
+  constexpr std::size_t kWidePixels = 48 * 1024;
+  if (tintJobs.size() < 2 || pixels < kWidePixels) return;
+  for (TintJob& j : tintJobs) j.pixels.reset(new std::uint32_t[j.entry->mask.size()]);
+  const PixelLayout& layout = shapes.layout();
+  PaintHelpers().Run(
+      tintJobs.size(),
+      [&](std::size_t k) {
+        const TintJob& j = tintJobs[k];
+        TextCache::TintPixels(*j.entry, j.colour, j.backdrop, layout, j.pixels.get());
+      },
+      true);
+  // No string leaves the cache until every one of the batch has its tint.
+  for (TintJob& j : tintJobs)
+    text.AddTint(*j.entry, j.colour, j.backdrop, r, shapes.pixelFormat(), j.pixels.get(), false);
+  text.Trim();
+  tintJobs.clear();
 }
 
 void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/frontend/sdl/geometry.h"
@@ -13,6 +14,7 @@
 #include "engine/frontend/sdl/shape_cache.h"
 #include "engine/frontend/sdl/text_cache.h"
 #include "engine/frontend/sdl/veil_fold.h"
+#include "engine/frontend/sdl/work_pool.h"
 
 namespace eng::sdl {
 
@@ -120,6 +122,23 @@ struct Painter::Impl {
   // still planned in the drawing pass, so that what lies beneath the items
   // after them stays as it would be.
   void FindHidden(std::size_t first, const SDL_Rect& painted);
+  // After FindHidden: the tints the shown texts will ask for, worked out
+  // side by side when there are many.
+  void PrepareTints(SDL_Renderer* r);
+  struct TintWanted {
+    std::size_t item;
+    TextKeyView key;  // its text lives in the list being painted
+    eng::Color colour;
+    eng::Color backdrop;
+  };
+  struct TintJob {
+    TextEntry* entry;
+    eng::Color colour;
+    eng::Color backdrop;
+    std::unique_ptr<std::uint32_t[]> pixels;
+  };
+  std::vector<TintWanted> tintWants;
+  std::vector<TintJob> tintJobs;
   struct Wanted {
     std::size_t item;
     ShapeKey key;

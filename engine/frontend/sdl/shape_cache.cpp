@@ -8,10 +8,6 @@
 #include <functional>
 #include <thread>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
-
 #include "engine/frontend/sdl/geometry.h"
 #include "engine/frontend/sdl/work_pool.h"
 
@@ -764,29 +760,6 @@ void ShapeCache::Rasterize(const ShapeKey& key, std::shared_ptr<const BoxCoverag
   cover = std::move(made);
 }
 
-namespace {
-
-// The cores this process may run on: a process held to a few of the
-// machine's cores would only crowd them with more helpers.
-unsigned UsableCores() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-#endif
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// One pool for every painter of the program: its helpers start once, on the
-// first scene that has enough shapes, and wait for the next.
-WorkPool& ShapeHelpers() {
-  // The calling thread works too; a handful of helpers covers a scene's shapes.
-  constexpr unsigned kMaxHelpers = 7;
-  static WorkPool pool(std::min(UsableCores() - 1, kMaxHelpers));
-  return pool;
-}
-
-}  // namespace
-
 void ShapeCache::Want(const ShapeKey& key) {
   if (key.w <= 0 || key.h <= 0 || index_.find(key) != index_.end()) return;
   if (std::find(wanted_.begin(), wanted_.end(), key) == wanted_.end()) wanted_.push_back(key);
@@ -814,7 +787,7 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
     covers[k] = FindCover(GeometryOf(keys[k]));
     known[k] = covers[k] != nullptr;
   }
-  ShapeHelpers().Run(
+  PaintHelpers().Run(
       keys.size(), [&](std::size_t k) { Rasterize(keys[k], covers[k], out[k].get()); }, pixels >= kWidePixels);
   for (std::size_t k = 0; k < keys.size(); ++k) {
     if (!known[k]) KeepCover(GeometryOf(keys[k]), std::move(covers[k]));

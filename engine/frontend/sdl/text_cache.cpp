@@ -165,6 +165,46 @@ TextEntry* TextCache::Get(const TextKeyView& key, bool countHit) {
   return &lru_.front();
 }
 
+TextEntry* TextCache::Find(const TextKeyView& key) {
+  const auto it = index_.find(key);
+  return it != index_.end() ? &*it->second : nullptr;
+}
+
+bool TextCache::HasTint(const TextEntry& e, eng::Color c, eng::Color backdrop) {
+  for (const Tint& t : e.tints)
+    if (t.color == c && t.backdrop == backdrop) return true;
+  return false;
+}
+
+void TextCache::TintPixels(const TextEntry& e, eng::Color c, eng::Color backdrop, const PixelLayout& layout,
+                           std::uint32_t* out) {
+  const bool opaque = backdrop.a == 255;
+  // A pixel's colour depends on its coverage alone: one packed pixel for
+  // each of the 256 coverages, looked up.
+  std::uint32_t byCoverage[256];
+  for (unsigned m = 0; m < 256; ++m) {
+    const auto a = static_cast<std::uint8_t>((m * c.a + 127u) / 255u);
+    const eng::Color p{c.r, c.g, c.b, a};
+    byCoverage[m] = opaque ? layout.Pack(Over(p, backdrop)) : a == 0 ? 0u : layout.Pack(p);
+  }
+  for (std::size_t k = 0; k < e.mask.size(); ++k) out[k] = byCoverage[e.mask[k]];
+}
+
+SDL_Texture* TextCache::AddTint(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
+                                std::uint32_t sdlPixelFormat, const std::uint32_t* pixels, bool trim) {
+  SDL_Texture* t = MakeTexture(r, sdlPixelFormat, e.w, e.h, pixels, backdrop.a == 255);
+  if (!t) return nullptr;
+  bytes_ -= e.Bytes();
+  if (e.tints.size() >= kMaxTints) {
+    SDL_DestroyTexture(e.tints.back().texture);
+    e.tints.pop_back();
+  }
+  e.tints.insert(e.tints.begin(), Tint{c, backdrop, t});
+  bytes_ += e.Bytes();
+  if (trim) Trim();
+  return t;
+}
+
 SDL_Texture* TextCache::TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
                                const PixelLayout& layout, std::uint32_t sdlPixelFormat) {
   for (std::size_t k = 0; k < e.tints.size(); ++k)
@@ -175,27 +215,8 @@ SDL_Texture* TextCache::TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, 
     }
   if (e.mask.empty()) return nullptr;
   scratch_.resize(e.mask.size());
-  const bool opaque = backdrop.a == 255;
-  // A pixel's colour depends on its coverage alone: one packed pixel for
-  // each of the 256 coverages, looked up.
-  std::uint32_t byCoverage[256];
-  for (unsigned m = 0; m < 256; ++m) {
-    const auto a = static_cast<std::uint8_t>((m * c.a + 127u) / 255u);
-    const eng::Color p{c.r, c.g, c.b, a};
-    byCoverage[m] = opaque ? layout.Pack(Over(p, backdrop)) : a == 0 ? 0u : layout.Pack(p);
-  }
-  for (std::size_t k = 0; k < e.mask.size(); ++k) scratch_[k] = byCoverage[e.mask[k]];
-  SDL_Texture* t = MakeTexture(r, sdlPixelFormat, e.w, e.h, scratch_.data(), opaque);
-  if (!t) return nullptr;
-  bytes_ -= e.Bytes();
-  if (e.tints.size() >= kMaxTints) {
-    SDL_DestroyTexture(e.tints.back().texture);
-    e.tints.pop_back();
-  }
-  e.tints.insert(e.tints.begin(), Tint{c, backdrop, t});
-  bytes_ += e.Bytes();
-  Trim();
-  return t;
+  TintPixels(e, c, backdrop, layout, scratch_.data());
+  return AddTint(e, c, backdrop, r, sdlPixelFormat, scratch_.data(), true);
 }
 
 }  // namespace eng::sdl

@@ -86,6 +86,20 @@ class TextCache {
   SDL_Texture* TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, const PixelLayout& layout,
                       std::uint32_t sdlPixelFormat);
 
+  // The same in parts, for tints worked out ahead on other threads: the
+  // cached string or null (nothing rendered, nothing counted); whether it has
+  // the tint already; its pixels in that tint (e.w * e.h, safe on any thread
+  // while the cache is left alone); and the texture made from them. `trim`:
+  // drop strings past the cache's bounds now (not while other entries of the
+  // batch are still to be given theirs).
+  TextEntry* Find(const TextKeyView& key);
+  static bool HasTint(const TextEntry& e, eng::Color c, eng::Color backdrop);
+  static void TintPixels(const TextEntry& e, eng::Color c, eng::Color backdrop, const PixelLayout& layout,
+                         std::uint32_t* out);
+  SDL_Texture* AddTint(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, std::uint32_t sdlPixelFormat,
+                       const std::uint32_t* pixels, bool trim);
+  void Trim();
+
   std::uint64_t renders() const { return renders_; }
   std::uint64_t hits() const { return hits_; }
   std::size_t entries() const { return lru_.size(); }
@@ -128,7 +142,6 @@ class TextCache {
   void CloseFonts();
   const Font* GetFont(int px, bool bold);
   std::list<TextEntry>::iterator Evict(std::list<TextEntry>::iterator it);
-  void Trim();
 
   eng::Log& log_;
   bool ttfUp_ = false;

@@ -1,6 +1,11 @@
 #include "engine/frontend/sdl/work_pool.h"
 
+#include <algorithm>
 #include <system_error>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace eng::sdl {
 
@@ -73,6 +78,27 @@ void WorkPool::Run(std::size_t n, const std::function<void(std::size_t)>& task, 
   std::unique_lock<std::mutex> l(m_);
   done_.wait(l, [&] { return finished_ == threads_.size(); });
   task_ = nullptr;
+}
+
+namespace {
+
+// The cores this process may run on: a process held to a few of the
+// machine's cores would only crowd them with more helpers.
+unsigned UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+WorkPool& PaintHelpers() {
+  // The calling thread works too; a handful of helpers covers a scene's shapes.
+  constexpr unsigned kMaxHelpers = 7;
+  static WorkPool pool(std::min(UsableCores() - 1, kMaxHelpers));
+  return pool;
 }
 
 }  // namespace eng::sdl

@@ -50,4 +50,9 @@ class WorkPool {
   bool stop_ = false;
 };
 
+// One pool for every painter of the program (the shapes and text tints of a
+// new scene): its helpers start once, on the first scene with enough work,
+// and wait for the next. Sized to the cores the process may run on.
+WorkPool& PaintHelpers();
+
 }  // namespace eng::sdl
