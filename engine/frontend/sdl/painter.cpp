@@ -258,9 +258,10 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
 }
 
 void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
-  // Only big opaque areas are worth testing against: a cell's own core
-  // hides nothing before it.
-  constexpr long kCoverArea = 64 * 64;
+  // Only big opaque areas are worth testing against (bars, panels, cards):
+  // the cores of the board's cells would make every test a long one and
+  // hide nothing, each drawn before what lies over it.
+  constexpr long kCoverArea = 160 * 160;
   const std::size_t n = itemBounds.size();
   hidden.assign(n, 0);
   covers.clear();
