@@ -45,10 +45,13 @@ void WorkPool::Serve(std::uint64_t seen) {
     wake_.wait(l, [&] { return stop_ || generation_ != seen; });
     if (stop_) return;
     seen = generation_;
+    // A helper that wakes after its job is over stays out of it.
+    if (!open_) continue;
+    ++entered_;
     l.unlock();
     Drain();
     l.lock();
-    if (++finished_ == threads_.size()) done_.notify_one();
+    if (--entered_ == 0) done_.notify_one();
   }
 }
 
@@ -69,14 +72,17 @@ void WorkPool::Run(std::size_t n, const std::function<void(std::size_t)>& task, 
     task_ = &task;
     n_ = n;
     next_.store(0, std::memory_order_relaxed);
-    finished_ = 0;
+    open_ = true;
     ++generation_;
   }
   wake_.notify_all();
   Drain();
-  // Every helper takes part in every job, so none still reads it after this.
+  // Every item is taken once the calling thread runs out; those a helper
+  // took are done once it has left. Helpers still on their way in are not
+  // waited for: they find the job closed.
   std::unique_lock<std::mutex> l(m_);
-  done_.wait(l, [&] { return finished_ == threads_.size(); });
+  done_.wait(l, [&] { return entered_ == 0; });
+  open_ = false;
   task_ = nullptr;
 }
 

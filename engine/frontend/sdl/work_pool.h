@@ -46,7 +46,8 @@ class WorkPool {
   std::size_t n_ = 0;
   std::atomic<std::size_t> next_{0};
   std::uint64_t generation_ = 0;
-  unsigned finished_ = 0;  // helpers through with this generation
+  bool open_ = false;     // the job takes helpers in
+  unsigned entered_ = 0;  // helpers working on the job
   bool stop_ = false;
 };
 
