@@ -352,6 +352,17 @@ class BoxWriter {
     BoxCoverage::Row& r = c_.rows[static_cast<std::size_t>(y_)];
     r.count = static_cast<std::uint32_t>(c_.spans.size()) - r.first;
   }
+  // The rest of a row begun as a box's rows go: clear to a, shaded to b,
+  // fill to c, shaded to d, clear to the end.
+  template <class Shade>
+  void Row(int a, int b, int c, int d, const Shade& shade) {
+    Clear(0, a);
+    shade(a, b);
+    Fill(b, c);
+    shade(c, d);
+    Clear(d, static_cast<int>(w_));
+    End();
+  }
   void Clear(int from, int to) { Run(from, to, kClear, clear_); }
   void Fill(int from, int to) { Run(from, to, kFill, fill_); }
   void Run(int from, int to, BoxShader::Cover c) { Run(from, to, c, pack_(shader_.Colour(c))); }
@@ -489,12 +500,7 @@ void PaintRoundedRect(const ShapeKey& key, const PixelLayout& layout, std::uint3
           build.Pixel(x, shader.Coverage(xs[static_cast<std::size_t>(x)], ry));
       }
     };
-    build.Clear(0, b1);
-    shade(b1, b2);
-    build.Fill(b2, b3);
-    shade(b3, b4);
-    build.Clear(b4, w);
-    build.End();
+    build.Row(b1, b2, b3, b4, shade);
     guess[0] = b1;
     guess[1] = b2;
     guess[2] = b3;
@@ -577,12 +583,7 @@ void PaintEllipse(const ShapeKey& key, const PixelLayout& layout, std::uint32_t*
           build.Pixel(x, shader.Coverage(AxisReach(x, key.g[0], key.g[1]), ry));
       }
     };
-    build.Clear(0, clearTo);
-    shade(clearTo, fillFrom);
-    build.Fill(fillFrom, fillTo);
-    shade(fillTo, clearFrom);
-    build.Clear(clearFrom, w);
-    build.End();
+    build.Row(clearTo, fillFrom, fillTo, clearFrom, shade);
   }
 }
 
