@@ -87,7 +87,8 @@ void Painter::Impl::DrawItem(const eng::DrawItem& d, const Fold& fold, float sca
       const eng::Color under = Beneath(left, top, left + w, top + h);
       if (under.a == 255) Opaque(left, top, left + w, top + h);
       Mark(left, top, left + w, top + h);
-      if (planning) tintWants.push_back(TintWanted{current, key, fold.Apply(d.color), under});
+      if (planning && !TextCache::HasTint(*e, fold.Apply(d.color), under))
+        tintWants.push_back(TintWanted{current, key, fold.Apply(d.color), under});
       if (dry) break;
       if (SDL_Texture* t = text.TintOf(*e, fold.Apply(d.color), under, owner, shapes.layout(), shapes.pixelFormat())) {
         Copy(t, under.a == 255, left, top, w, h);
