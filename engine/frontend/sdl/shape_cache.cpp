@@ -314,17 +314,19 @@ int MirrorOf(int i, int sum, int size) {
 // way what covers them: runs of one cover merged, other pixels listed.
 class BoxWriter {
  public:
-  // `mirrored`: pixels will ask for the covers of pixels before them in the
-  // row (At), which are then kept.
-  BoxWriter(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* out, BoxCoverage& c, bool mirrored)
+  // A box that is its own mirror image along x has pixels ask for the
+  // covers of pixels before them in the row (Mirror), which are then kept.
+  BoxWriter(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* out, BoxCoverage& c)
       : shader_(ShaderFor(key)),
         pack_(layout, key.backdrop),
         out_(out),
         c_(c),
         w_(static_cast<std::size_t>(key.w)),
-        rowCovers_(mirrored ? w_ : 0),
-        rowColours_(mirrored ? w_ : 0),
-        mirrored_(mirrored) {
+        xSum_(MirrorSum(key.g[0], key.g[1])),
+        ySum_(MirrorSum(key.g[2], key.g[3])),
+        mirrored_(xSum_ >= 0),
+        rowCovers_(mirrored_ ? w_ : 0),
+        rowColours_(mirrored_ ? w_ : 0) {
     clear_ = pack_.Fresh(shader_.Colour(kClear));
     fill_ = pack_.Fresh(shader_.Colour(kFill));
     c_.w = key.w;
@@ -336,6 +338,15 @@ class BoxWriter {
     c_.each.reserve(static_cast<std::size_t>(key.h) * 8);
   }
   const BoxShader& shader() const { return shader_; }
+  // The pixel that pixel x of a row repeats: x itself, or its mirror image.
+  int MirrorOfColumn(int x) const { return MirrorOf(x, xSum_, static_cast<int>(w_)); }
+  // Row y copied from its mirror image, when it has one made before it.
+  bool RepeatsMirrorRow(int y) {
+    const int m = MirrorOf(y, ySum_, c_.h);
+    if (m == y) return false;
+    CopyRow(y, m);
+    return true;
+  }
   void CopyRow(int y, int from) {
     c_.rows[static_cast<std::size_t>(y)].copyOf = from;
     const std::uint32_t* same = out_ + static_cast<std::size_t>(from) * w_;
@@ -411,9 +422,11 @@ class BoxWriter {
   std::uint32_t* out_;
   BoxCoverage& c_;
   std::size_t w_;
+  int xSum_;
+  int ySum_;
+  bool mirrored_;
   std::vector<BoxShader::Cover> rowCovers_;
   std::vector<std::uint32_t> rowColours_;
-  bool mirrored_;
   std::uint32_t clear_ = 0;
   std::uint32_t fill_ = 0;
   int y_ = 0;
@@ -435,9 +448,7 @@ void PaintRoundedRect(const ShapeKey& key, const PixelLayout& layout, std::uint3
   using Pure = BoxShader::Pure;
   const int w = key.w;
   const int h = key.h;
-  const int xSum = MirrorSum(key.g[0], key.g[1]);
-  const int ySum = MirrorSum(key.g[2], key.g[3]);
-  BoxWriter build(key, layout, pixels, out, xSum >= 0);
+  BoxWriter build(key, layout, pixels, out);
   const BoxShader& shader = build.shader();
   const float plain = shader.plainInside();
   std::vector<Reach> xs(static_cast<std::size_t>(w));
@@ -457,10 +468,7 @@ void PaintRoundedRect(const ShapeKey& key, const PixelLayout& layout, std::uint3
   int guess[4] = {0, mid, mid, w};
   int deepRow = -1;  // the first row deep inside; the others repeat it
   for (int y = 0; y < h; ++y) {
-    if (const int m = MirrorOf(y, ySum, h); m != y) {
-      build.CopyRow(y, m);
-      continue;
-    }
+    if (build.RepeatsMirrorRow(y)) continue;
     const Reach ry = AxisReach(y, key.g[2], key.g[3]);
     const float ty = std::min(ry.lo, ry.hi);
     const bool deep = ty > -0.5f && ty >= plain;
@@ -493,7 +501,7 @@ void PaintRoundedRect(const ShapeKey& key, const PixelLayout& layout, std::uint3
           x = end - 1;
           continue;
         }
-        const int m = MirrorOf(x, xSum, w);
+        const int m = build.MirrorOfColumn(x);
         if (m != x)
           build.Mirror(x, m);
         else
@@ -524,9 +532,7 @@ void PaintRoundedRect(const ShapeKey& key, const PixelLayout& layout, std::uint3
 void PaintEllipse(const ShapeKey& key, const PixelLayout& layout, std::uint32_t* pixels, BoxCoverage& out) {
   const int w = key.w;
   const int h = key.h;
-  const int xSum = MirrorSum(key.g[0], key.g[1]);
-  const int ySum = MirrorSum(key.g[2], key.g[3]);
-  BoxWriter build(key, layout, pixels, out, xSum >= 0);
+  BoxWriter build(key, layout, pixels, out);
   const BoxShader& shader = build.shader();
   const double outline = key.c2.a > 0 ? std::max(static_cast<double>(key.g[5]) * kQuarter, 0.0) : 0.0;
   constexpr double kHalfDiagonal = 0.7072;
@@ -541,10 +547,7 @@ void PaintEllipse(const ShapeKey& key, const PixelLayout& layout, std::uint32_t*
   const int bandTo = static_cast<int>(std::floor(hi - outline - 1.0)) - 1;
   auto clampX = [w](double v) { return static_cast<int>(std::clamp(v, -1.0, static_cast<double>(w) + 1.0)); };
   for (int y = 0; y < h; ++y) {
-    if (const int m = MirrorOf(y, ySum, h); m != y) {
-      build.CopyRow(y, m);
-      continue;
-    }
+    if (build.RepeatsMirrorRow(y)) continue;
     build.Begin(y);
     const Reach ry = AxisReach(y, key.g[2], key.g[3]);
     const double ay = std::max((static_cast<double>(ry.lo) + ry.hi) * 0.5, 1e-3);
@@ -577,7 +580,7 @@ void PaintEllipse(const ShapeKey& key, const PixelLayout& layout, std::uint32_t*
     if (fillFrom >= fillTo) fillFrom = fillTo = clearFrom;
     auto shade = [&](int from, int to) {
       for (int x = from; x < to; ++x) {
-        if (const int m = MirrorOf(x, xSum, w); m != x)
+        if (const int m = build.MirrorOfColumn(x); m != x)
           build.Mirror(x, m);
         else
           build.Pixel(x, shader.Coverage(AxisReach(x, key.g[0], key.g[1]), ry));
