@@ -1,6 +1,6 @@
 // The parked helpers that rasterise a new scene's shapes: every job runs each
-// of its items exactly once, whether the helpers are already waiting or are
-// only starting as the first job is posted.
+// of its items exactly once, whether the helpers are still awake from the
+// last job, parked, or only starting as the first job is posted.
 #include "engine/frontend/sdl/work_pool.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +18,25 @@ TEST(WorkPool, EveryItemOfEveryJobRunsOnce) {
     unsigned helpers;
     bool wide;
     std::size_t items;
+    bool parkedBetween;  // jobs far enough apart for the helpers to park
   };
   const Case cases[] = {
-      {"helpers at work", 4, true, 97},
-      {"no helpers", 0, true, 40},
-      {"a narrow job stays on the calling thread", 4, false, 40},
-      {"a single item", 3, true, 1},
-      {"more helpers than items", 7, true, 3},
+      {"helpers at work", 4, true, 97, false},
+      {"helpers parked between jobs", 4, true, 97, true},
+      {"no helpers", 0, true, 40, false},
+      {"a narrow job stays on the calling thread", 4, false, 40, false},
+      {"a single item", 3, true, 1, false},
+      {"more helpers than items", 7, true, 3, false},
+      {"more helpers than items, parked", 7, true, 3, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     // A pool made afresh each round posts its first job while its helpers
-    // are still starting; the later jobs find them parked.
+    // are still starting; the later jobs find them awake or parked.
     for (int round = 0; round < 20; ++round) {
       eng::sdl::WorkPool pool(c.helpers);
       for (int job = 0; job < 5; ++job) {
+        if (c.parkedBetween && job > 0) std::this_thread::sleep_for(eng::sdl::WorkPool::kStayAwake * 2);
         std::vector<std::atomic<int>> runs(c.items);
         pool.Run(
             c.items, [&](std::size_t k) { runs[k].fetch_add(1); }, c.wide);
@@ -61,6 +65,52 @@ TEST(WorkPool, JobsFromTwoThreadsTakeTurns) {
   b.join();
   EXPECT_EQ(wrongA.load(), 0);
   EXPECT_EQ(wrongB.load(), 0);
+}
+
+TEST(WorkPool, WhatFollowsEachItemRunsInOrderOnTheCallingThread) {
+  struct Case {
+    const char* what;
+    unsigned helpers;
+    bool wide;
+  };
+  const Case cases[] = {
+      {"helpers at work", 4, true},
+      {"no helpers", 0, true},
+      {"a narrow job", 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int round = 0; round < 10; ++round) {
+      eng::sdl::WorkPool pool(c.helpers);
+      constexpr std::size_t kItems = 61;
+      std::vector<std::atomic<int>> runs(kItems);
+      std::vector<std::size_t> order;
+      bool allOnCaller = true;
+      bool allAfterTheirItem = true;
+      const std::thread::id caller = std::this_thread::get_id();
+      pool.RunInOrder(
+          kItems,
+          [&](std::size_t k) {
+            // Uneven items, so that later ones are often over first.
+            volatile unsigned sink = 0;
+            for (unsigned i = 0; i < (k % 7 == 0 ? 200000u : 2000u); ++i) sink = sink + i;
+            runs[k].fetch_add(1);
+          },
+          c.wide,
+          [&](std::size_t k) {
+            allOnCaller = allOnCaller && std::this_thread::get_id() == caller;
+            allAfterTheirItem = allAfterTheirItem && runs[k].load() == 1;
+            order.push_back(k);
+          });
+      ASSERT_EQ(order.size(), kItems);
+      for (std::size_t k = 0; k < kItems; ++k) {
+        ASSERT_EQ(order[k], k);
+        ASSERT_EQ(runs[k].load(), 1) << "item " << k;
+      }
+      EXPECT_TRUE(allOnCaller);
+      EXPECT_TRUE(allAfterTheirItem);
+    }
+  }
 }
 
 TEST(WorkPool, NothingToDoIsDoneAtOnce) {
