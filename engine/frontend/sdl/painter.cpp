@@ -66,12 +66,8 @@ void Painter::Impl::DrawItem(const eng::DrawItem& d, const Fold& fold, float sca
                  fold.Apply(d.color), fold.Apply(d.color2), d.roundCaps);
       break;
     case eng::DrawItem::Kind::Text: {
-      if (d.text.empty() || d.color.a == 0) break;
-      const float pxf = d.size * scale;
-      if (!(pxf >= 1.0f)) break;
-      const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(pxf)));
-      const int wrap = d.wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(d.wrapWidth * scale))) : 0;
-      const TextKeyView key{d.text, px, d.bold, wrap, static_cast<int>(d.align)};
+      TextKeyView key;
+      if (d.color.a == 0 || !KeyOf(d, scale, key)) break;
       TextEntry* e = text.Get(key, !dry);
       if (!e || e->mask.empty()) break;
       const SDL_FPoint anchor = toTarget(d.a);
@@ -135,6 +131,7 @@ void Painter::Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, flo
   if (!r || !(scale > 0.0f)) return;
   Impl& m = *impl_;
   m.Begin(r);
+  m.RenderTextsAhead(list, 0, scale);
   const Fold none;
   for (const eng::DrawItem& d : list.items) m.DrawItem(d, none, scale, offsetX, offsetY, list.screenH);
   m.Flush();
@@ -195,6 +192,7 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   background = m.folds[0].Apply(background);
 
   m.Begin(r);
+  m.RenderTextsAhead(list, first, scale);
   m.occlusion.Start(device, background);
   SDL_RenderSetClipRect(r, &painted);
   const std::size_t n = list.items.size();
@@ -306,16 +304,19 @@ void Painter::Impl::PrepareTints(SDL_Renderer* r) {
   if (tintJobs.size() < 2 || pixels < kWidePixels) return;
   for (TintJob& j : tintJobs) j.pixels.reset(new std::uint32_t[j.entry->mask.size()]);
   const PixelLayout& layout = shapes.layout();
-  PaintHelpers().Run(
+  // No string leaves the cache until every one of the batch has its tint.
+  PaintHelpers().RunInOrder(
       tintJobs.size(),
       [&](std::size_t k) {
         const TintJob& j = tintJobs[k];
         TextCache::TintPixels(*j.entry, j.colour, j.backdrop, layout, j.pixels.get());
       },
-      true);
-  // No string leaves the cache until every one of the batch has its tint.
-  for (TintJob& j : tintJobs)
-    text.AddTint(*j.entry, j.colour, j.backdrop, r, shapes.pixelFormat(), j.pixels.get(), false);
+      true,
+      [&](std::size_t k) {
+        TintJob& j = tintJobs[k];
+        text.AddTint(*j.entry, j.colour, j.backdrop, r, shapes.pixelFormat(), j.pixels.get(), false);
+        j.pixels.reset();
+      });
   text.Trim();
   tintJobs.clear();
 }

@@ -47,13 +47,9 @@ SDL_Rect Painter::Impl::Bounds(const eng::DrawItem& d, float scale, float offset
       return Around(std::min(a.x, b.x) - e, std::min(a.y, b.y) - e, std::max(a.x, b.x) + e, std::max(a.y, b.y) + e);
     }
     case eng::DrawItem::Kind::Text: {
-      if (d.text.empty()) return SDL_Rect{0, 0, 0, 0};
-      const float pxf = d.size * scale;
-      if (!(pxf >= 1.0f)) return SDL_Rect{0, 0, 0, 0};
       // Measured as DrawItem places it.
-      const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(pxf)));
-      const int wrap = d.wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(d.wrapWidth * scale))) : 0;
-      const TextKeyView key{d.text, px, d.bold, wrap, static_cast<int>(d.align)};
+      TextKeyView key;
+      if (!KeyOf(d, scale, key)) return SDL_Rect{0, 0, 0, 0};
       const TextEntry* e = text.Get(key, false);
       if (!e || e->mask.empty()) return SDL_Rect{0, 0, 0, 0};
       const SDL_FPoint anchor = toTarget(d.a);
@@ -65,6 +61,27 @@ SDL_Rect Painter::Impl::Bounds(const eng::DrawItem& d, float scale, float offset
     }
   }
   return SDL_Rect{0, 0, 0, 0};
+}
+
+bool Painter::Impl::KeyOf(const eng::DrawItem& d, float scale, TextKeyView& key) {
+  if (d.text.empty()) return false;
+  const float pxf = d.size * scale;
+  if (!(pxf >= 1.0f)) return false;
+  const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(pxf)));
+  const int wrap = d.wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(d.wrapWidth * scale))) : 0;
+  key = TextKeyView{d.text, px, d.bold, wrap, static_cast<int>(d.align)};
+  return true;
+}
+
+void Painter::Impl::RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale) {
+  aheadKeys.clear();
+  for (std::size_t i = first; i < list.items.size(); ++i) {
+    const eng::DrawItem& d = list.items[i];
+    TextKeyView key;
+    if (d.kind == eng::DrawItem::Kind::Text && d.color.a != 0 && KeyOf(d, scale, key)) aheadKeys.push_back(key);
+  }
+  text.RenderAhead(aheadKeys, PaintHelpers());
+  aheadKeys.clear();
 }
 
 SDL_Rect Painter::Bounds(const eng::DrawItem& d, float scale, float offsetX, float offsetY, float screenH) {

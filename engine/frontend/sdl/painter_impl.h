@@ -60,6 +60,13 @@ struct Painter::Impl {
   void DrawItem(const eng::DrawItem& d, const Fold& fold, float scale, float offsetX, float offsetY, float screenH);
   // ---- where an item paints (painter_bounds.cpp) ----
   SDL_Rect Bounds(const eng::DrawItem& d, float scale, float offsetX, float offsetY, float screenH);
+  // The rendered string a text item asks for at this scale; false when it
+  // is too small to render.
+  static bool KeyOf(const eng::DrawItem& d, float scale, TextKeyView& key);
+  // Before a paint: the strings of items [first, end) that are new to the
+  // cache, rendered side by side when there are several.
+  void RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale);
+  std::vector<TextKeyView> aheadKeys;
 
   // ---- what lies beneath ----
   eng::Color Beneath(long x0, long y0, long x1, long y1) const { return occlusion.Beneath(x0, y0, x1, y1); }

@@ -791,15 +791,18 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
     covers[k] = FindCover(GeometryOf(keys[k]));
     known[k] = covers[k] != nullptr;
   }
-  PaintHelpers().Run(
-      keys.size(), [&](std::size_t k) { Rasterize(keys[k], covers[k], out[k].get()); }, pixels >= kWidePixels);
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (!known[k]) KeepCover(GeometryOf(keys[k]), std::move(covers[k]));
-    if (index_.find(keys[k]) != index_.end()) continue;
-    ++stats_.renders;
-    if (known[k]) ++stats_.recoloured;
-    Insert(r, keys[k], out[k].get());
-  }
+  // Each shape's texture is made as soon as its pixels are, while the
+  // helpers go on with the others.
+  PaintHelpers().RunInOrder(
+      keys.size(), [&](std::size_t k) { Rasterize(keys[k], covers[k], out[k].get()); }, pixels >= kWidePixels,
+      [&](std::size_t k) {
+        if (!known[k]) KeepCover(GeometryOf(keys[k]), std::move(covers[k]));
+        if (index_.find(keys[k]) != index_.end()) return;
+        ++stats_.renders;
+        if (known[k]) ++stats_.recoloured;
+        Insert(r, keys[k], out[k].get());
+        out[k].reset();
+      });
 }
 
 SDL_Texture* ShapeCache::Insert(SDL_Renderer* r, const ShapeKey& key, const std::uint32_t* pixels) {

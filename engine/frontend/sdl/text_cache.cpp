@@ -1,9 +1,12 @@
 #include "engine/frontend/sdl/text_cache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <mutex>
 
 #include "engine/frontend/sdl/shape_cache.h"
+#include "engine/frontend/sdl/work_pool.h"
 #include "engine/read_file.h"
 
 namespace eng::sdl {
@@ -15,11 +18,43 @@ std::size_t TextCache::TextKeyHash::operator()(const TextKeyView& k) const {
   return h ^ (rest + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
-TextCache::TextCache(eng::Log& log) : log_(log) { ttfUp_ = TTF_Init() == 0; }
+namespace {
+
+// The font library keeps its open faces in lists of its own: faces are
+// opened and closed by one thread at a time, whichever cache asks. Strings
+// are rendered without it, each face by one thread at a time.
+std::mutex& FontLibraryLock() {
+  static std::mutex m;
+  return m;
+}
+
+TTF_Font* OpenFace(const std::vector<unsigned char>& bytes, int px) {
+  std::lock_guard<std::mutex> l(FontLibraryLock());
+  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  return f;
+}
+
+void CloseFace(TTF_Font* f) {
+  if (!f) return;
+  std::lock_guard<std::mutex> l(FontLibraryLock());
+  TTF_CloseFont(f);
+}
+
+}  // namespace
+
+TextCache::TextCache(eng::Log& log) : log_(log) {
+  std::lock_guard<std::mutex> l(FontLibraryLock());
+  ttfUp_ = TTF_Init() == 0;
+  stringFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  sets_.push_back(std::make_unique<FaceSet>());
+}
 
 TextCache::~TextCache() {
   ReleaseTextures();
   CloseFonts();
+  if (stringFormat_) SDL_FreeFormat(stringFormat_);
+  std::lock_guard<std::mutex> l(FontLibraryLock());
   if (ttfUp_) TTF_Quit();
 }
 
@@ -32,17 +67,20 @@ void TextCache::ReleaseTextures() {
 }
 
 void TextCache::CloseFonts() {
-  for (Face& f : faces_) {
-    if (f.font) TTF_CloseFont(f.font);
-    f = Face{};
-  }
+  for (auto& set : sets_)
+    for (Face& f : set->faces) {
+      CloseFace(f.font);
+      f = Face{};
+    }
+  sets_.resize(1);
   fonts_.clear();
 }
 
 bool TextCache::LoadFonts(const std::string& regularTtf, const std::string& boldTtf) {
   CloseFonts();
-  const bool okRegular = ReadFont(regularTtf, regularBytes_, faces_[0]);
-  const bool okBold = boldTtf == regularTtf ? okRegular : ReadFont(boldTtf, boldBytes_, faces_[1]);
+  Face* own = sets_[0]->faces;
+  const bool okRegular = ReadFont(regularTtf, regularBytes_, own[0]);
+  const bool okBold = boldTtf == regularTtf ? okRegular : ReadFont(boldTtf, boldBytes_, own[1]);
   if (boldTtf == regularTtf) boldBytes_ = regularBytes_;
   return okRegular && okBold;
 }
@@ -56,11 +94,9 @@ bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& ou
   if (!out.empty()) {
     // Make sure it is a font before relying on it.
     constexpr int kFirstPx = 16;
-    TTF_Font* probe =
-        ttfUp_ ? TTF_OpenFontRW(SDL_RWFromConstMem(out.data(), static_cast<int>(out.size())), 1, kFirstPx) : nullptr;
+    TTF_Font* probe = ttfUp_ ? OpenFace(out, kFirstPx) : nullptr;
     if (probe) {
       // The face it opened is the one strings of this weight are made with.
-      TTF_SetFontHinting(probe, TTF_HINTING_LIGHT);
       face = Face{probe, kFirstPx};
       return true;
     }
@@ -71,32 +107,40 @@ bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& ou
   return false;
 }
 
-const TextCache::Font* TextCache::GetFont(int px, bool bold) {
-  Face& face = faces_[bold ? 1 : 0];
+TTF_Font* TextCache::SizedFace(FaceSet& set, int px, bool bold) const {
+  Face& face = set.faces[bold ? 1 : 0];
   if (!face.font) {
     const std::vector<unsigned char>* bytes = bold ? &boldBytes_ : &regularBytes_;
     if (bytes->empty()) bytes = bold ? &regularBytes_ : &boldBytes_;
     if (bytes->empty() || !ttfUp_) return nullptr;
-    face.font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, px);
+    face.font = OpenFace(*bytes, px);
     if (!face.font) return nullptr;
-    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
     face.px = px;
   }
   if (face.px != px) {
     if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
     face.px = px;
   }
+  return face.font;
+}
+
+TextCache::Font TextCache::Measure(TTF_Font* f) {
+  Font font;
+  font.font = f;
+  font.ascent = TTF_FontAscent(f);
+  font.height = TTF_FontHeight(f);
+  int minx, maxx, miny, maxy, advance;
+  font.capHeight = TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
+  return font;
+}
+
+const TextCache::Font* TextCache::GetFont(int px, bool bold) {
+  TTF_Font* f = SizedFace(*sets_[0], px, bold);
+  if (!f) return nullptr;
   const FontKey key{px, bold};
   if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
   if (fonts_.size() >= kMaxFonts) fonts_.clear();  // a window resized many times: measured again as met
-  Font font;
-  font.font = face.font;
-  font.ascent = TTF_FontAscent(face.font);
-  font.height = TTF_FontHeight(face.font);
-  int minx, maxx, miny, maxy, advance;
-  font.capHeight =
-      TTF_GlyphMetrics32(face.font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
-  return &fonts_.emplace(key, font).first->second;
+  return &fonts_.emplace(key, Measure(f)).first->second;
 }
 
 std::list<TextEntry>::iterator TextCache::Evict(std::list<TextEntry>::iterator it) {
@@ -110,15 +154,7 @@ void TextCache::Trim() {
   while (lru_.size() > 1 && (lru_.size() > kMaxTexts || bytes_ > kMaxTextBytes)) Evict(std::prev(lru_.end()));
 }
 
-TextEntry* TextCache::Get(const TextKeyView& key, bool countHit) {
-  if (auto it = index_.find(key); it != index_.end()) {
-    if (countHit) ++hits_;
-    lru_.splice(lru_.begin(), lru_, it->second);
-    return &*it->second;
-  }
-  const Font* font = GetFont(key.px, key.bold);
-  if (!font) return nullptr;
-  ++renders_;
+TextEntry TextCache::Render(const Font& font, const TextKeyView& key) {
   // Strings that cannot be cached as keys (embedded NUL) are cut there, as
   // the font library would.
   const std::string text(key.text.substr(0, key.text.find('\0')));
@@ -126,12 +162,12 @@ TextEntry* TextCache::Get(const TextKeyView& key, bool countHit) {
   static const SDL_Color kWhite{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
   if (multiline) {
-    TTF_SetFontWrappedAlign(font->font, key.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                        : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                         : TTF_WRAPPED_ALIGN_CENTER);
-    s = TTF_RenderUTF8_Blended_Wrapped(font->font, text.c_str(), kWhite, static_cast<Uint32>(key.wrap));
+    TTF_SetFontWrappedAlign(font.font, key.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                       : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER);
+    s = TTF_RenderUTF8_Blended_Wrapped(font.font, text.c_str(), kWhite, static_cast<Uint32>(key.wrap));
   } else {
-    s = TTF_RenderUTF8_Blended(font->font, text.c_str(), kWhite);
+    s = TTF_RenderUTF8_Blended(font.font, text.c_str(), kWhite);
   }
   TextEntry e;
   e.key = TextKey{std::string(key.text), key.px, key.bold, key.wrap, key.align};
@@ -157,12 +193,76 @@ TextEntry* TextCache::Get(const TextKeyView& key, bool countHit) {
   // Centre the capitals of the first line's worth on the anchor: a block of
   // one line puts the middle of "H" at the middle; taller blocks shift the
   // same way.
-  e.top = e.h / 2 + (font->ascent - font->capHeight / 2) - font->height / 2;
+  e.top = e.h / 2 + (font.ascent - font.capHeight / 2) - font.height / 2;
+  return e;
+}
+
+TextEntry* TextCache::Insert(TextEntry&& e) {
   bytes_ += e.Bytes();
   lru_.push_front(std::move(e));
-  index_.emplace(TextKeyView{lru_.front().key.text, key.px, key.bold, key.wrap, key.align}, lru_.begin());
-  Trim();
+  const TextKey& k = lru_.front().key;
+  index_.emplace(TextKeyView{k.text, k.px, k.bold, k.wrap, k.align}, lru_.begin());
   return &lru_.front();
+}
+
+TextEntry* TextCache::Get(const TextKeyView& key, bool countHit) {
+  if (auto it = index_.find(key); it != index_.end()) {
+    if (countHit) ++hits_;
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return &*it->second;
+  }
+  const Font* font = GetFont(key.px, key.bold);
+  if (!font) return nullptr;
+  ++renders_;
+  TextEntry* e = Insert(Render(*font, key));
+  Trim();
+  return e;
+}
+
+void TextCache::RenderAhead(const std::vector<TextKeyView>& keys, WorkPool& pool) {
+  std::vector<const TextKeyView*> todo;
+  {
+    std::unordered_map<TextKeyView, bool, TextKeyHash, TextKeyEq> seen;
+    for (const TextKeyView& k : keys)
+      if (!index_.count(k) && seen.emplace(k, true).second) todo.push_back(&k);
+  }
+  if (todo.size() < kAheadMin) return;
+  // Strings of one size after another: a face keeps its glyphs until resized.
+  std::sort(todo.begin(), todo.end(), [](const TextKeyView* a, const TextKeyView* b) {
+    return a->bold != b->bold ? a->bold < b->bold : a->px < b->px;
+  });
+  while (sets_.size() < std::min(kFaceSets, todo.size())) sets_.push_back(std::make_unique<FaceSet>());
+  std::vector<TextEntry> made(todo.size());
+  std::vector<std::uint8_t> ok(todo.size(), 0);
+  std::atomic<std::size_t> next{0};
+  // One task per face set, each taking strings until none are left.
+  const std::size_t tasks = std::min(sets_.size(), todo.size());
+  pool.Run(
+      tasks,
+      [&](std::size_t k) {
+        FaceSet& set = *sets_[k];
+        FontKey measured{0, false};
+        Font font;
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < todo.size();) {
+          const TextKeyView& key = *todo[i];
+          TTF_Font* f = SizedFace(set, key.px, key.bold);
+          if (!f) continue;
+          const FontKey size{key.px, key.bold};
+          if (font.font != f || !(measured == size)) {
+            font = Measure(f);
+            measured = size;
+          }
+          made[i] = Render(font, key);
+          ok[i] = 1;
+        }
+      },
+      true);
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    if (!ok[i]) continue;
+    ++renders_;
+    Insert(std::move(made[i]));
+  }
+  Trim();
 }
 
 TextEntry* TextCache::Find(const TextKeyView& key) {

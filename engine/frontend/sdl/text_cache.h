@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 namespace eng::sdl {
 
 struct PixelLayout;
+class WorkPool;
 
 // What a rendered string depends on. The colour is not part of it: strings
 // are rendered white and tinted when drawn.
@@ -81,6 +83,16 @@ class TextCache {
   // counted when `countHit` (the planning pass looks strings up too).
   TextEntry* Get(const TextKeyView& key, bool countHit);
 
+  // Renders those of `keys` not cached yet, side by side on the pool when
+  // there are several (a new scene's strings), each helper with faces of its
+  // own; the same pixels Get would make. The keys' texts must outlive the call.
+  void RenderAhead(const std::vector<TextKeyView>& keys, WorkPool& pool);
+  // Strings worth waking the helpers for; fewer are rendered as they are met.
+  static constexpr std::size_t kAheadMin = 3;
+  // Face sets strings are rendered with at once: each costs its first
+  // strings the hinter's analysis of the font, so a few serve.
+  static constexpr std::size_t kFaceSets = 4;
+
   // The string's texture in colour c (over an opaque backdrop, or with
   // backdrop alpha 0 blended), made on renderer r from its coverage on first use.
   SDL_Texture* TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, const PixelLayout& layout,
@@ -129,6 +141,11 @@ class TextCache {
     TTF_Font* font = nullptr;
     int px = 0;
   };
+  // A face of each weight: regular, bold. A face is used by one thread at a
+  // time; set 0 is the painting thread's own.
+  struct FaceSet {
+    Face faces[2];
+  };
   struct TextKeyHash {
     std::size_t operator()(const TextKeyView& k) const;
   };
@@ -140,14 +157,26 @@ class TextCache {
 
   bool ReadFont(const std::string& path, std::vector<unsigned char>& out, Face& face);
   void CloseFonts();
+  // The weight's face of `set` at size px, opened on first use; null
+  // without a font.
+  TTF_Font* SizedFace(FaceSet& set, int px, bool bold) const;
+  static Font Measure(TTF_Font* font);
   const Font* GetFont(int px, bool bold);
+  // Renders the string with `font` into a new entry.
+  static TextEntry Render(const Font& font, const TextKeyView& key);
+  TextEntry* Insert(TextEntry&& e);
   std::list<TextEntry>::iterator Evict(std::list<TextEntry>::iterator it);
 
   eng::Log& log_;
   bool ttfUp_ = false;
+  // The pixel format of rendered strings, held while the cache lives: SDL
+  // shares one description per format among its surfaces and frees it with
+  // the last, so without this every string made on a helper would make and
+  // free it anew, on whichever thread.
+  SDL_PixelFormat* stringFormat_ = nullptr;
   std::vector<unsigned char> regularBytes_;
   std::vector<unsigned char> boldBytes_;
-  Face faces_[2];  // regular, bold
+  std::vector<std::unique_ptr<FaceSet>> sets_;  // [0]: the painting thread's
   std::unordered_map<FontKey, Font, FontKeyHash> fonts_;
   // Most recently used first. The index keys view the strings in the list.
   std::list<TextEntry> lru_;

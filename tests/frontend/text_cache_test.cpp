@@ -1,0 +1,80 @@
+// Strings rendered ahead by the helpers, each with faces of its own, must be
+// the very strings the painting thread would have made as it met them.
+#include "engine/frontend/sdl/text_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/frontend/sdl/work_pool.h"
+#include "engine/log.h"
+#include "tests/frontend/draw_fixture.h"
+
+namespace {
+
+using eng::sdl::TextCache;
+using eng::sdl::TextEntry;
+using eng::sdl::TextKeyView;
+
+TEST(TextCache, StringsRenderedAheadMatchThoseRenderedAsMet) {
+  eng::Log log;
+  log.SetEcho(false);
+  TextCache ahead(log);
+  TextCache met(log);
+  ASSERT_TRUE(ahead.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold()));
+  ASSERT_TRUE(met.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold()));
+
+  static const std::string kCut("cut\0here", 8);
+  // Sizes and weights mixed, so that faces are resized between strings.
+  const std::vector<TextKeyView> keys = {
+      {"7", 59, true, 0, 1},
+      {"HINT", 42, true, 0, 1},
+      {"LEVEL 12", 55, true, 0, 1},
+      {"0 / 3 FOUND", 52, true, 0, 1},
+      {"4821", 48, true, 0, 1},
+      {"FIND THE NUMBERS HIDDEN IN THE GRID", 40, false, 300, 1},
+      {"two lines\nleft aligned", 30, false, 0, 0},
+      {"right aligned and wrapped", 33, false, 160, 2},
+      {kCut, 36, false, 0, 1},
+      {"   ", 20, false, 0, 1},  // only spaces
+      {"7", 60, true, 0, 1},
+      {"7", 59, false, 0, 1},
+      {"HINT", 42, true, 0, 1},  // asked twice, made once
+  };
+  // One string already cached: it is not made again.
+  ASSERT_NE(ahead.Get(keys[2], false), nullptr);
+  ASSERT_EQ(ahead.renders(), 1u);
+
+  eng::sdl::WorkPool pool(3);
+  ahead.RenderAhead(keys, pool);
+  EXPECT_EQ(ahead.renders(), keys.size() - 1);
+
+  for (const TextKeyView& k : keys) {
+    SCOPED_TRACE(std::string(k.text) + " at " + std::to_string(k.px) + (k.bold ? " bold" : ""));
+    const TextEntry* a = ahead.Find(k);
+    ASSERT_NE(a, nullptr);
+    const TextEntry* m = met.Get(k, false);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(a->w, m->w);
+    EXPECT_EQ(a->h, m->h);
+    EXPECT_EQ(a->top, m->top);
+    EXPECT_TRUE(a->mask == m->mask);
+  }
+  EXPECT_TRUE(ahead.Find(keys[0])->mask.size() > 0);
+}
+
+TEST(TextCache, WithoutFontsNothingIsRenderedAhead) {
+  eng::Log log;
+  log.SetEcho(false);
+  TextCache cache(log);
+  EXPECT_FALSE(cache.LoadFonts("/nonexistent/a.ttf", "/nonexistent/b.ttf"));
+  const std::vector<TextKeyView> keys = {{"1", 40, true, 0, 1}, {"2", 40, true, 0, 1}, {"3", 40, false, 0, 1}};
+  eng::sdl::WorkPool pool(2);
+  cache.RenderAhead(keys, pool);
+  EXPECT_EQ(cache.renders(), 0u);
+  EXPECT_EQ(cache.Find(keys[0]), nullptr);
+  EXPECT_EQ(cache.Get(keys[0], false), nullptr);
+}
+
+}  // namespace
