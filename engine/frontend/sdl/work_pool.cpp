@@ -116,20 +116,7 @@ void WorkPool::Close() {
 }
 
 void WorkPool::Run(std::size_t n, const std::function<void(std::size_t)>& task, bool wide) {
-  if (n == 0) return;
-  if (!wide || n == 1) {
-    for (std::size_t k = 0; k < n; ++k) task(k);
-    return;
-  }
-  std::lock_guard<std::mutex> turn(turn_);
-  if (!started_ && want_ > 0) Start();
-  if (threads_.empty()) {
-    for (std::size_t k = 0; k < n; ++k) task(k);
-    return;
-  }
-  Open(n, task);
-  Drain();
-  Close();
+  RunInOrder(n, task, wide, [](std::size_t) {});
 }
 
 void WorkPool::RunInOrder(std::size_t n, const std::function<void(std::size_t)>& task, bool wide,
