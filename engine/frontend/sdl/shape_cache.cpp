@@ -783,8 +783,9 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
   std::vector<std::unique_ptr<std::uint32_t[]>> out(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k)
     out[k].reset(new std::uint32_t[static_cast<std::size_t>(keys[k].w) * static_cast<std::size_t>(keys[k].h)]);
-  // Boxes whose geometry was met before are only coloured; the coverages
-  // made here are kept afterwards, the helpers only reading the kept ones.
+  // Boxes whose geometry was met before are only coloured. The helpers read
+  // only their own item's coverage: a new one is kept on this thread once its
+  // item is over.
   std::vector<std::shared_ptr<const BoxCoverage>> covers(keys.size());
   std::vector<std::uint8_t> known(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
