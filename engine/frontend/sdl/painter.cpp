@@ -299,7 +299,7 @@ void Painter::Impl::PrepareTints(SDL_Renderer* r) {
   }
   tintWants.clear();
   // A few strings are tinted as they are drawn; a new scene's many are
-  // worked out side by side, the textures then made here.
+  // worked out side by side, each texture made here once its pixels are.
   constexpr std::size_t kWidePixels = 48 * 1024;
   if (tintJobs.size() < 2 || pixels < kWidePixels) return;
   for (TintJob& j : tintJobs) j.pixels.reset(new std::uint32_t[j.entry->mask.size()]);

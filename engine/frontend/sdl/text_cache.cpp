@@ -248,7 +248,7 @@ void TextCache::RenderAhead(const std::vector<TextKeyView>& keys, WorkPool& pool
           TTF_Font* f = SizedFace(set, key.px, key.bold);
           if (!f) continue;
           const FontKey size{key.px, key.bold};
-          if (font.font != f || !(measured == size)) {
+          if (!(measured == size)) {
             font = Measure(f);
             measured = size;
           }
