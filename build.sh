@@ -212,7 +212,7 @@ case "$cmd" in
     ;;
   serve)
     [ -f build/web/dist/index.html ] || web_build
-    exec node engine/frontend/web/serve.mjs build/web/dist "${1:-8080}"
+    exec node frontend/web/serve.mjs build/web/dist "${1:-8080}"
     ;;
   test-web)
     install_missing

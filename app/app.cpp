@@ -13,8 +13,8 @@
 #include "app/state_dump.h"
 #include "app/window_icon.h"
 #include "common/game_config.h"
-#include "engine/frontend/front_end.h"
-#include "engine/frontend/headless/script.h"
+#include "frontend/front_end.h"
+#include "frontend/headless/script.h"
 #include "engine/read_file.h"
 #include "engine/world.h"
 

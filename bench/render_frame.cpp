@@ -19,9 +19,9 @@
 #include "board/common_rq.h"
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
-#include "engine/frontend/sdl/offscreen.h"
-#include "engine/frontend/sdl/painter.h"
-#include "engine/frontend/sdl/partial_repaint.h"
+#include "frontend/sdl/offscreen.h"
+#include "frontend/sdl/painter.h"
+#include "frontend/sdl/partial_repaint.h"
 #include "engine/world.h"
 #include "ui/game_face.h"
 

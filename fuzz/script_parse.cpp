@@ -7,7 +7,7 @@
 
 #include "ads/ads_script.h"
 #include "app/game_calls.h"
-#include "engine/frontend/headless/script.h"
+#include "frontend/headless/script.h"
 #include "fuzz/fuzz_world.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/frontend/sdl/offscreen.h"
+#include "frontend/sdl/offscreen.h"
 #include "tests/support/contrast.h"
 #include "tests/support/run_script.h"
 

@@ -1,5 +1,5 @@
 // The script driver's parser and runner, on a bare world.
-#include "engine/frontend/headless/script.h"
+#include "frontend/headless/script.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/frontend/sdl/sdl_audio.h"
+#include "frontend/sdl/sdl_audio.h"
 #include "tests/support/run_script.h"
 
 namespace {

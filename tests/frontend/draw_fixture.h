@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/draw_list.h"
-#include "engine/frontend/sdl/offscreen.h"
+#include "frontend/sdl/offscreen.h"
 #include "engine/log.h"
 
 // Builds draw lists by hand (screen pixels, y up) and reads back what the

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/frontend/sdl/painter.h"
+#include "frontend/sdl/painter.h"
 #include "tests/frontend/draw_fixture.h"
 #include "tests/support/run_script.h"
 

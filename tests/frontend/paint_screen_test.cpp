@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/sdl/painter.h"
-#include "engine/frontend/sdl/shape_cache.h"
+#include "frontend/sdl/painter.h"
+#include "frontend/sdl/shape_cache.h"
 #include "tests/frontend/draw_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What the painter draws, read back from offscreen frames: shapes where the
 // list puts them (y up), strokes, blending and order, and text.
-#include "engine/frontend/sdl/painter.h"
+#include "frontend/sdl/painter.h"
 
 #include <gtest/gtest.h>
 

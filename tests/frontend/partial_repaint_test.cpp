@@ -1,7 +1,7 @@
 // A frame repainted only where the draw list changed must be the frame a
 // whole paint gives, pixel for pixel, through a trace from the press to a
 // match and a miss, at full size and letterboxed.
-#include "engine/frontend/sdl/partial_repaint.h"
+#include "frontend/sdl/partial_repaint.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frontend/sdl/painter.h"
+#include "frontend/sdl/painter.h"
 #include "tests/frontend/draw_fixture.h"
 #include "tests/play/play_fixture.h"
 

@@ -9,7 +9,7 @@
 
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
-#include "engine/frontend/sdl/shown_frame.h"
+#include "frontend/sdl/shown_frame.h"
 #include "tests/support/test_world.h"
 
 namespace {

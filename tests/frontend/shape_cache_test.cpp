@@ -1,6 +1,6 @@
 // Shape textures: the coverage they are rasterised with, what decides their
 // pictures, and the bounds of the cache that keeps them.
-#include "engine/frontend/sdl/shape_cache.h"
+#include "frontend/sdl/shape_cache.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/frontend/sdl/painter.h"
+#include "frontend/sdl/painter.h"
 #include "tests/frontend/draw_fixture.h"
 
 namespace {

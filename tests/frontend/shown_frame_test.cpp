@@ -1,6 +1,6 @@
 // The window leaves the screen alone when the frame is the one it shows; any
 // change, a text edited in place included, must bring a new paint.
-#include "engine/frontend/sdl/shown_frame.h"
+#include "frontend/sdl/shown_frame.h"
 
 #include <gtest/gtest.h>
 

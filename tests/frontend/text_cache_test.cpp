@@ -1,13 +1,13 @@
 // Strings rendered ahead by the helpers, each with faces of its own, must be
 // the very strings the painting thread would have made as it met them.
-#include "engine/frontend/sdl/text_cache.h"
+#include "frontend/sdl/text_cache.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/frontend/sdl/work_pool.h"
+#include "frontend/sdl/work_pool.h"
 #include "engine/log.h"
 #include "tests/frontend/draw_fixture.h"
 

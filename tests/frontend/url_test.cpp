@@ -2,7 +2,7 @@
 // reported without being opened.
 #include <gtest/gtest.h>
 
-#include "engine/frontend/sdl/sdl_url.h"
+#include "frontend/sdl/sdl_url.h"
 
 namespace {
 

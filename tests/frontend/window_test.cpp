@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/frontend/sdl/window_app.h"
+#include "frontend/sdl/window_app.h"
 #include "tests/support/test_world.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The parked helpers that rasterise a new scene's shapes: every job runs each
 // of its items exactly once, whether the helpers are still awake from the
 // last job, parked, or only starting as the first job is posted.
-#include "engine/frontend/sdl/work_pool.h"
+#include "frontend/sdl/work_pool.h"
 
 #include <gtest/gtest.h>
 

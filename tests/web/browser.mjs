@@ -25,7 +25,7 @@ function chromiumPath() {
 // Serves dist on a free loopback port; resolves with { url, stop }.
 export function serve() {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(repo, "engine/frontend/web/serve.mjs"), dist, "0"], {
+    const child = spawn(process.execPath, [path.join(repo, "frontend/web/serve.mjs"), dist, "0"], {
       stdio: ["ignore", "pipe", "inherit"],
     });
     child.on("error", reject);

@@ -1,0 +1,339 @@
+#include "frontend/sdl/painter.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/sdl/painter_impl.h"
+
+namespace eng::sdl {
+
+void Painter::Impl::Begin(SDL_Renderer* r) {
+  if (owner != r) {
+    ReleaseTextures();
+    owner = r;
+  }
+  if (SDL_GetRendererOutputSize(r, &targetW, &targetH) != 0) targetW = targetH = 16384;
+  mesh.Clear();
+  occlusion.Forget();
+}
+
+void Painter::Impl::Flush() {
+  if (mesh.empty()) return;
+  SDL_SetRenderDrawBlendMode(owner, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(owner, nullptr, mesh.vertices().data(), static_cast<int>(mesh.vertices().size()),
+                     mesh.indices().data(), static_cast<int>(mesh.indices().size()));
+  mesh.Clear();
+}
+
+void Painter::Impl::Copy(SDL_Texture* t, bool opaque, int x, int y, int w, int h) {
+  if (dry) return;
+  Flush();
+  const SDL_Rect src{opaque ? kOpaqueMargin : 0, 0, w, h};
+  const SDL_Rect dst{x, y, w, h};
+  SDL_RenderCopy(owner, t, &src, &dst);
+}
+
+void Painter::Impl::FillExcept(const SDL_Rect& area, eng::Color c, const std::vector<SDL_Rect>& holes) {
+  occlusion.Uncovered(area, holes, fills);
+  for (const SDL_Rect& f : fills) FillArea(f.x, f.y, static_cast<long>(f.x) + f.w, static_cast<long>(f.y) + f.h, c);
+}
+
+void Painter::Impl::DrawItem(const eng::DrawItem& d, const Fold& fold, float scale, float offsetX, float offsetY,
+                             float screenH) {
+  auto toTarget = [&](eng::Vec2 p) { return SDL_FPoint{offsetX + p.x * scale, offsetY + (screenH - p.y) * scale}; };
+  switch (d.kind) {
+    case eng::DrawItem::Kind::Shape: {
+      const float ow = d.color2.a > 0 ? d.outlineWidth * scale : 0.0f;
+      if (d.color.a == 0 && ow <= 0.0f) break;
+      const SDL_FPoint c = toTarget(d.a);
+      const float w = d.w * scale;
+      const float h = d.h * scale;
+      if (!(w > 0.0f && h > 0.0f)) break;
+      const eng::Color fill = fold.Apply(d.color);
+      if (d.shape == eng::Shape::RoundedRect && d.radius * scale < 0.5f && ow <= 0.0f) {
+        FillRectCovered(c.x - w * 0.5f, c.y - h * 0.5f, c.x + w * 0.5f, c.y + h * 0.5f, fill);
+      } else {
+        DrawBox(d.shape == eng::Shape::Ellipse, c.x - w * 0.5f, c.y - h * 0.5f, w, h, d.radius * scale, fill,
+                fold.Apply(d.color2), ow);
+      }
+      break;
+    }
+    case eng::DrawItem::Kind::Line:
+      if (d.color.a == 0 && d.color2.a == 0) break;
+      DrawStroke(toTarget(d.a), toTarget(d.b), std::max(d.wa, 0.0f) * scale * 0.5f, std::max(d.wb, 0.0f) * scale * 0.5f,
+                 fold.Apply(d.color), fold.Apply(d.color2), d.roundCaps);
+      break;
+    case eng::DrawItem::Kind::Text: {
+      TextKeyView key;
+      if (d.color.a == 0 || !KeyOf(d, scale, key)) break;
+      TextEntry* e = text.Get(key, !dry);
+      if (!e || e->mask.empty()) break;
+      const SDL_FPoint anchor = toTarget(d.a);
+      float x = anchor.x;
+      if (d.align == eng::Align::Center) x -= e->w * 0.5f;
+      if (d.align == eng::Align::Right) x -= static_cast<float>(e->w);
+      // Whole pixels keep glyph edges as the rasteriser made them.
+      const int left = static_cast<int>(std::lround(x));
+      const int top = static_cast<int>(std::lround(anchor.y)) - e->top;
+      const int w = e->w;
+      const int h = e->h;
+      if (OffTarget(left, top, left + w, top + h)) break;
+      const eng::Color under = Beneath(left, top, left + w, top + h);
+      if (under.a == 255) Opaque(left, top, left + w, top + h);
+      Mark(left, top, left + w, top + h);
+      if (planning && !TextCache::HasTint(*e, fold.Apply(d.color), under))
+        tintWants.push_back(TintWanted{current, key, fold.Apply(d.color), under});
+      if (dry) break;
+      if (SDL_Texture* t = text.TintOf(*e, fold.Apply(d.color), under, owner, shapes.layout(), shapes.pixelFormat())) {
+        Copy(t, under.a == 255, left, top, w, h);
+      } else if (under.a == 255) {
+        FillArea(left, top, left + w, top + h, under);  // as the planning pass expected
+      }
+      break;
+    }
+  }
+}
+
+Painter::Painter(eng::Log& log) : impl_(std::make_unique<Impl>(log)) {}
+Painter::~Painter() = default;
+
+bool Painter::LoadFonts(const std::string& regularTtf, const std::string& boldTtf) {
+  Impl& m = *impl_;
+  m.ReleaseTextures();
+  return m.text.LoadFonts(regularTtf, boldTtf);
+}
+
+void Painter::SetPixelFormat(std::uint32_t sdlPixelFormat) {
+  if (sdlPixelFormat == impl_->shapes.pixelFormat()) return;
+  impl_->ReleaseTextures();
+  impl_->shapes.SetPixelFormat(sdlPixelFormat);
+}
+
+void Painter::ReleaseTextures() { impl_->ReleaseTextures(); }
+
+Painter::Stats Painter::stats() const {
+  Stats s;
+  s.textRenders = impl_->text.renders();
+  s.textHits = impl_->text.hits();
+  s.cachedTexts = impl_->text.entries();
+  s.cachedFonts = impl_->text.fonts();
+  const ShapeCache::Stats c = impl_->shapes.stats();
+  s.shapeRenders = c.renders;
+  s.shapeHits = c.hits;
+  s.cachedShapes = c.entries;
+  s.shapeBytes = c.bytes;
+  return s;
+}
+
+void Painter::Paint(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY) {
+  if (!r || !(scale > 0.0f)) return;
+  Impl& m = *impl_;
+  m.Begin(r);
+  m.RenderTextsAhead(list, 0, scale);
+  const Fold none;
+  for (const eng::DrawItem& d : list.items) m.DrawItem(d, none, scale, offsetX, offsetY, list.screenH);
+  m.Flush();
+}
+
+namespace {
+
+SDL_Rect DeviceRect(const eng::DrawList& list, float scale, float offsetX, float offsetY) {
+  return SDL_Rect{static_cast<int>(std::lround(offsetX)), static_cast<int>(std::lround(offsetY)),
+                  static_cast<int>(std::lround(list.screenW * scale)),
+                  static_cast<int>(std::lround(list.screenH * scale))};
+}
+
+// A plain rectangle that covers every pixel of the device screen.
+bool CoversScreen(const eng::DrawItem& d, const SDL_Rect& device, float scale, float offsetX, float offsetY,
+                  float screenH) {
+  if (d.kind != eng::DrawItem::Kind::Shape || d.shape != eng::Shape::RoundedRect || d.color.a == 0) return false;
+  if (d.radius * scale >= 0.5f || (d.color2.a > 0 && d.outlineWidth * scale > 0.0f)) return false;
+  const float x0 = offsetX + (d.a.x - d.w * 0.5f) * scale;
+  const float x1 = offsetX + (d.a.x + d.w * 0.5f) * scale;
+  const float y0 = offsetY + (screenH - d.a.y - d.h * 0.5f) * scale;
+  const float y1 = offsetY + (screenH - d.a.y + d.h * 0.5f) * scale;
+  return x0 <= static_cast<float>(device.x) && y0 <= static_cast<float>(device.y) &&
+         x1 >= static_cast<float>(device.x + device.w) && y1 >= static_cast<float>(device.y + device.h);
+}
+
+}  // namespace
+
+void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
+                          const SDL_Rect* clip) {
+  if (!r || !(scale > 0.0f)) return;
+  Impl& m = *impl_;
+  const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
+  SDL_Rect painted = device;
+  if (clip && !SDL_IntersectRect(&device, clip, &painted)) return;
+  // What lies beneath is known only over an opaque background.
+  eng::Color background = list.clear;
+  std::size_t first = 0;
+  m.veils.clear();
+  if (background.a == 255) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      const eng::DrawItem& d = list.items[i];
+      if (!CoversScreen(d, device, scale, offsetX, offsetY, list.screenH)) continue;
+      if (d.color.a == 255) {
+        // Hides everything before it.
+        background = d.color;
+        first = i + 1;
+        m.veils.clear();
+      } else {
+        m.veils.push_back(i);
+      }
+    }
+  }
+  // folds[k]: what veils k and later do to a colour beneath them.
+  m.folds.assign(m.veils.size() + 1, Fold{});
+  for (std::size_t k = m.veils.size(); k-- > 0;)
+    m.folds[k] = Fold::Veil(list.items[m.veils[k]].color).Then(m.folds[k + 1]);
+  background = m.folds[0].Apply(background);
+
+  m.Begin(r);
+  m.RenderTextsAhead(list, first, scale);
+  m.occlusion.Start(device, background);
+  SDL_RenderSetClipRect(r, &painted);
+  const std::size_t n = list.items.size();
+  const bool planned = m.occlusion.tracking();
+  auto paintItems = [&] {
+    std::size_t next = 0;
+    const bool drawing = !m.dry;
+    for (std::size_t i = first; i < n; ++i) {
+      const bool veil = next < m.veils.size() && m.veils[next] == i;
+      if (veil) ++next;
+      const eng::DrawItem& d = list.items[i];
+      if (m.planning) {
+        m.current = i;
+        if (!veil) m.DrawItem(d, m.folds[next], scale, offsetX, offsetY, list.screenH);
+        m.itemBounds[i] = veil ? SDL_Rect{0, 0, 0, 0} : m.Bounds(d, scale, offsetX, offsetY, list.screenH);
+        m.opaqueEnd[i] = m.occlusion.opaque().size();
+        continue;
+      }
+      if (veil) continue;
+      // A hidden item, or one off the clip, is only planned: what it leaves
+      // beneath the items after it must stay as a whole paint has it.
+      if (drawing) {
+        bool off = false;
+        if (clip) {
+          const SDL_Rect b = planned ? m.itemBounds[i] : m.Bounds(d, scale, offsetX, offsetY, list.screenH);
+          off = !SDL_HasIntersection(&b, &painted);
+        }
+        m.dry = off || (planned && m.hidden[i]);
+      }
+      m.DrawItem(d, m.folds[next], scale, offsetX, offsetY, list.screenH);
+    }
+    if (drawing) m.dry = false;
+  };
+  if (m.occlusion.tracking()) {
+    // Plan first, then fill the background only where no item will cover
+    // it with opaque colour: a full-screen fill is a good part of a frame.
+    m.dry = true;
+    m.planning = true;
+    m.occlusion.ClearOpaque();
+    m.wants.clear();
+    m.tintWants.clear();
+    m.itemBounds.assign(n, SDL_Rect{0, 0, 0, 0});
+    m.opaqueEnd.assign(n, 0);
+    paintItems();
+    m.planning = false;
+    m.dry = false;
+    m.FindHidden(first, painted);
+    // Shapes and tints new to this frame, made side by side before drawing.
+    m.shapes.Prepare(r);
+    m.PrepareTints(r);
+    m.occlusion.Forget();
+    m.FillExcept(painted, background, m.occlusion.opaque());
+  } else {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
+    SDL_RenderFillRect(r, &painted);
+  }
+  paintItems();
+  m.Flush();
+  m.occlusion.Stop();
+  SDL_RenderSetClipRect(r, nullptr);
+}
+
+void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
+  // Only big opaque areas are worth testing against (bars, panels, cards):
+  // the cores of the board's cells would make every test a long one and
+  // hide nothing, each drawn before what lies over it.
+  constexpr long kCoverArea = 160 * 160;
+  const std::size_t n = itemBounds.size();
+  hidden.assign(n, 0);
+  covers.clear();
+  const std::vector<SDL_Rect>& opaque = occlusion.opaque();
+  for (std::size_t i = n; i-- > first;) {
+    SDL_Rect b;
+    if (SDL_IntersectRect(&itemBounds[i], &painted, &b)) {
+      for (const SDL_Rect& c : covers)
+        if (b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h) {
+          hidden[i] = 1;
+          break;
+        }
+    }
+    const std::size_t from = i > first ? opaqueEnd[i - 1] : 0;
+    for (std::size_t k = from; k < opaqueEnd[i]; ++k)
+      if (static_cast<long>(opaque[k].w) * opaque[k].h >= kCoverArea) covers.push_back(opaque[k]);
+  }
+  for (const Wanted& w : wants)
+    if (!hidden[w.item]) shapes.Want(w.key);
+  wants.clear();
+}
+
+void Painter::Impl::PrepareTints(SDL_Renderer* r) {
+  tintJobs.clear();
+  std::size_t pixels = 0;
+  for (const TintWanted& w : tintWants) {
+    if (hidden[w.item]) continue;
+    TextEntry* e = text.Find(w.key);
+    if (!e || e->mask.empty() || TextCache::HasTint(*e, w.colour, w.backdrop)) continue;
+    const bool again = std::any_of(tintJobs.begin(), tintJobs.end(), [&](const TintJob& j) {
+      return j.entry == e && j.colour == w.colour && j.backdrop == w.backdrop;
+    });
+    if (again) continue;
+    tintJobs.push_back(TintJob{e, w.colour, w.backdrop, nullptr});
+    pixels += e->mask.size();
+  }
+  tintWants.clear();
+  // A few strings are tinted as they are drawn; a new scene's many are
+  // worked out side by side, each texture made here once its pixels are.
+  constexpr std::size_t kWidePixels = 48 * 1024;
+  if (tintJobs.size() < 2 || pixels < kWidePixels) return;
+  for (TintJob& j : tintJobs) j.pixels.reset(new std::uint32_t[j.entry->mask.size()]);
+  const PixelLayout& layout = shapes.layout();
+  // No string leaves the cache until every one of the batch has its tint.
+  PaintHelpers().RunInOrder(
+      tintJobs.size(),
+      [&](std::size_t k) {
+        const TintJob& j = tintJobs[k];
+        TextCache::TintPixels(*j.entry, j.colour, j.backdrop, layout, j.pixels.get());
+      },
+      true,
+      [&](std::size_t k) {
+        TintJob& j = tintJobs[k];
+        text.AddTint(*j.entry, j.colour, j.backdrop, r, shapes.pixelFormat(), j.pixels.get(), false);
+        j.pixels.reset();
+      });
+  text.Trim();
+  tintJobs.clear();
+}
+
+void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,
+                eng::Color bars) {
+  const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
+  int w = 0;
+  int h = 0;
+  const bool sized = SDL_GetRendererOutputSize(r, &w, &h) == 0;
+  // Bars only where the device screen leaves the target uncovered.
+  if (!sized || device.x > 0 || device.y > 0 || device.x + device.w < w || device.y + device.h < h) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, bars.r, bars.g, bars.b, bars.a);
+    SDL_RenderClear(r);
+  }
+  painter.PaintScreen(r, list, scale, offsetX, offsetY);
+}
+
+}  // namespace eng::sdl

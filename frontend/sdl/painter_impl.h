@@ -1,0 +1,165 @@
+#pragma once
+// The painter's inside, shared by its parts: painter.cpp (the lists and the
+// screen), painter_boxes.cpp (fills and boxes), painter_strokes.cpp.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "frontend/sdl/geometry.h"
+#include "frontend/sdl/occlusion.h"
+#include "frontend/sdl/painter.h"
+#include "frontend/sdl/pixel_spans.h"
+#include "frontend/sdl/shape_cache.h"
+#include "frontend/sdl/text_cache.h"
+#include "frontend/sdl/veil_fold.h"
+#include "frontend/sdl/work_pool.h"
+
+namespace eng::sdl {
+
+static_assert(Painter::kMaxCachedShapes == ShapeCache::kMaxEntries);
+static_assert(Painter::kMaxCachedTexts == TextCache::kMaxTexts);
+
+// A shape or stroke whose texture would be bigger than this goes through the
+// triangle geometry instead: it would crowd out the cache and cost much to
+// rasterise whenever it changes.
+constexpr long kMaxTextureArea = 512 * 512;
+// Rounded boxes above this area are drawn as corner pieces and filled runs.
+constexpr long kWholeBoxArea = 256 * 256;
+// Translucent areas from this size are copied from a tile of their colour:
+// the software renderer blends a copied texture several times faster than a
+// filled rectangle.
+constexpr long kTileMinArea = 256;
+constexpr int kTileSide = 128;
+// Opaque fills at least this wide are filled, narrower ones copied.
+constexpr long kLongRow = 512;
+// Coordinates beyond this (in pixels) are left to the triangle geometry.
+constexpr float kMaxCoord = 1 << 20;
+constexpr int kMaxPixelSize = 1024;
+
+struct Painter::Impl {
+  explicit Impl(eng::Log& l) : text(l) {}
+  ~Impl() { ReleaseTextures(); }
+
+  void ReleaseTextures() {
+    text.ReleaseTextures();
+    shapes.Clear();
+    owner = nullptr;
+  }
+
+  // ---- drawing (painter.cpp) ----
+  void Begin(SDL_Renderer* r);
+  void Flush();
+  // Copies a w x h texture made by MakeTexture (opaque ones carry a spare
+  // first column) to (x, y).
+  void Copy(SDL_Texture* t, bool opaque, int x, int y, int w, int h);
+  bool OffTarget(long x0, long y0, long x1, long y1) const {
+    return x1 <= 0 || y1 <= 0 || x0 >= targetW || y0 >= targetH;
+  }
+  void DrawItem(const eng::DrawItem& d, const Fold& fold, float scale, float offsetX, float offsetY, float screenH);
+  // ---- where an item paints (painter_bounds.cpp) ----
+  SDL_Rect Bounds(const eng::DrawItem& d, float scale, float offsetX, float offsetY, float screenH);
+  // The rendered string a text item asks for at this scale; false when it
+  // is too small to render.
+  static bool KeyOf(const eng::DrawItem& d, float scale, TextKeyView& key);
+  // Before a paint: the strings of items [first, end) that are new to the
+  // cache, rendered side by side when there are several.
+  void RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale);
+  std::vector<TextKeyView> aheadKeys;
+
+  // ---- what lies beneath ----
+  eng::Color Beneath(long x0, long y0, long x1, long y1) const { return occlusion.Beneath(x0, y0, x1, y1); }
+  void Mark(long x0, long y0, long x1, long y1, const SDL_Rect* core = nullptr, int cores = 0,
+            eng::Color coreColor = {}) {
+    occlusion.Mark(x0, y0, x1, y1, core, cores, coreColor);
+  }
+  // Pixels an item will cover with opaque colour, noted by the planning
+  // pass: the background need not be filled beneath them.
+  void Opaque(long x0, long y0, long x1, long y1) {
+    if (dry) occlusion.NoteOpaque(x0, y0, x1, y1);
+  }
+  void Opaque(const SDL_Rect& r) { Opaque(r.x, r.y, static_cast<long>(r.x) + r.w, static_cast<long>(r.y) + r.h); }
+  // Fills `area` with the opaque colour c except where the holes lie.
+  void FillExcept(const SDL_Rect& area, eng::Color c, const std::vector<SDL_Rect>& holes);
+
+  // ---- fills and boxes (painter_boxes.cpp) ----
+  // Pixels [x0, x1) x [y0, y1) in one colour, over `under` (opaque) when
+  // known. Opaque: a plain fill, the fastest there is; translucent: copies
+  // of a tile of that colour, unless the area is too small to be worth a copy.
+  void FillArea(long x0, long y0, long x1, long y1, eng::Color c, eng::Color under = {0, 0, 0, 0});
+  // An upright rectangle with exactly covered edge pixels, as at most nine
+  // filled areas: fast on the software renderer (big backdrops and bars), and
+  // exact on every renderer.
+  void FillRectCovered(float x0, float y0, float x1, float y1, eng::Color c);
+  // A rounded box or ellipse over target pixels [x0, x0 + w) x [y0, y0 + h)
+  // (y down), the outline inside it.
+  void DrawBox(bool ellipse, float x0, float y0, float w, float h, float radius, eng::Color fill, eng::Color outline,
+               float outlineWidth);
+  void MeshBox(bool ellipse, float x0, float y0, float w, float h, float radius, eng::Color fill, eng::Color outline,
+               float outlineWidth);
+  // A big rounded box in pieces: corners as cached textures, the stretches
+  // between them (the same all along) as filled runs, the inside as one
+  // fill. False when the box is too short to be worth it.
+  bool DrawBoxSliced(long qx, long qy, long qw, long qh, std::int32_t qr, std::int32_t qo, eng::Color fill,
+                     eng::Color outline, eng::Color under);
+
+  // ---- strokes (painter_strokes.cpp) ----
+  // A stroke between target points a and b with radii ra, rb.
+  void DrawStroke(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::Color ca, eng::Color cb, bool roundCaps);
+
+  TextCache text;
+  ShapeCache shapes;
+  Occlusion occlusion;
+  SDL_Renderer* owner = nullptr;
+  int targetW = 0;
+  int targetH = 0;
+  // The planning pass: geometry and what lies beneath, nothing drawn.
+  bool dry = false;
+  // The whole frame's planning pass (not an item skipped by a partial
+  // repaint): the shapes it meets are made ready before drawing, unless
+  // every item that asks for one turns out to be hidden.
+  bool planning = false;
+  void Want(const ShapeKey& key) {
+    if (planning) wants.push_back(Wanted{current, key});
+  }
+  // ---- hidden items (painter.cpp) ----
+  // After the planning pass: marks the items whose every pixel a later item
+  // covers with opaque colour, within `painted`. They are not drawn; they are
+  // still planned in the drawing pass, so that what lies beneath the items
+  // after them stays as it would be.
+  void FindHidden(std::size_t first, const SDL_Rect& painted);
+  // After FindHidden: the tints the shown texts will ask for, worked out
+  // side by side when there are many.
+  void PrepareTints(SDL_Renderer* r);
+  struct TintWanted {
+    std::size_t item;
+    TextKeyView key;  // its text lives in the list being painted
+    eng::Color colour;
+    eng::Color backdrop;
+  };
+  struct TintJob {
+    TextEntry* entry;
+    eng::Color colour;
+    eng::Color backdrop;
+    std::unique_ptr<std::uint32_t[]> pixels;
+  };
+  std::vector<TintWanted> tintWants;
+  std::vector<TintJob> tintJobs;
+  struct Wanted {
+    std::size_t item;
+    ShapeKey key;
+  };
+  std::size_t current = 0;             // the item being planned
+  std::vector<Wanted> wants;           // shapes the planned items ask for
+  std::vector<SDL_Rect> itemBounds;    // per item: the pixels it can change
+  std::vector<std::size_t> opaqueEnd;  // per item: the end of its opaque pixels in occlusion.opaque()
+  std::vector<std::uint8_t> hidden;    // per item
+  std::vector<SDL_Rect> covers;        // scratch of FindHidden
+  Mesh mesh;
+  std::vector<SDL_Rect> fills;  // scratch of FillExcept
+  std::vector<std::size_t> veils;
+  std::vector<Fold> folds;
+};
+
+}  // namespace eng::sdl

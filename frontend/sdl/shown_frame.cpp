@@ -1,0 +1,42 @@
+#include "frontend/sdl/shown_frame.h"
+
+#include <string_view>
+
+namespace eng::sdl {
+
+bool SameLooks(const eng::DrawItem& a, const eng::DrawItem& b) {
+  return a.kind == b.kind && a.a == b.a && a.b == b.b && a.w == b.w && a.h == b.h && a.radius == b.radius &&
+         a.wa == b.wa && a.wb == b.wb && a.shape == b.shape && a.color == b.color && a.color2 == b.color2 &&
+         a.outlineWidth == b.outlineWidth && a.roundCaps == b.roundCaps && a.size == b.size && a.bold == b.bold &&
+         a.align == b.align && a.wrapWidth == b.wrapWidth;
+}
+
+bool ShownFrame::Same(const eng::DrawList& list) const {
+  if (!valid_ || list.items.size() != items_.size() || !(list.clear == clear_) || list.screenW != screenW_ ||
+      list.screenH != screenH_)
+    return false;
+  for (std::size_t k = 0; k < items_.size(); ++k) {
+    const Item& kept = items_[k];
+    const eng::DrawItem& now = list.items[k];
+    if (!SameLooks(kept.item, now)) return false;
+    if (now.text != std::string_view(texts_).substr(kept.textAt, kept.textSize)) return false;
+  }
+  return true;
+}
+
+void ShownFrame::Keep(const eng::DrawList& list) {
+  items_.clear();
+  texts_.clear();
+  for (const eng::DrawItem& d : list.items) {
+    Item it{d, texts_.size(), d.text.size()};
+    it.item.text = {};
+    texts_.append(d.text);
+    items_.push_back(it);
+  }
+  clear_ = list.clear;
+  screenW_ = list.screenW;
+  screenH_ = list.screenH;
+  valid_ = true;
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,322 @@
+#include "frontend/sdl/text_cache.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <mutex>
+
+#include "frontend/sdl/shape_cache.h"
+#include "frontend/sdl/work_pool.h"
+#include "engine/read_file.h"
+
+namespace eng::sdl {
+
+std::size_t TextCache::TextKeyHash::operator()(const TextKeyView& k) const {
+  std::size_t h = std::hash<std::string_view>()(k.text);
+  const std::size_t rest = static_cast<std::size_t>(k.px) * 1000003u ^ static_cast<std::size_t>(k.wrap) * 8191u ^
+                           static_cast<std::size_t>(k.align) * 4u ^ (k.bold ? 1u : 0u);
+  return h ^ (rest + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+namespace {
+
+// The font library keeps its open faces in lists of its own: faces are
+// opened and closed by one thread at a time, whichever cache asks. Strings
+// are rendered without it, each face by one thread at a time.
+std::mutex& FontLibraryLock() {
+  static std::mutex m;
+  return m;
+}
+
+TTF_Font* OpenFace(const std::vector<unsigned char>& bytes, int px) {
+  std::lock_guard<std::mutex> l(FontLibraryLock());
+  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  return f;
+}
+
+void CloseFace(TTF_Font* f) {
+  if (!f) return;
+  std::lock_guard<std::mutex> l(FontLibraryLock());
+  TTF_CloseFont(f);
+}
+
+}  // namespace
+
+TextCache::TextCache(eng::Log& log) : log_(log) {
+  std::lock_guard<std::mutex> l(FontLibraryLock());
+  ttfUp_ = TTF_Init() == 0;
+  stringFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+  sets_.push_back(std::make_unique<FaceSet>());
+}
+
+TextCache::~TextCache() {
+  ReleaseTextures();
+  CloseFonts();
+  if (stringFormat_) SDL_FreeFormat(stringFormat_);
+  std::lock_guard<std::mutex> l(FontLibraryLock());
+  if (ttfUp_) TTF_Quit();
+}
+
+void TextCache::ReleaseTextures() {
+  for (TextEntry& e : lru_)
+    for (Tint& t : e.tints) SDL_DestroyTexture(t.texture);
+  lru_.clear();
+  index_.clear();
+  bytes_ = 0;
+}
+
+void TextCache::CloseFonts() {
+  for (auto& set : sets_)
+    for (Face& f : set->faces) {
+      CloseFace(f.font);
+      f = Face{};
+    }
+  sets_.resize(1);
+  fonts_.clear();
+}
+
+bool TextCache::LoadFonts(const std::string& regularTtf, const std::string& boldTtf) {
+  CloseFonts();
+  Face* own = sets_[0]->faces;
+  const bool okRegular = ReadFont(regularTtf, regularBytes_, own[0]);
+  const bool okBold = boldTtf == regularTtf ? okRegular : ReadFont(boldTtf, boldBytes_, own[1]);
+  if (boldTtf == regularTtf) boldBytes_ = regularBytes_;
+  return okRegular && okBold;
+}
+
+bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& out, Face& face) {
+  out.clear();
+  // One read at the file's size (a byte-wise stream read took ten times as long).
+  const eng::FileRead file = eng::ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+  if (file.ok) out.assign(file.text.begin(), file.text.end());
+  std::string why = !file.ok ? "cannot open the file" : "the file is empty";
+  if (!out.empty()) {
+    // Make sure it is a font before relying on it.
+    constexpr int kFirstPx = 16;
+    TTF_Font* probe = ttfUp_ ? OpenFace(out, kFirstPx) : nullptr;
+    if (probe) {
+      // The face it opened is the one strings of this weight are made with.
+      face = Face{probe, kFirstPx};
+      return true;
+    }
+    why = ttfUp_ ? std::string("not a usable font (") + TTF_GetError() + ")" : "the font library did not start";
+    out.clear();
+  }
+  log_.Error("cannot load the font " + path + ": " + why);
+  return false;
+}
+
+TTF_Font* TextCache::SizedFace(FaceSet& set, int px, bool bold) const {
+  Face& face = set.faces[bold ? 1 : 0];
+  if (!face.font) {
+    const std::vector<unsigned char>* bytes = bold ? &boldBytes_ : &regularBytes_;
+    if (bytes->empty()) bytes = bold ? &regularBytes_ : &boldBytes_;
+    if (bytes->empty() || !ttfUp_) return nullptr;
+    face.font = OpenFace(*bytes, px);
+    if (!face.font) return nullptr;
+    face.px = px;
+  }
+  if (face.px != px) {
+    if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+    face.px = px;
+  }
+  return face.font;
+}
+
+TextCache::Font TextCache::Measure(TTF_Font* f) {
+  Font font;
+  font.font = f;
+  font.ascent = TTF_FontAscent(f);
+  font.height = TTF_FontHeight(f);
+  int minx, maxx, miny, maxy, advance;
+  font.capHeight = TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
+  return font;
+}
+
+const TextCache::Font* TextCache::GetFont(int px, bool bold) {
+  TTF_Font* f = SizedFace(*sets_[0], px, bold);
+  if (!f) return nullptr;
+  const FontKey key{px, bold};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
+  if (fonts_.size() >= kMaxFonts) fonts_.clear();  // a window resized many times: measured again as met
+  return &fonts_.emplace(key, Measure(f)).first->second;
+}
+
+std::list<TextEntry>::iterator TextCache::Evict(std::list<TextEntry>::iterator it) {
+  for (Tint& t : it->tints) SDL_DestroyTexture(t.texture);
+  bytes_ -= it->Bytes();
+  index_.erase(TextKeyView{it->key.text, it->key.px, it->key.bold, it->key.wrap, it->key.align});
+  return lru_.erase(it);
+}
+
+void TextCache::Trim() {
+  while (lru_.size() > 1 && (lru_.size() > kMaxTexts || bytes_ > kMaxTextBytes)) Evict(std::prev(lru_.end()));
+}
+
+TextEntry TextCache::Render(const Font& font, const TextKeyView& key) {
+  // Strings that cannot be cached as keys (embedded NUL) are cut there, as
+  // the font library would.
+  const std::string text(key.text.substr(0, key.text.find('\0')));
+  const bool multiline = key.wrap > 0 || text.find('\n') != std::string::npos;
+  static const SDL_Color kWhite{255, 255, 255, 255};
+  SDL_Surface* s = nullptr;
+  if (multiline) {
+    TTF_SetFontWrappedAlign(font.font, key.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                       : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER);
+    s = TTF_RenderUTF8_Blended_Wrapped(font.font, text.c_str(), kWhite, static_cast<Uint32>(key.wrap));
+  } else {
+    s = TTF_RenderUTF8_Blended(font.font, text.c_str(), kWhite);
+  }
+  TextEntry e;
+  e.key = TextKey{std::string(key.text), key.px, key.bold, key.wrap, key.align};
+  if (s) {
+    // Keep the coverage only: the string was rendered white.
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb && argb->w > 0 && argb->h > 0) {
+      e.w = argb->w;
+      e.h = argb->h;
+      e.mask.resize(static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h));
+      SDL_LockSurface(argb);
+      for (int y = 0; y < e.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < e.w; ++x) e.mask[static_cast<std::size_t>(y) * e.w + x] = static_cast<Uint8>(row[x] >> 24);
+      }
+      SDL_UnlockSurface(argb);
+    }
+    if (argb && argb != s) SDL_FreeSurface(argb);
+    SDL_FreeSurface(s);
+  }
+  // Centre the capitals of the first line's worth on the anchor: a block of
+  // one line puts the middle of "H" at the middle; taller blocks shift the
+  // same way.
+  e.top = e.h / 2 + (font.ascent - font.capHeight / 2) - font.height / 2;
+  return e;
+}
+
+TextEntry* TextCache::Insert(TextEntry&& e) {
+  bytes_ += e.Bytes();
+  lru_.push_front(std::move(e));
+  const TextKey& k = lru_.front().key;
+  index_.emplace(TextKeyView{k.text, k.px, k.bold, k.wrap, k.align}, lru_.begin());
+  return &lru_.front();
+}
+
+TextEntry* TextCache::Get(const TextKeyView& key, bool countHit) {
+  if (auto it = index_.find(key); it != index_.end()) {
+    if (countHit) ++hits_;
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return &*it->second;
+  }
+  const Font* font = GetFont(key.px, key.bold);
+  if (!font) return nullptr;
+  ++renders_;
+  TextEntry* e = Insert(Render(*font, key));
+  Trim();
+  return e;
+}
+
+void TextCache::RenderAhead(const std::vector<TextKeyView>& keys, WorkPool& pool) {
+  std::vector<const TextKeyView*> todo;
+  {
+    std::unordered_map<TextKeyView, bool, TextKeyHash, TextKeyEq> seen;
+    for (const TextKeyView& k : keys)
+      if (!index_.count(k) && seen.emplace(k, true).second) todo.push_back(&k);
+  }
+  if (todo.size() < kAheadMin) return;
+  // Strings of one size after another: a face keeps its glyphs until resized.
+  std::sort(todo.begin(), todo.end(), [](const TextKeyView* a, const TextKeyView* b) {
+    return a->bold != b->bold ? a->bold < b->bold : a->px < b->px;
+  });
+  while (sets_.size() < std::min(kFaceSets, todo.size())) sets_.push_back(std::make_unique<FaceSet>());
+  std::vector<TextEntry> made(todo.size());
+  std::vector<std::uint8_t> ok(todo.size(), 0);
+  std::atomic<std::size_t> next{0};
+  // One task per face set, each taking strings until none are left.
+  const std::size_t tasks = std::min(sets_.size(), todo.size());
+  pool.Run(
+      tasks,
+      [&](std::size_t k) {
+        FaceSet& set = *sets_[k];
+        FontKey measured{0, false};
+        Font font;
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < todo.size();) {
+          const TextKeyView& key = *todo[i];
+          TTF_Font* f = SizedFace(set, key.px, key.bold);
+          if (!f) continue;
+          const FontKey size{key.px, key.bold};
+          if (!(measured == size)) {
+            font = Measure(f);
+            measured = size;
+          }
+          made[i] = Render(font, key);
+          ok[i] = 1;
+        }
+      },
+      true);
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    if (!ok[i]) continue;
+    ++renders_;
+    Insert(std::move(made[i]));
+  }
+  Trim();
+}
+
+TextEntry* TextCache::Find(const TextKeyView& key) {
+  const auto it = index_.find(key);
+  return it != index_.end() ? &*it->second : nullptr;
+}
+
+bool TextCache::HasTint(const TextEntry& e, eng::Color c, eng::Color backdrop) {
+  for (const Tint& t : e.tints)
+    if (t.color == c && t.backdrop == backdrop) return true;
+  return false;
+}
+
+void TextCache::TintPixels(const TextEntry& e, eng::Color c, eng::Color backdrop, const PixelLayout& layout,
+                           std::uint32_t* out) {
+  const bool opaque = backdrop.a == 255;
+  // A pixel's colour depends on its coverage alone: one packed pixel for
+  // each of the 256 coverages, looked up.
+  std::uint32_t byCoverage[256];
+  for (unsigned m = 0; m < 256; ++m) {
+    const auto a = static_cast<std::uint8_t>((m * c.a + 127u) / 255u);
+    const eng::Color p{c.r, c.g, c.b, a};
+    byCoverage[m] = opaque ? layout.Pack(Over(p, backdrop)) : a == 0 ? 0u : layout.Pack(p);
+  }
+  for (std::size_t k = 0; k < e.mask.size(); ++k) out[k] = byCoverage[e.mask[k]];
+}
+
+SDL_Texture* TextCache::AddTint(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
+                                std::uint32_t sdlPixelFormat, const std::uint32_t* pixels, bool trim) {
+  SDL_Texture* t = MakeTexture(r, sdlPixelFormat, e.w, e.h, pixels, backdrop.a == 255);
+  if (!t) return nullptr;
+  bytes_ -= e.Bytes();
+  if (e.tints.size() >= kMaxTints) {
+    SDL_DestroyTexture(e.tints.back().texture);
+    e.tints.pop_back();
+  }
+  e.tints.insert(e.tints.begin(), Tint{c, backdrop, t});
+  bytes_ += e.Bytes();
+  if (trim) Trim();
+  return t;
+}
+
+SDL_Texture* TextCache::TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
+                               const PixelLayout& layout, std::uint32_t sdlPixelFormat) {
+  for (std::size_t k = 0; k < e.tints.size(); ++k)
+    if (e.tints[k].color == c && e.tints[k].backdrop == backdrop) {
+      std::rotate(e.tints.begin(), e.tints.begin() + static_cast<std::ptrdiff_t>(k),
+                  e.tints.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+      return e.tints.front().texture;
+    }
+  if (e.mask.empty()) return nullptr;
+  scratch_.resize(e.mask.size());
+  TintPixels(e, c, backdrop, layout, scratch_.data());
+  return AddTint(e, c, backdrop, r, sdlPixelFormat, scratch_.data(), true);
+}
+
+}  // namespace eng::sdl

@@ -1,0 +1,480 @@
+// The page side of the browser front end: canvas painting of the game's draw
+// list, Pointer Events, Web Audio, the frame loop, and the numtrail test
+// surface. The wasm side is frontend/web/*.cpp (nt_* exports).
+"use strict";
+(function () {
+  const BARS = "rgb(6,8,12)";
+  const FONT = "NTRoboto";
+  // Item layout of DrawEncoder: header words, then words per item.
+  const HEADER = 4;
+  const WORDS = 17;
+  const STEP_MS = 1000 / 60;
+
+  const canvas = document.getElementById("game");
+  const ctx = canvas.getContext("2d", { alpha: false });
+  const params = new URLSearchParams(location.search);
+  const timing = { firstFrameMs: null, paints: 0, paintMs: [] };
+  let running = false;
+  let rafId = 0;
+  let resolveReady;
+  const ready = new Promise((r) => (resolveReady = r));
+
+  // ---- options from the address: ?seed=N&screen=WxH&dpi=N ----
+  function commandLine() {
+    const args = [];
+    const seed = params.get("seed");
+    if (seed !== null) {
+      if (/^\d{1,19}$/.test(seed)) args.push("--seed", seed);
+      else console.warn("numtrail: ignoring seed=" + JSON.stringify(seed) + " (a whole number)");
+    }
+    const screen = params.get("screen");
+    const dpi = params.get("dpi");
+    if (screen !== null) {
+      if (/^\d{2,5}x\d{2,5}$/.test(screen)) args.push("--screen", screen);
+      else console.warn("numtrail: ignoring screen=" + JSON.stringify(screen) + " (WxH in pixels)");
+    } else {
+      // A portrait viewport is the device screen itself; a landscape one
+      // shows the default phone screen letterboxed.
+      const dpr = window.devicePixelRatio || 1;
+      const w = Math.round(window.innerWidth * dpr);
+      const h = Math.round(window.innerHeight * dpr);
+      if (h >= w && w >= 200) {
+        args.push("--screen", w + "x" + h);
+        if (dpi === null) args.push("--dpi", String(Math.round(160 * dpr)));
+      }
+    }
+    if (dpi !== null) {
+      if (/^\d{1,4}$/.test(dpi)) args.push("--dpi", dpi);
+      else console.warn("numtrail: ignoring dpi=" + JSON.stringify(dpi) + " (a whole number)");
+    }
+    return args;
+  }
+
+  // ---- log lines: errors and warnings are the console's ----
+  function logLine(line) {
+    if (line.startsWith("ERROR: ")) console.error(line);
+    else if (line.startsWith("WARN: ")) console.warn(line);
+    else console.log(line);
+  }
+
+  // ---- sound: decoded on the first gesture, as autoplay rules ask ----
+  const clips = new Map();
+  let audio = null;
+  function decode(clip) {
+    if (!audio || !clip.bytes || clip.buffer || clip.decoding) return;
+    clip.decoding = true;
+    audio.decodeAudioData(clip.bytes.slice(0)).then(
+      (b) => (clip.buffer = b),
+      () => console.warn("numtrail: cannot decode the sound " + clip.url)
+    );
+  }
+  function loadClip(id, url) {
+    const clip = { url, bytes: null, buffer: null, decoding: false };
+    clips.set(id, clip);
+    fetch(url)
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
+      .then((b) => {
+        clip.bytes = b;
+        decode(clip);
+      })
+      .catch(() => console.warn("numtrail: cannot load the sound " + url));
+  }
+  function playClip(id, volume) {
+    const clip = clips.get(id);
+    if (!audio || !clip || !clip.buffer) return;
+    const src = audio.createBufferSource();
+    src.buffer = clip.buffer;
+    const gain = audio.createGain();
+    gain.gain.value = Math.max(0, Math.min(1, volume));
+    src.connect(gain).connect(audio.destination);
+    src.start();
+  }
+  function startAudio() {
+    if (audio) return;
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    try {
+      audio = new AC();
+    } catch (e) {
+      return;
+    }
+    if (audio.state === "suspended") audio.resume();
+    clips.forEach(decode);
+  }
+
+  // ---- the canvas follows the viewport at the device's pixel density ----
+  // The view the game maps pointers with: the canvas in CSS pixels, and the
+  // density it was measured at.
+  const view = { cssW: 0, cssH: 0, dpr: 0 };
+  function resize(rect = canvas.getBoundingClientRect()) {
+    if (!running) return;
+    const dpr = window.devicePixelRatio || 1;
+    const cssW = Math.max(1, Math.round(rect.width));
+    const cssH = Math.max(1, Math.round(rect.height));
+    const pw = Math.max(1, Math.round(cssW * dpr));
+    const ph = Math.max(1, Math.round(cssH * dpr));
+    if (canvas.width !== pw) canvas.width = pw;
+    if (canvas.height !== ph) canvas.height = ph;
+    Module._nt_view(cssW, cssH, pw, ph);
+    view.cssW = cssW;
+    view.cssH = cssH;
+    view.dpr = dpr;
+    schedule();
+  }
+  // A browser may deliver pointer events after the layout changed but before
+  // its resize event (a rotation, a window drag): such an event is mapped with
+  // the canvas as it is now, never with the size it had.
+  function followLayout(rect) {
+    const dpr = window.devicePixelRatio || 1;
+    if (Math.round(rect.width) !== view.cssW || Math.round(rect.height) !== view.cssH || dpr !== view.dpr)
+      resize(rect);
+  }
+
+  // ---- painting the draw list ----
+  const colours = new Map();
+  function colour(c) {
+    let s = colours.get(c);
+    if (s === undefined) {
+      s = "rgba(" + (c >>> 24) + "," + ((c >>> 16) & 255) + "," + ((c >>> 8) & 255) + "," + (c & 255) / 255 + ")";
+      if (colours.size > 4096) colours.clear();
+      colours.set(c, s);
+    }
+    return s;
+  }
+  const decoder = new TextDecoder();
+  const fontMetrics = new Map();
+  // The font's vertical metrics at a pixel size, rounded as the desktop's
+  // font rasteriser rounds them (Roboto: ascender 1900, descender 500, capital
+  // height 1456 per 2048 units).
+  function metrics(px) {
+    let m = fontMetrics.get(px);
+    if (!m) {
+      const ascent = Math.ceil((px * 1900) / 2048);
+      const descent = Math.ceil((px * 500) / 2048);
+      m = { ascent, height: ascent + descent, cap: Math.round((px * 1456) / 2048) };
+      fontMetrics.set(px, m);
+    }
+    return m;
+  }
+
+  function roundedRect(x, y, w, h, r) {
+    ctx.beginPath();
+    if (r <= 0) {
+      ctx.rect(x, y, w, h);
+      return;
+    }
+    ctx.moveTo(x + r, y);
+    ctx.arcTo(x + w, y, x + w, y + h, r);
+    ctx.arcTo(x + w, y + h, x, y + h, r);
+    ctx.arcTo(x, y + h, x, y, r);
+    ctx.arcTo(x, y, x + w, y, r);
+    ctx.closePath();
+  }
+
+  function shape(ellipse, cx, cy, w, h, radius, fill, outline, ow) {
+    const x = cx - w / 2;
+    const y = cy - h / 2;
+    if (ellipse) {
+      if (fill & 255) {
+        ctx.beginPath();
+        ctx.ellipse(cx, cy, w / 2, h / 2, 0, 0, 2 * Math.PI);
+        ctx.fillStyle = colour(fill);
+        ctx.fill();
+      }
+      if (ow > 0) {
+        ow = Math.min(ow, w / 2, h / 2);
+        ctx.beginPath();
+        ctx.ellipse(cx, cy, (w - ow) / 2, (h - ow) / 2, 0, 0, 2 * Math.PI);
+        ctx.lineWidth = ow;
+        ctx.strokeStyle = colour(outline);
+        ctx.stroke();
+      }
+      return;
+    }
+    const r = Math.max(0, Math.min(radius, w / 2, h / 2));
+    if (fill & 255) {
+      ctx.fillStyle = colour(fill);
+      if (r < 0.5) ctx.fillRect(x, y, w, h);
+      else {
+        roundedRect(x, y, w, h, r);
+        ctx.fill();
+      }
+    }
+    if (ow > 0) {
+      // The outline lies inside the box.
+      ow = Math.min(ow, w / 2, h / 2);
+      roundedRect(x + ow / 2, y + ow / 2, w - ow, h - ow, Math.max(0, r - ow / 2));
+      ctx.lineWidth = ow;
+      ctx.strokeStyle = colour(outline);
+      ctx.stroke();
+    }
+  }
+
+  // A stroke from a to b whose half width runs from ra to rb and colour from
+  // ca to cb: with round caps the hull of the two end discs.
+  function stroke(ax, ay, bx, by, ra, rb, ca, cb, roundCaps) {
+    const dx = bx - ax;
+    const dy = by - ay;
+    const d = Math.hypot(dx, dy);
+    if (ca === cb || d === 0) ctx.fillStyle = colour(ca);
+    else {
+      const g = ctx.createLinearGradient(ax, ay, bx, by);
+      g.addColorStop(0, colour(ca));
+      g.addColorStop(1, colour(cb));
+      ctx.fillStyle = g;
+    }
+    ctx.beginPath();
+    if (roundCaps) {
+      if (d <= Math.abs(ra - rb)) {
+        const big = ra >= rb;
+        ctx.arc(big ? ax : bx, big ? ay : by, Math.max(ra, rb), 0, 2 * Math.PI);
+      } else {
+        const t = Math.atan2(dy, dx);
+        const phi = Math.acos((ra - rb) / d);
+        ctx.arc(bx, by, rb, t + phi, t - phi, true);
+        ctx.arc(ax, ay, ra, t - phi, t + phi - 2 * Math.PI, true);
+        ctx.closePath();
+      }
+    } else {
+      if (d === 0) return;
+      const nx = -dy / d;
+      const ny = dx / d;
+      ctx.moveTo(ax + nx * ra, ay + ny * ra);
+      ctx.lineTo(bx + nx * rb, by + ny * rb);
+      ctx.lineTo(bx - nx * rb, by - ny * rb);
+      ctx.lineTo(ax - nx * ra, ay - ny * ra);
+      ctx.closePath();
+    }
+    ctx.fill();
+  }
+
+  // Lines of a text block: hard breaks, then words wrapped at wrap pixels.
+  function wrapLines(text, wrap) {
+    const out = [];
+    for (const para of text.split("\n")) {
+      if (wrap <= 0) {
+        out.push(para);
+        continue;
+      }
+      let line = "";
+      for (const word of para.split(" ")) {
+        const next = line ? line + " " + word : word;
+        if (line && ctx.measureText(next).width > wrap) {
+          out.push(line);
+          line = word;
+        } else line = next;
+      }
+      out.push(line);
+    }
+    return out;
+  }
+
+  // The anchor is the block's left edge, centre or right edge (align 0, 1,
+  // 2) and the vertical middle of its capitals.
+  function text(str, ax, ay, px, bold, align, wrap, c) {
+    ctx.font = (bold ? "bold " : "") + px + "px " + FONT;
+    ctx.fillStyle = colour(c);
+    ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
+    ctx.textBaseline = "alphabetic";
+    const m = metrics(px);
+    const lines = wrap > 0 || str.indexOf("\n") >= 0 ? wrapLines(str, wrap) : [str];
+    const h = lines.length * m.height;
+    const top = Math.round(ay) - (Math.floor(h / 2) + (m.ascent - Math.floor(m.cap / 2)) - Math.floor(m.height / 2));
+    for (let k = 0; k < lines.length; ++k) ctx.fillText(lines[k], ax, top + m.ascent + k * m.height);
+  }
+
+  function paint() {
+    const t0 = performance.now();
+    const u32 = Module.HEAPU32;
+    const f32 = new Float32Array(u32.buffer);
+    const u8 = Module.HEAPU8;
+    const base = Module._nt_words() >> 2;
+    const textBase = Module._nt_text();
+    const n = u32[base];
+    const screenW = f32[base + 2];
+    const screenH = f32[base + 3];
+    const scale = Module._nt_scale();
+    const ox = Module._nt_offset_x();
+    const oy = Module._nt_offset_y();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    const dx = Math.round(ox);
+    const dy = Math.round(oy);
+    const dw = Math.round(screenW * scale);
+    const dh = Math.round(screenH * scale);
+    if (dx > 0 || dy > 0 || dx + dw < canvas.width || dy + dh < canvas.height) {
+      ctx.fillStyle = BARS;
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(dx, dy, dw, dh);
+    ctx.clip();
+    ctx.fillStyle = colour(u32[base + 1]);
+    ctx.fillRect(dx, dy, dw, dh);
+    const X = (x) => ox + x * scale;
+    const Y = (y) => oy + (screenH - y) * scale;
+    for (let i = 0, p = base + HEADER; i < n; ++i, p += WORDS) {
+      const flags = u32[p];
+      const kind = flags & 15;
+      if (kind === 0) {
+        const ow = u32[p + 11] & 255 ? f32[p + 12] * scale : 0;
+        if (!(u32[p + 10] & 255) && ow <= 0) continue;
+        const w = f32[p + 5] * scale;
+        const h = f32[p + 6] * scale;
+        if (!(w > 0 && h > 0)) continue;
+        shape((flags >> 4) & 15, X(f32[p + 1]), Y(f32[p + 2]), w, h, f32[p + 7] * scale, u32[p + 10], u32[p + 11], ow);
+      } else if (kind === 1) {
+        if (!(u32[p + 10] & 255) && !(u32[p + 11] & 255)) continue;
+        stroke(X(f32[p + 1]), Y(f32[p + 2]), X(f32[p + 3]), Y(f32[p + 4]), (Math.max(0, f32[p + 8]) * scale) / 2,
+          (Math.max(0, f32[p + 9]) * scale) / 2, u32[p + 10], u32[p + 11], (flags >> 16) & 1);
+      } else {
+        const len = u32[p + 16];
+        if (!len || !(u32[p + 10] & 255)) continue;
+        const pxf = f32[p + 13] * scale;
+        if (!(pxf >= 1)) continue;
+        const px = Math.min(1024, Math.round(pxf));
+        const wrap = f32[p + 14] > 0 ? Math.max(1, Math.round(f32[p + 14] * scale)) : 0;
+        const off = textBase + u32[p + 15];
+        text(decoder.decode(u8.subarray(off, off + len)), X(f32[p + 1]), Y(f32[p + 2]), px, (flags >> 8) & 1,
+          (flags >> 12) & 15, wrap, u32[p + 10]);
+      }
+    }
+    ctx.restore();
+    const ms = performance.now() - t0;
+    timing.paints++;
+    if (timing.paintMs.length >= 600) timing.paintMs.shift();
+    timing.paintMs.push(ms);
+    if (timing.firstFrameMs === null) {
+      timing.firstFrameMs = performance.now();
+      performance.mark("numtrail-first-frame");
+    }
+  }
+
+  // ---- the frame loop ----
+  function frame(now) {
+    rafId = 0;
+    if (!running || document.hidden) return;
+    if (Module._nt_frame(now)) paint();
+    rafId = requestAnimationFrame(frame);
+  }
+  function schedule() {
+    if (!rafId && running && !document.hidden) rafId = requestAnimationFrame(frame);
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (!running) return;
+    Module._nt_hidden(document.hidden ? 1 : 0);
+    if (document.hidden && rafId) {
+      cancelAnimationFrame(rafId);
+      rafId = 0;
+    }
+    schedule();
+  });
+  window.addEventListener("pagehide", () => running && Module._nt_hidden(1));
+
+  // ---- input: the primary pointer, first finger only ----
+  function send(kind, e) {
+    if (!running) return;
+    const rect = canvas.getBoundingClientRect();
+    followLayout(rect);
+    const touch = e.pointerType === "touch" ? 1 : 0;
+    Module._nt_pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
+  }
+  canvas.addEventListener("pointerdown", (e) => {
+    startAudio();
+    if (e.pointerType !== "touch" && e.button !== 0) return;
+    e.preventDefault();
+    canvas.focus({ preventScroll: true });
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch (err) {
+      /* a pointer that is gone already */
+    }
+    send(0, e);
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    const list = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    if (list.length > 1) for (const c of list) send(1, c);
+    else send(1, e);
+  });
+  canvas.addEventListener("pointerup", (e) => {
+    if (e.pointerType !== "touch" && e.button !== 0) return;
+    send(2, e);
+  });
+  canvas.addEventListener("pointercancel", (e) => send(3, e));
+  window.addEventListener("blur", () => running && Module._nt_pointer(3, 0, 0, 0, 0));
+  for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
+    canvas.addEventListener(type, (e) => e.preventDefault());
+  window.addEventListener("keydown", startAudio, { once: true });
+  window.addEventListener("resize", () => resize());
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
+
+  // ---- the test surface: numtrail.script(text), numtrail.dump() ----
+  function callWithString(fn, str) {
+    const n = Module.lengthBytesUTF8(str) + 1;
+    const p = Module._malloc(n);
+    Module.stringToUTF8(str, p, n);
+    try {
+      return Module.UTF8ToString(fn(p));
+    } finally {
+      Module._free(p);
+    }
+  }
+  window.numtrail = {
+    ready,
+    script(textOfScript) {
+      return ready.then(() => {
+        const reply = callWithString(Module._nt_script, String(textOfScript));
+        const body = reply.slice(1);
+        if (reply[0] !== "0") throw new Error(body.trim());
+        schedule();
+        return body.split("\n").filter((l) => l.length > 0);
+      });
+    },
+    dump() {
+      return running ? JSON.parse(Module.UTF8ToString(Module._nt_dump())) : null;
+    },
+    // Measurements for the benchmarks: paint times in ms, game steps, frames painted.
+    stats() {
+      return {
+        firstFrameMs: timing.firstFrameMs,
+        paints: timing.paints,
+        paintMs: timing.paintMs.slice(),
+        steps: running ? Module._nt_steps() : 0,
+      };
+    },
+    // Paints the current frame n times, for the paint-cost benchmark.
+    paintRepeatedly(n) {
+      const times = [];
+      for (let k = 0; k < n; ++k) {
+        const t = performance.now();
+        paint();
+        times.push(performance.now() - t);
+      }
+      return times;
+    },
+  };
+
+  // ---- start ----
+  const fonts = document.fonts
+    ? Promise.all([document.fonts.load("16px " + FONT), document.fonts.load("bold 16px " + FONT)]).catch(() => {
+        console.warn("numtrail: the bundled font did not load");
+      })
+    : Promise.resolve();
+  window.Module = {
+    arguments: commandLine(),
+    print: (line) => console.log(line),
+    printErr: logLine,
+    numtrailPage: { loadClip, playClip },
+    postRun: [
+      () => {
+        if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
+        fonts.then(() => {
+          running = true;
+          resize();
+          resolveReady();
+          schedule();
+        });
+      },
+    ],
+  };
+})();
