@@ -24,6 +24,10 @@ void BuildSoundPlayer(eng::World& world) {
   player->clickClip = audio.Load(world.assets().FilePath("sounds/click.wav"));
   player->cellTouchClip = audio.Load(world.assets().FilePath("sounds/cell_touch.wav"));
   player->touchClip = audio.Load(world.assets().FilePath("sounds/touch.wav"));
+  player->findClip = audio.Load(world.assets().FilePath("sounds/find.wav"));
+  player->missClip = audio.Load(world.assets().FilePath("sounds/miss.wav"));
+  player->completeClip = audio.Load(world.assets().FilePath("sounds/complete.wav"));
+  player->coinsClip = audio.Load(world.assets().FilePath("sounds/coins.wav"));
 }
 
 // A few world-space cells with digits and a found path through them, as the

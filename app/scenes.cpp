@@ -19,5 +19,6 @@ void RegisterScenes(eng::World& world) {
   world.RegisterScene(kGameScene, [](eng::World& w) {
     BuildBoardLayout(w);
     BuildHudLayout(w);
+    BuildEffectsLayout(w);
   });
 }

@@ -39,6 +39,67 @@ bool SegmentMissesArea(const HitArea& h, Vec2 a, Vec2 b) {
          std::max(a.y, b.y) < -hh - my;
 }
 
+// The looks of an object and its ancestors as one mapping of screen points
+// (p * k + t), with the fade and shade they add up to.
+struct DrawnLook {
+  float k = 1.0f;
+  Vec2 t;
+  float alpha = 1.0f;
+  float shade = 1.0f;
+  bool plain = true;
+};
+
+// A held button under the pointer is drawn pressed: a little smaller and darker.
+constexpr Object::Look kPressedLook{0.95f, {}, 1.0f, 0.82f};
+
+DrawnLook LookOf(const Object* o, const Object* pressed, const Camera* worldCam) {
+  DrawnLook m;
+  for (; o; o = o->parent()) {
+    const Object::Look& own = o->look;
+    const bool isPressed = o == pressed;
+    if (own.plain() && !isPressed) continue;
+    const Object::Look& l = isPressed && own.plain() ? kPressedLook : own;
+    float s = l.scale;
+    float shade = l.shade;
+    if (isPressed && &l == &own) {
+      s *= kPressedLook.scale;
+      shade *= kPressedLook.shade;
+    }
+    const Vec2 pivot = worldCam ? worldCam->WorldToScreen(o->position()) : o->position();
+    const float ppu = worldCam ? worldCam->PixelsPerUnit() : 1.0f;
+    // p -> pivot + (p - pivot) * s + offset, after what lies below.
+    m.t = m.t * s + pivot * (1.0f - s) + l.offset * ppu;
+    m.k *= s;
+    m.alpha *= l.alpha;
+    m.shade *= shade;
+    m.plain = false;
+  }
+  return m;
+}
+
+Color Shaded(Color c, const DrawnLook& m) {
+  auto ch = [&](std::uint8_t v, float f) {
+    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f + 0.5f, 0.0f, 255.0f));
+  };
+  return {ch(c.r, m.shade), ch(c.g, m.shade), ch(c.b, m.shade), ch(c.a, std::clamp(m.alpha, 0.0f, 1.0f))};
+}
+
+void ApplyLook(DrawItem& d, const DrawnLook& m) {
+  if (m.plain) return;
+  d.a = d.a * m.k + m.t;
+  d.b = d.b * m.k + m.t;
+  d.w *= m.k;
+  d.h *= m.k;
+  d.radius *= m.k;
+  d.outlineWidth *= m.k;
+  d.wa *= m.k;
+  d.wb *= m.k;
+  d.size *= m.k;
+  d.wrapWidth *= m.k;
+  d.color = Shaded(d.color, m);
+  d.color2 = Shaded(d.color2, m);
+}
+
 bool Inside(Vec2 p, Vec2 c, float w, float h) {
   return p.x >= c.x - w * 0.5f && p.x <= c.x + w * 0.5f && p.y >= c.y - h * 0.5f && p.y <= c.y + h * 0.5f;
 }
@@ -574,12 +635,17 @@ void World::BuildDrawList(DrawList& out) const {
   auto key = [](int layer, int within) { return static_cast<std::int64_t>(layer) * (std::int64_t{1} << 32) + within; };
   static thread_local std::vector<Keyed> world;
   world.clear();
+  // The button held down, while the pointer is still on it.
+  const Object* pressed = nullptr;
+  if (pressedButton_ && input_.held && !pressedButton_->destroyed_ && pressedButton_->activeInHierarchy())
+    if (ButtonOf(UiObjectAt(input_.position)) == pressedButton_) pressed = pressedButton_;
   std::size_t seq = 0;
   for (const auto& up : objects_) {
     const Object* o = up.get();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     const Vec2 s = o->lossyScale();
     const Vec2 c = camera_.WorldToScreen(o->position());
+    const DrawnLook look = LookOf(o, nullptr, &camera_);
     for (const auto& comp : o->components()) {
       DrawItem d;
       const ComponentKind kind = comp->kind();
@@ -594,6 +660,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = sp->color;
         d.color2 = sp->outline;
         d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
+        ApplyLook(d, look);
         world.push_back({key(sp->order * 4, 0), seq++, d});
       } else if (kind == ComponentKind::WorldText) {
         const auto* t = static_cast<const WorldText*>(comp.get());
@@ -604,6 +671,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.size = t->size / 100.0f * s.y * ppu;
         d.bold = t->bold;
         d.color = t->color;
+        ApplyLook(d, look);
         world.push_back({key(t->order * 4, 0), seq++, d});
       } else if (kind == ComponentKind::LineSegment) {
         const auto* l = static_cast<const LineSegment*>(comp.get());
@@ -616,6 +684,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = l->startColor;
         d.color2 = l->endColor;
         d.roundCaps = l->roundCaps;
+        ApplyLook(d, look);
         const bool lifted = l->drawAbove != LineSegment::kOwnOrder;
         const int layer = lifted ? l->drawAbove * 4 + 1 : l->order * 4;
         const int within = lifted ? l->order * 4 : 0;
@@ -639,6 +708,7 @@ void World::BuildDrawList(DrawList& out) const {
   ForEachUiInOrder([&](const Object* o, int) {
     const Vec2 s = o->lossyScale();
     const Vec2 c = o->position();
+    const DrawnLook look = LookOf(o, pressed, nullptr);
     if (const UiRect* r = o->uiRect()) {
       DrawItem d;
       d.kind = DrawItem::Kind::Shape;
@@ -650,7 +720,8 @@ void World::BuildDrawList(DrawList& out) const {
       d.color = r->color;
       d.color2 = r->outline;
       d.outlineWidth = r->outlineWidth;
-      if (r->color.a > 0 || r->outline.a > 0) out.items.push_back(d);
+      ApplyLook(d, look);
+      if (d.color.a > 0 || d.color2.a > 0) out.items.push_back(d);
     }
     if (const UiText* t = o->uiText(); t && !t->text.empty()) {
       DrawItem d;
@@ -662,7 +733,8 @@ void World::BuildDrawList(DrawList& out) const {
       d.color = t->color;
       d.align = t->align;
       d.wrapWidth = t->wrapWidth * s.x;
-      out.items.push_back(d);
+      ApplyLook(d, look);
+      if (look.plain || d.color.a > 0) out.items.push_back(d);
     }
   });
 }

@@ -89,6 +89,10 @@
     src.connect(gain).connect(audio.destination);
     src.start();
   }
+  // A short buzz on a find, on devices that vibrate.
+  function buzz(ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  }
   function startAudio() {
     if (audio) return;
     const AC = window.AudioContext || window.webkitAudioContext;
@@ -464,7 +468,7 @@
     arguments: commandLine(),
     print: (line) => console.log(line),
     printErr: logLine,
-    numtrailPage: { loadClip, playClip },
+    numtrailPage: { loadClip, playClip, buzz },
     postRun: [
       () => {
         if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
