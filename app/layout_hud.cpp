@@ -7,6 +7,7 @@
 
 #include "app/layouts.h"
 #include "board/common_rq.h"
+#include "board/trail_look.h"
 #include "common/common.h"
 #include "common/options.h"
 #include "engine/object.h"
@@ -227,24 +228,26 @@ void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float 
     return Vec2{centre.x + (static_cast<float>(j) - (kCols - 1) * 0.5f) * pitch,
                 centre.y - (static_cast<float>(i) - (kRows - 1) * 0.5f) * pitch};
   };
-  // The trail first, under see-through cells, as the board draws a found path.
-  const eng::Color trail = pal::trail;
-  for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
-    const Vec2 a = at(path[k][0], path[k][1]);
-    const Vec2 b = at(path[k + 1][0], path[k + 1][1]);
-    // Dots close enough to read as one stroke; diagonals need no rotation.
-    const float size = 30.0f * u;
-    const int dots = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / (size * 0.15f)));
-    for (int d = 0; d <= dots; ++d) {
-      const float t = static_cast<float>(d) / static_cast<float>(dots);
-      eng::UiRect* dot =
-          eng::UiBox(world, "exampleTrail", card, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, size, size, trail);
-      dot->shape = eng::Shape::Ellipse;
-    }
-  }
   for (int i = 0; i < kRows; ++i)
     for (int j = 0; j < kCols; ++j)
       eng::UiBox(world, "exampleCell", card, at(i, j), cell, cell, kSeeThroughCell, 16.0f * u);
+  // A found trail as the board draws one, over the faces and under the
+  // digits: every edge first, then the lines, so joints show no rim.
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
+      eng::Object* o = eng::UiNode(world, "exampleTrail", card, at(path[k][0], path[k][1]));
+      auto* l = o->Add<eng::LineSegment>();
+      l->screenSpace = true;
+      l->pointCount = 2;
+      l->SetPosition(0, at(path[k][0], path[k][1]));
+      l->SetPosition(1, at(path[k + 1][0], path[k + 1][1]));
+      trail_look::Apply(*l, pitch);
+      l->edge = 0.0f;
+      if (pass == 0) {
+        l->startColor = l->endColor = eng::LineEdgeColor(CommonRQ::lineDoneColor);
+        l->startWidth = l->endWidth = pitch * trail_look::kWidthOfPitch * (1.0f + 2.0f * trail_look::kEdge);
+      }
+    }
   for (int i = 0; i < kRows; ++i)
     for (int j = 0; j < kCols; ++j)
       eng::UiLabel(world, "exampleDigit", card, at(i, j), std::string(1, digits[i][j]), 44.0f * u, pal::text, true);
@@ -330,9 +333,9 @@ void BuildHudLayout(eng::World& world) {
   GuidePanel* gp = face->canvasGuide->Get<GuidePanel>();
   motion->panels.push_back(entry(face->canvasSS, 0.6f, {}));
   // OK closes the paid hint; the video offer stays up for the video.
-  motion->panels.push_back(entry(
-      face->canvasHint, 0.9f,
-      {{hp->btnClose, {}}, {hp->btnOK, [hp] { return hp->type == static_cast<int>(HintPanelType::Hint); }}}));
+  motion->panels.push_back(
+      entry(face->canvasHint, 0.9f,
+            {{hp->btnClose, {}}, {hp->btnOK, [hp] { return hp->type == static_cast<int>(HintPanelType::Hint); }}}));
   motion->panels.push_back(
       entry(face->canvasSetting, 0.9f, {{sp->btnClose, {}}, {sp->btnMoreCoin, {}}, {sp->btnHowToPlay, {}}}));
   motion->panels.push_back(entry(face->canvasGuide, 0.9f, {{gp->btnClose, {}}}));

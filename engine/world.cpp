@@ -18,13 +18,11 @@ bool IsInSubtree(const Object* o, const Object* root) {
   return false;
 }
 
-// The edge of a line: a light halo round a dark colour, a deep shade of a
-// bright one.
-Color EdgeColor(Color c) {
-  const float lum = (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f;
-  if (lum < 0.35f) return {228, 236, 250, c.a};
-  auto deep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.34f); };
-  return {deep(c.r), deep(c.g), deep(c.b), c.a};
+Color EdgeColor(Color c) { return LineEdgeColor(c); }
+
+const LineSegment* UiLine(const Object* o) {
+  const LineSegment* l = o->Get<LineSegment>();
+  return l && l->screenSpace ? l : nullptr;
 }
 
 // A pointer move usually passes one or two of the board's areas: a box test
@@ -237,7 +235,7 @@ void World::RebuildUiOrder() const {
       const Object* o = uiStack_.back();
       uiStack_.pop_back();
       if (o->destroyed_) continue;
-      if (o->uiRect() || o->uiText()) uiOrder_.push_back({o, layer});
+      if (o->uiRect() || o->uiText() || UiLine(o)) uiOrder_.push_back({o, layer});
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) uiStack_.push_back(*it);
     }
   }
@@ -675,7 +673,7 @@ void World::BuildDrawList(DrawList& out) const {
         world.push_back({key(t->order * 4, 0), seq++, d});
       } else if (kind == ComponentKind::LineSegment) {
         const auto* l = static_cast<const LineSegment*>(comp.get());
-        if (l->pointCount < 2) continue;
+        if (l->pointCount < 2 || l->screenSpace) continue;
         d.kind = DrawItem::Kind::Line;
         d.a = camera_.WorldToScreen(l->points[0]);
         d.b = camera_.WorldToScreen(l->points[1]);
@@ -722,6 +720,27 @@ void World::BuildDrawList(DrawList& out) const {
       d.outlineWidth = r->outlineWidth;
       ApplyLook(d, look);
       if (d.color.a > 0 || d.color2.a > 0) out.items.push_back(d);
+    }
+    if (const LineSegment* l = UiLine(o); l && l->pointCount >= 2) {
+      DrawItem d;
+      d.kind = DrawItem::Kind::Line;
+      d.a = l->points[0];
+      d.b = l->points[1];
+      d.wa = l->startWidth;
+      d.wb = l->endWidth;
+      d.color = l->startColor;
+      d.color2 = l->endColor;
+      d.roundCaps = l->roundCaps;
+      ApplyLook(d, look);
+      if (l->edge > 0.0f) {
+        DrawItem e = d;
+        e.wa = d.wa * (1.0f + 2.0f * l->edge);
+        e.wb = d.wb * (1.0f + 2.0f * l->edge);
+        e.color = EdgeColor(d.color);
+        e.color2 = EdgeColor(d.color2);
+        out.items.push_back(e);
+      }
+      out.items.push_back(d);
     }
     if (const UiText* t = o->uiText(); t && !t->text.empty()) {
       DrawItem d;

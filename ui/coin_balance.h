@@ -12,7 +12,7 @@
 class CoinBalance : public eng::Behaviour {
  public:
   eng::UiText* label = nullptr;
-  float maxWidth = 0.0f;  // pixels; 0: no limit
+  float maxWidth = 0.0f;               // pixels; 0: no limit
   eng::Object* floatParent = nullptr;  // where the rising texts live (never hidden with the label)
   eng::Vec2 floatFrom;                 // screen point the rising texts start at, below the label
   float floatSize = 40.0f;

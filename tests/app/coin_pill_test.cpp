@@ -29,8 +29,8 @@ TEST(CoinPill, BalanceFitsBetweenCoinAndLabel) {
     const std::string dir = MakeTempDir();
     std::string script;
     for (int coins : kBalances)
-      script += "store TOTAL_COIN " + std::to_string(coins) + "\nframes 2\nclick btnPlay\nwait 0.5\ndump\nshot " +
-                dir + "/" + std::to_string(coins) + ".png\nscene StartScene\n";
+      script += "store TOTAL_COIN " + std::to_string(coins) + "\nframes 2\nclick btnPlay\nwait 0.5\ndump\nshot " + dir +
+                "/" + std::to_string(coins) + ".png\nscene StartScene\n";
     const ScriptRun r = RunNumtrail(script, {"--seed", "1", "--screen", p.screen, "--dpi", p.dpi});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), std::size(kBalances));
@@ -71,10 +71,9 @@ TEST(CoinPill, BalanceFitsBetweenCoinAndLabel) {
 }
 
 TEST(CoinPill, LargeBalancesReadShortAndNeverOverstate) {
-  const std::pair<int, const char*> cases[] = {{0, "0"},           {9999, "9999"},          {10000, "10K"},
-                                               {12399, "12.3K"},   {99999, "99.9K"},        {123456, "123K"},
-                                               {999999, "999K"},   {1000000, "1M"},         {2100000, "2.1M"},
-                                               {2147483647, "2.1B"}, {-5, "-5"},            {-20000, "-20K"}};
+  const std::pair<int, const char*> cases[] = {
+      {0, "0"},         {9999, "9999"},  {10000, "10K"},    {12399, "12.3K"},     {99999, "99.9K"}, {123456, "123K"},
+      {999999, "999K"}, {1000000, "1M"}, {2100000, "2.1M"}, {2147483647, "2.1B"}, {-5, "-5"},       {-20000, "-20K"}};
   for (const auto& [coins, text] : cases) EXPECT_EQ(CoinBalance::Compact(coins), text) << coins;
 }
 

@@ -12,9 +12,9 @@ namespace {
 const std::string kToSettings = "frames 2\nclick btnPlay\nwait 0.5\nclick btnSetting\nwait 0.3\n";
 
 TEST(Options, SwitchesFlipAtOnceAndSurviveARestart) {
-  const ScriptRun a = RunNumtrail("store TOTAL_COIN 321\n" + kToSettings +
-                                      "dump\nclick btnSound\ndump\nclick btnTrailColours\ndump\n",
-                                  {"--seed", "3"});
+  const ScriptRun a =
+      RunNumtrail("store TOTAL_COIN 321\n" + kToSettings + "dump\nclick btnSound\ndump\nclick btnTrailColours\ndump\n",
+                  {"--seed", "3"});
   ASSERT_EQ(a.exitCode, 0) << a.err;
   ASSERT_EQ(a.dumps.size(), 3u);
   EXPECT_EQ(a.dumps[0]["options"], (nlohmann::json{{"sound", true}, {"trailColours", false}}));
@@ -26,16 +26,16 @@ TEST(Options, SwitchesFlipAtOnceAndSurviveARestart) {
   EXPECT_EQ(a.dumps[2]["store"]["TOTAL_COIN"], 321);
 
   // A new run on the same folder, and a board found with sound off: silent.
-  const ScriptRun b = RunNumtrail("frames 2\ndump\nclick btnPlay\nwait 0.5\ndump\n",
-                                  {"--seed", "3", "--data", a.dataDir});
+  const ScriptRun b =
+      RunNumtrail("frames 2\ndump\nclick btnPlay\nwait 0.5\ndump\n", {"--seed", "3", "--data", a.dataDir});
   ASSERT_EQ(b.exitCode, 0) << b.err;
   EXPECT_EQ(b.dumps[0]["options"], (nlohmann::json{{"sound", false}, {"trailColours", true}}));
   EXPECT_EQ(b.dumps[1]["sound"]["clicks"], 0);
   EXPECT_EQ(b.dumps[1]["store"]["TOTAL_COIN"], 321);
 
   // Both back on in a third run, and kept so again.
-  const ScriptRun c = RunNumtrail(kToSettings + "click btnSound\nclick btnTrailColours\n",
-                                  {"--seed", "3", "--data", a.dataDir});
+  const ScriptRun c =
+      RunNumtrail(kToSettings + "click btnSound\nclick btnTrailColours\n", {"--seed", "3", "--data", a.dataDir});
   ASSERT_EQ(c.exitCode, 0) << c.err;
   const ScriptRun d = RunNumtrail("frames 1\ndump\n", {"--seed", "3", "--data", a.dataDir});
   EXPECT_EQ(d.dumps.at(0)["options"], (nlohmann::json{{"sound", true}, {"trailColours", false}}));

@@ -22,7 +22,8 @@ TEST(TrailPalette, KnownDistancesComputeAsPublished) {
   // Grey stays grey for both simulations; pure red and green meet for a deuteranope.
   const Rgb grey{128, 128, 128};
   EXPECT_LT(DeltaE2000(ToLab(Simulate(grey, kDeuteranopia)), ToLab(grey)), 0.5);
-  EXPECT_LT(SeenDistance({200, 40, 40}, {110, 110, 40}, kDeuteranopia), DeltaE2000(ToLab({200, 40, 40}), ToLab({110, 110, 40})));
+  EXPECT_LT(SeenDistance({200, 40, 40}, {110, 110, 40}, kDeuteranopia),
+            DeltaE2000(ToLab({200, 40, 40}), ToLab({110, 110, 40})));
 }
 
 TEST(TrailPalette, EveryPairStaysApartForRedGreenBlindness) {
