@@ -97,9 +97,10 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   const float capY = y + m.topBar * 0.13f;
   face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, capY}, "", m.topBar * 0.36f, pal::text, true);
   face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, capY}, "", m.topBar * 0.42f, pal::gold, true);
-  eng::UiText* progress = eng::UiLabel(world, "txtProgress", top, {m.w * 0.5f, y - m.topBar * 0.25f}, "",
-                                       m.topBar * 0.22f, pal::muted, true);
-  top->Add<FoundProgress>()->label = progress;
+  const float countSize = std::max(m.topBar * 0.22f, 11.5f * eng::PixelsPerDp(world.screen()));
+  eng::UiText* progress =
+      eng::UiLabel(world, "txtProgress", top, {m.w * 0.5f, y - m.topBar * 0.27f}, "", countSize, pal::muted, true);
+  root->Add<FoundProgress>()->label = progress;
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
 }

@@ -111,18 +111,27 @@ void TrailEffects::PopLabels(const std::string& text, double delay) {
   if (!gs) return;
   for (const TargetLabel& label : gs->targetLabels) {
     const std::string* t = LabelTextOf(label);
-    if (t && *t == text) pops_.push_back({label.inst, world().time() + delay});
+    eng::Sprite* sp = label.inst ? label.inst->sprite() : nullptr;
+    if (!t || *t != text || !sp) continue;
+    // A pop under way keeps the size it began from.
+    const auto same = [&](const Pop& p) { return p.label == label.inst; };
+    const auto it = std::find_if(pops_.begin(), pops_.end(), same);
+    if (it != pops_.end()) {
+      it->start = world().time() + delay;
+      continue;
+    }
+    pops_.push_back({label.inst, world().time() + delay});
   }
 }
 
 void TrailEffects::Update() {
   const double now = world().time();
+  ApplyHues();
   TapLabels();
   StepGlows(now);
   StepPops(now);
   StepMiss(now);
   StepWin(now);
-  ApplyHues();
 }
 
 void TrailEffects::StepGlows(double now) {
@@ -180,12 +189,23 @@ void TrailEffects::StepPops(double now) {
       continue;
     }
     const double p = (now - pop.start) / kPopSeconds;
-    if (p >= 1.0 || pop.label->destroyed()) {
-      if (!pop.label->destroyed()) pop.label->look.scale = 1.0f;
+    eng::Sprite* sp = pop.label->destroyed() ? nullptr : pop.label->sprite();
+    if (sp && !pop.begun) {
+      pop.begun = true;
+      pop.fill = sp->color;
+      pop.outline = sp->outline;
+    }
+    // The tag lights up and settles back; its size and digits stay, so the
+    // window repaints it in place.
+    const float glow = p >= 1.0 ? 0.0f : static_cast<float>(std::sin(kPi * p));
+    if (sp) {
+      sp->color = Mix(pop.fill, kGlow, 0.55f * glow);
+      sp->outline = Mix(pop.outline, kGold, glow);
+    }
+    if (p >= 1.0 || !sp) {
       pops_.erase(pops_.begin() + static_cast<std::ptrdiff_t>(k));
       continue;
     }
-    pop.label->look.scale = static_cast<float>(1.0 + 0.24 * std::sin(kPi * p));
     ++k;
   }
 }
@@ -277,8 +297,6 @@ void TrailEffects::StepWin(double now) {
     count_->text =
         lit == static_cast<int>(n) && n > 0 ? "ALL " + std::to_string(n) + " FOUND!" : std::to_string(lit) + " FOUND";
   }
-  const double since = t - (kWinFirstGlow + stagger * std::max(0, lit - 1));
-  pill->look.scale = static_cast<float>(since < 0.15 && lit > 0 ? 1.0 + 0.12 * (1.0 - since / 0.15) : 1.0);
   pill->look.alpha = t < kWinFirstGlow ? 0.0f : std::min(fade, static_cast<float>((t - kWinFirstGlow) / 0.12));
 }
 

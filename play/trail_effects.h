@@ -9,7 +9,7 @@
 
 // Shows off what the player did, drawing only on its own objects and on the
 // look of the labels (never on what the board's state holds):
-//  - a find: the trail flashes and widens (0.24 s), its labels pop, the find
+//  - a find: the trail flashes and widens (0.24 s), its tags flash, the find
 //    sound and a buzz;
 //  - a miss: the path turns red and shakes while it waits to be erased, then
 //    fades (0.2 s), with a soft sound;
@@ -52,6 +52,8 @@ class TrailEffects : public eng::Behaviour, public PlayFeedback {
   struct Pop {
     eng::Object* label;
     double start;
+    eng::Color fill{}, outline{};  // the tag's own colours, taken as it begins
+    bool begun = false;
   };
   struct Piece {
     eng::Object* obj;

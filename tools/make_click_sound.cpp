@@ -2,7 +2,7 @@
 //   click.wav       the button click: a soft pop, 50 ms
 //   cell_touch.wav  a light, high tick, 40 ms, quieter
 //   touch.wav       a low, soft tap, 45 ms, quieter still
-//   find.wav        a number found: two bright bell notes rising, 260 ms
+//   find.wav        a number found: two bright bell notes rising, 240 ms
 //   miss.wav        a path that spells nothing: a low, soft falling thud, 150 ms
 //   complete.wav    a level done: four notes climbing a major chord, 700 ms
 //   coins.wav       the balance changes: two quick high pings, 200 ms
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
       {"miss.wav", 0.150, 330.0, 150.0, 0.040, 0.035, 0.05, 0.05, 0.26},
   };
   const Chime chimes[] = {
-      {"find.wav", 0.260, {{0.0, 987.8, 0.05, 0.8}, {0.07, 1318.5, 0.06, 1.0}}, 0.32},
+      {"find.wav", 0.240, {{0.0, 987.8, 0.035, 0.8}, {0.07, 1318.5, 0.04, 1.0}}, 0.32},
       {"complete.wav",
        0.700,
        {{0.0, 1046.5, 0.08, 0.8}, {0.09, 1318.5, 0.08, 0.8}, {0.18, 1568.0, 0.09, 0.9}, {0.27, 2093.0, 0.11, 1.0}},
