@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ads/full_ads_double.h"
 #include "ads/network_banner.h"
 #include "ads/network_reward_ads.h"
-#include "ads/full_ads_double.h"
 #include "ads/sdk/stand_in_host.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "ads/ad_config.h"
+#include "ads/full_ads_double.h"
 #include "ads/network_banner.h"
 #include "ads/network_reward_ads.h"
-#include "ads/full_ads_double.h"
 #include "ads/reward_ads.h"
 #include "board/game_scene.h"
 #include "common/common.h"
@@ -42,7 +42,8 @@ void Common::ShowAds() {
 }
 
 void Common::CheckRewards() {
-  if (NetworkRewardAds* b = NetworkRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded())) b->CreateAndLoad();
+  if (NetworkRewardAds* b = NetworkRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded()))
+    b->CreateAndLoad();
   if (RewardAds* a = RewardAds::Inst; a && !a->IsRewardAvailable()) a->ReInit();
 }
 

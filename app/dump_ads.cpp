@@ -1,8 +1,8 @@
 // The "ads" block of the state dump: what the wrappers hold and what the
 // stand-in services have on screen.
+#include "ads/full_ads_double.h"
 #include "ads/network_banner.h"
 #include "ads/network_reward_ads.h"
-#include "ads/full_ads_double.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
 #include "app/state_dump.h"

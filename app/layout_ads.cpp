@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "ads/ad_config.h"
+#include "ads/full_ads_double.h"
 #include "ads/network_banner.h"
 #include "ads/network_reward_ads.h"
-#include "ads/full_ads_double.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
 #include "app/layouts.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/network_banner.h"
-#include "ads/network_reward_ads.h"
 #include "ads/ads_script.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
 #include "app/scenes.h"

@@ -98,7 +98,7 @@ TEST(RewardGrant, FirstAndSecondGrantCountAndPay) {
   w.LoadB();
   w.OpenMoreCoin();
   ASSERT_TRUE(GameFace::Inst->canvasHint->activeSelf());
-  GameScene::Inst->touchAllowed = false;  // as the panel leaves it
+  GameScene::Inst->touchAllowed.Hold(GateHolder::kHintPanel);  // as the HUD's hint button leaves it
 
   // First video from network B (only B is ready).
   Common::CallReward();
@@ -273,7 +273,7 @@ TEST(RewardGrant, FailedSkippedAndClosedVideosGrantNothing) {
     else
       w.LoadB();
     w.OpenMoreCoin();
-    GameScene::Inst->touchAllowed = false;
+    GameScene::Inst->touchAllowed.Hold(GateHolder::kHintPanel);
     GameScene::Inst->ShowBanner();
     ASSERT_TRUE(w.BannerShown());
     Common::CallReward();
@@ -492,7 +492,7 @@ TEST(RewardSource, CheckRewardsRearmsOnlyWhatIsNotReady) {
   const int inits = w.host().a.initCalls;
   Common::CheckRewards();
   EXPECT_EQ(NetworkRewardAds::Inst->rewardedAd, loaded);  // a loaded video is kept
-  EXPECT_EQ(w.host().a.initCalls, inits);               // a ready service is left alone
+  EXPECT_EQ(w.host().a.initCalls, inits);                 // a ready service is left alone
 
   w.Ads("A ready off");
   NetworkRewardAds::Inst->CreateAndLoad();  // loading, not loaded

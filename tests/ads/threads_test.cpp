@@ -62,7 +62,8 @@ TEST(ReportThread, ReportsComeFromTheWorkerAndActOnlyInTheNextFrame) {
          w.Frames(1);
        },
        "B reward failed-to-show", [](AdsWorld& w) { return w.log.Contains("INFO: Reward failed."); }},
-      {"network B up", [](AdsWorld&) {}, "B init", [](AdsWorld&) { return NetworkBanner::Inst->bannerView != nullptr; }},
+      {"network B up", [](AdsWorld&) {}, "B init",
+       [](AdsWorld&) { return NetworkBanner::Inst->bannerView != nullptr; }},
       {"interstitial loaded", [](AdsWorld&) { Common::CreateAds(); }, "B inter 1 loaded",
        [](AdsWorld&) {
          return FullAdsDouble::Inst->IsInterAdsLoaded(1) &&

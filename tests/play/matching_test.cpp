@@ -270,7 +270,7 @@ TEST_F(PlayTest, IsAllFoundOnEmptyList) {
 TEST_F(PlayTest, CheckStrComparesWholeStrings) {
   Build("12345,678");
   for (const char* s : {"1234", "123456", "", "67", "6788", "876"}) {
-    gs->touchAllowed = false;
+    gs->touchAllowed.Hold(GateHolder::kCheck);  // as the release does
     gs->CheckStr(s);
     EXPECT_EQ(gs->lineGroupIndex, 0) << s;
   }
@@ -281,7 +281,7 @@ TEST_F(PlayTest, RewardAddsCoinsClosesPanelAndOpensGate) {
   ASSERT_NE(GameFace::Inst, nullptr);
   tw->store.SetInt(Common::KEY_TOTAL_COIN, 120);
   GameFace::Inst->canvasHint->SetActive(true);
-  gs->touchAllowed = false;
+  gs->touchAllowed.Hold(GateHolder::kHintPanel);
   gs->RewardSuccess();
   EXPECT_EQ(tw->store.GetInt(Common::KEY_TOTAL_COIN), 120 + Common::COIN_REWARD);
   EXPECT_TRUE(gs->touchAllowed);

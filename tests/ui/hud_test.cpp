@@ -101,7 +101,7 @@ TEST_F(UiTest, ClosedGateDropsHudButtonsSilently) {
     bool hintAfter, settingAfter;  // what is up once everything has run
   };
   const Case cases[] = {
-      {"closed by hand", [](UiTest& t) { t.Board()->touchAllowed = false; }, false, false},
+      {"closed by hand", [](UiTest& t) { t.Board()->SetTouchAllowedState(false); }, false, false},
       {"hint panel up",
        [](UiTest& t) {
          t.Click("btnHint");
@@ -139,7 +139,7 @@ TEST_F(UiTest, PanelBackdropCoversTheHud) {
   Build(0);
   ASSERT_TRUE(Click("btnSetting"));
   Wait(0.1);
-  Board()->touchAllowed = true;  // even with the gate open
+  Board()->touchAllowed.Release(GateHolder::kSettingPanel);  // even with the gate open
   const eng::Vec2 p = Face()->btnHint->object()->position();
   const int clicks = Clicks();
   tw->Down(p.x, p.y);
@@ -181,7 +181,7 @@ TEST_F(UiTest, GuideAndMoreCoinsOpenWhateverTheGateAndLeaveItAlone) {
   for (bool gate : {true, false}) {
     SCOPED_TRACE(gate);
     Build(1000);
-    Board()->touchAllowed = gate;
+    if (!gate) Board()->SetTouchAllowedState(false);
     const int clicks = Clicks();
     Face()->ShowGuide();
     Face()->MoreCoinRequest();
