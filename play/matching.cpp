@@ -20,11 +20,9 @@ void GameScene::CheckStr(const std::string& s) {
     SetLabelsDone(s);
     SetPathDone(touchPath, CommonRQ::lineDoneColor);
     ++lineGroupIndex;
-    if (IsAllFound()) {
-      CompleteLevel();
-    } else {
-      touchAllowed.Release(GateHolder::kCheck);
-    }
+    if (IsAllFound()) CompleteLevel();
+    // The check is over; after the last target the completed level holds on.
+    touchAllowed.Release(GateHolder::kCheck);
     touchStr.clear();
     touchPath.clear();
     break;
