@@ -2,6 +2,7 @@
 // screen, and how the level ends.
 #include <algorithm>
 #include <climits>
+#include <ostream>
 
 #include "common/common.h"
 #include "tests/play/play_fixture.h"
@@ -181,6 +182,8 @@ struct CompletionCase {
   int stored;  // afterwards
   const char* message;
 };
+
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << "level index " << c.level; }
 
 class Completion : public PlayTest, public ::testing::WithParamInterface<CompletionCase> {};
 

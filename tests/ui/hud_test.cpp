@@ -1,6 +1,7 @@
 // The HUD: its start-up state, the hint offer, the settings opening, the
 // input gate in front of both buttons, and the next/rate buttons.
 #include <functional>
+#include <ostream>
 
 #include "board/common_rq.h"
 #include "tests/ui/ui_fixture.h"
@@ -34,6 +35,13 @@ struct OfferCase {
   const char* title;
   const char* content;
 };
+
+void PrintTo(const OfferCase& c, std::ostream* os) {
+  if (c.coins < 0)
+    *os << "no balance stored";
+  else
+    *os << c.coins << " coins";
+}
 
 class HintOffer : public UiTest, public ::testing::WithParamInterface<OfferCase> {};
 
