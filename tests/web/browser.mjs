@@ -2,6 +2,8 @@
 // port and the system's Chromium driven by playwright-core (no browser of its
 // own is ever downloaded).
 import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -22,19 +24,42 @@ function chromiumPath() {
   throw new Error("no chromium on PATH");
 }
 
-// Serves dist on a free loopback port; resolves with { url, stop }.
-export function serve() {
+// Serves a built page (dist unless told) on a loopback port, a free one
+// unless told; resolves with { url, port, stop }. stop() resolves once the
+// server is gone, so the same port can serve again (a server back online).
+export function serve({ dir = dist, port = 0 } = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(repo, "frontend/web/serve.mjs"), dist, "0"], {
+    const child = spawn(process.execPath, [path.join(repo, "frontend/web/serve.mjs"), dir, String(port)], {
       stdio: ["ignore", "pipe", "inherit"],
     });
+    const gone = new Promise((r) => child.once("exit", r));
     child.on("error", reject);
     child.stdout.once("data", (d) => {
       const url = d.toString().trim();
-      resolve({ url, stop: () => child.kill() });
+      resolve({
+        url,
+        port: Number(new URL(url).port),
+        stop: () => {
+          child.kill();
+          return gone;
+        },
+      });
     });
   });
 }
+
+// A copy of the built page in a fresh folder, its worker written anew
+// (make_sw.mjs) after `change` edits the copy: a build of its own, as the
+// next release would be. Resolves with the folder.
+export function copyOfBuild(change = () => {}) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "numtrail-dist-"));
+  fs.cpSync(dist, dir, { recursive: true });
+  change(dir);
+  execFileSync(process.execPath, [path.join(repo, "frontend/web/make_sw.mjs"), dir, path.join(repo, "frontend/web/page/sw.js")]);
+  return dir;
+}
+
+export const CHROMIUM_FLAGS = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
 
 export async function launch() {
   // The machine's network is closed: nothing may reach out on its own.
@@ -43,7 +68,7 @@ export async function launch() {
     executablePath: chromiumPath(),
     headless: true,
     chromiumSandbox: process.getuid?.() !== 0,
-    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"],
+    args: CHROMIUM_FLAGS,
   });
 }
 
