@@ -65,7 +65,12 @@ export const offlineReady = (b) =>
 
 // Cell centres of a dumped board as points of the viewport (CSS pixels).
 export function cellPoints(b, d, cells) {
-  const pts = cells.map(([i, j]) => d.board.layout.cells[i][j]);
+  return pagePoints(b, d, cells.map(([i, j]) => d.board.layout.cells[i][j]));
+}
+
+// Device screen points (pixels, y up) as points of the viewport: the screen
+// fitted into the canvas, centred, as the page letterboxes it.
+export function pagePoints(b, d, pts) {
   return b.evaluate(`(() => {
     const r = document.getElementById("game").getBoundingClientRect();
     const dpr = devicePixelRatio;
