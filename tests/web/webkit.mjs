@@ -2,9 +2,19 @@
 // MiniBrowser on a virtual X display (Xvfb), driven through a small client
 // of the WebDriver HTTP protocol.
 import { spawn } from "node:child_process";
+import fs from "node:fs";
 import net from "node:net";
+import path from "node:path";
 
-const MINIBROWSER = process.env.WEBKIT_MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+// Debian puts the browser in the architecture's library folder.
+function miniBrowser() {
+  if (process.env.WEBKIT_MINIBROWSER) return process.env.WEBKIT_MINIBROWSER;
+  for (const d of fs.readdirSync("/usr/lib")) {
+    const f = path.join("/usr/lib", d, "webkit2gtk-4.1/MiniBrowser");
+    if (fs.existsSync(f)) return f;
+  }
+  throw new Error("no WebKitGTK MiniBrowser (Debian's libwebkit2gtk-4.1-0)");
+}
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -65,7 +75,7 @@ export async function launchWebKit() {
   }
   await until("WebKitWebDriver", () => call("GET", "/status").then((v) => v.ready));
   const session = await call("POST", "/session", {
-    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } },
+    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation"] } } },
   });
   const s = `/session/${session.sessionId}`;
   await call("POST", s + "/window/rect", { width: 540, height: 1000 }).catch(() => {});

@@ -15,7 +15,10 @@
   function lookForUpdate() {
     if (registration) registration.update().catch(() => {}); // offline: next time
   }
-  if ("serviceWorker" in navigator && window.isSecureContext) {
+  // Registered once the game runs: the first visit's install fetches every
+  // file again, which must not hold up the first frame.
+  function registerWorker() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register("sw.js", { scope: "./", updateViaCache: "none" }).then(
       (r) => {
         registration = r;
@@ -75,6 +78,7 @@
   }
 
   page.ready.then(() => {
+    registerWorker();
     followOrientation();
     window.addEventListener("resize", followOrientation);
     window.addEventListener("orientationchange", followOrientation);
