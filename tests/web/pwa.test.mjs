@@ -314,3 +314,23 @@ test("the screen is kept on over a board and let go on the title", async () => {
     await b.close();
   }
 });
+
+// A call or a hidden tab suspends the sound; the next touch brings it back.
+test("every touch resumes a suspended sound", async () => {
+  const b = await chromiumSession(browser, { viewport: { width: 540, height: 1000 } });
+  const state = "numtrailPage.audio() && numtrailPage.audio().state";
+  try {
+    await b.goto(shared.server.url + SEEDED);
+    await painted(b);
+    await b.page.mouse.click(3, 3);
+    await until("the sound running", async () => (await b.evaluate(state)) === "running");
+    for (let k = 0; k < 2; ++k) {
+      await b.evaluate("numtrailPage.audio().suspend()");
+      assert.equal(await b.evaluate(state), "suspended");
+      await b.page.mouse.click(3, 3);
+      await until(`the sound running again (${k + 1})`, async () => (await b.evaluate(state)) === "running");
+    }
+  } finally {
+    await b.close();
+  }
+});

@@ -485,6 +485,7 @@
       return went;
     },
     scene: () => (running ? Module.UTF8ToString(Module._nt_scene()) : ""),
+    audio: () => audio, // for the tests: the sound's context once a gesture made it
     setPaused(on) {
       paused = !!on;
       followStopped();
