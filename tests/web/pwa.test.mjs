@@ -64,6 +64,10 @@ test("installable: no installability errors; the manifest and worker go out with
       ["icon-maskable-512.png", "512x512", "maskable"],
     ]);
     await cdp.detach();
+    // The icons are pictures of the sizes they are declared at.
+    const sizes = await b.evaluate(`Promise.all(["icon-180.png", "icon-192.png", "icon-512.png", "icon-maskable-512.png"]
+      .map((src) => { const i = new Image(); i.src = src; return i.decode().then(() => i.naturalWidth + "x" + i.naturalHeight); }))`);
+    assert.deepEqual(sizes, ["180x180", "192x192", "512x512", "512x512"]);
     for (const [file, type] of [
       ["manifest.webmanifest", /^application\/manifest\+json/],
       ["sw.js", /^text\/javascript/],
