@@ -100,5 +100,8 @@ void Common::HideBanner() {
 
 void Common::Rate() {
   if (androidURL.empty()) androidURL = GameConfig::Get().String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
-  eng::World::Current().url().Open(androidURL);
+  eng::UrlOpener& url = eng::World::Current().url();
+  if (url.Open(androidURL)) return;
+  // A platform without the store (a browser) shows its web page instead.
+  url.Open(GameConfig::Get().String(adconfig::kStoreWebUrl, adconfig::kStoreWebUrlDefault));
 }

@@ -518,6 +518,15 @@ TEST(Rate, OpensTheConfiguredStorePage) {
     ASSERT_EQ(w.url.opened.size(), 1u);
     EXPECT_EQ(w.url.opened[0], "https://example.org/numtrail");
   }
+  {
+    // A platform that cannot open the store's address opens its web page.
+    ConfigOverride config({{"store_web_url", "https://example.org/store/numtrail"}});
+    AdsWorld w;
+    w.url.opens = false;
+    Common::Rate();
+    EXPECT_EQ(w.url.opened, (std::vector<std::string>{"market://details?id=com.numbertrail.game",
+                                                      "https://example.org/store/numtrail"}));
+  }
 }
 
 }  // namespace
