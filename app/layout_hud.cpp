@@ -92,14 +92,20 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   // is four bold capitals about 2.35 of its size wide.
   balance->maxWidth = (hc.x + hw * 0.5f - side * 0.35f - 2.35f * side * 0.44f) - (coinX + side * 0.45f) - side * 0.12f;
 
-  // The caption with the count of found numbers under it: the bottom bar is
-  // where a banner goes, and the count must stay in view.
-  const float capY = y + m.topBar * 0.13f;
-  face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, capY}, "", m.topBar * 0.36f, pal::text, true);
-  face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, capY}, "", m.topBar * 0.42f, pal::gold, true);
+  // The caption with the count of found numbers: the bottom bar is where a
+  // banner goes, and the count must stay in view. Stacked where the bar is
+  // tall enough for both at a readable size, else side by side (a short
+  // landscape bar).
   const float countSize = std::max(m.topBar * 0.22f, 11.5f * eng::PixelsPerDp(world.screen()));
-  eng::UiText* progress =
-      eng::UiLabel(world, "txtProgress", top, {m.w * 0.5f, y - m.topBar * 0.27f}, "", countSize, pal::muted, true);
+  const bool stacked = countSize <= m.topBar * 0.31f;
+  const float capSize = stacked ? m.topBar * 0.36f : std::max(m.topBar * 0.40f, countSize * 1.15f);
+  const float capY = stacked ? y + m.topBar * 0.13f : y;
+  face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, capY}, "", capSize, pal::text, true);
+  face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, capY}, "", capSize * 1.17f, pal::gold, true);
+  // Side by side it sits just left of the hint pill, clear of a long trace.
+  const Vec2 countAt = stacked ? Vec2{m.w * 0.5f, y - m.topBar * 0.27f} : Vec2{hc.x - hw * 0.5f - margin, y};
+  eng::UiText* progress = eng::UiLabel(world, "txtProgress", top, countAt, "", countSize, pal::muted, true);
+  if (!stacked) progress->align = eng::Align::Right;
   root->Add<FoundProgress>()->label = progress;
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
