@@ -238,9 +238,15 @@
     showAway(true);
   }
 
-  async function tryFree() {
+  // A reload may start before the page it replaces has let go: a free game
+  // is tried a few times before the words show.
+  async function tryFree(tries = 3) {
     if (locks) {
-      holdLock({ ifAvailable: true }, (ok) => (ok ? own() : away()));
+      holdLock({ ifAvailable: true }, (ok) => {
+        if (ok) own();
+        else if (tries > 1) delay(150).then(() => tryFree(tries - 1));
+        else away();
+      });
       return;
     }
     if (ownerAlive(readOwner())) return away();
@@ -294,5 +300,7 @@
       lost.push(f);
     },
     holds: () => state === "owner",
+    // True when another tab has the game and this one shows so.
+    away: () => state === "away",
   };
 })();

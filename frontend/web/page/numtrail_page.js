@@ -434,6 +434,7 @@
   window.numtrail = {
     ready,
     script(textOfScript) {
+      if (numtrailTabs.away()) return Promise.reject(new Error("the game is open in another tab"));
       return ready.then(() => {
         if (!running) throw new Error("the game is open in another tab");
         const reply = callWithString(Module._nt_script, String(textOfScript));

@@ -24,9 +24,9 @@
       banner.setAttribute("role", "status");
       banner.textContent = "Progress is not being saved in this browser";
       banner.style.cssText =
-        "position:fixed;left:50%;bottom:calc(6px + env(safe-area-inset-bottom,0px));transform:translateX(-50%);" +
+        "position:fixed;left:50%;bottom:calc(2px + env(safe-area-inset-bottom,0px));transform:translateX(-50%);" +
         "z-index:10;padding:4px 10px;border-radius:6px;background:rgba(150,40,30,0.88);color:#fff;" +
-        "font:13px/1.3 NTRoboto,sans-serif;pointer-events:none;white-space:nowrap";
+        "font:12px/1.3 NTRoboto,sans-serif;pointer-events:none;white-space:nowrap";
       document.body.appendChild(banner);
     }
     banner.hidden = !show;
