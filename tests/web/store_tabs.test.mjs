@@ -114,6 +114,31 @@ for (const mode of MODES) {
   });
 }
 
+// Something else writes the store (an older page, a tab of another build):
+// seen from another tab (a storage event), or found by the next write.
+for (const c of [
+  { name: "another tab", from: "other" },
+  { name: "no event before the next write", from: "self", write: "store TOTAL_COIN 5" },
+]) {
+  test(`a tab whose stored progress changes under it (${c.name}) stops instead of writing over it`, async () => {
+    const context = await browser.newContext(DESKTOP);
+    try {
+      const a = await open(context);
+      await playing(a.page);
+      await script(a.page, "store TOTAL_COIN 300\nframes 2");
+      const b = await open(context);
+      await assertAway(b.page);
+      const writer = c.from === "self" ? a.page : b.page;
+      await writer.evaluate((k) => localStorage.setItem(k, "TOTAL_COIN=7\n"), KEY);
+      if (c.write) await assert.rejects(script(a.page, c.write), /cannot store/);
+      await assertAway(a.page);
+      assert.equal(await stored(a.page), "TOTAL_COIN=7\n");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 test("two tabs with 150 coins buy one hint between them; the older one takes the game back with the newer coins", async () => {
   const context = await browser.newContext(DESKTOP);
   await context.addInitScript(seedOnce("TOTAL_COIN=150\n"));

@@ -27,6 +27,7 @@
   let granted = null; // resolves claim()
   let answer = null; // takes the holder's "left" message
   let beat = 0;
+  let pendingLeave = null; // a tab that asked for the game while this one was taking over
   const lost = [];
 
   const delay = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -134,6 +135,9 @@
     }
     started = true;
     granted();
+    // Play here was pressed elsewhere while this tab was taking over: the
+    // later one wins (before this game starts: the page checks holds()).
+    if (pendingLeave) leave(pendingLeave);
   }
 
   // Stops this tab's game (the page stops stepping it; the store refuses its
@@ -152,7 +156,8 @@
 
   channel.listen((m) => {
     if (!m || m.from === id) return;
-    if (m.t === "leave") leave(m.from);
+    if (m.t === "leave" && state === "claiming") pendingLeave = m.from;
+    else if (m.t === "leave") leave(m.from);
     else if (m.t === "left" && m.to === id && answer) answer(m);
   });
 

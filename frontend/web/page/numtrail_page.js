@@ -492,6 +492,7 @@
         const args = commandLine();
         numtrailTabs.onLost(stop);
         numtrailTabs.claim().then(() => {
+          if (!numtrailTabs.holds()) return;
           Module.callMain(args);
           if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
           fonts.then(() => {
