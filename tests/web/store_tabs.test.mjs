@@ -89,6 +89,8 @@ for (const mode of MODES) {
       await fresh.page.click("#nt-play-here");
       await playing(fresh.page);
       await assertAway(old.page);
+      const owner = JSON.parse((await stored(fresh.page, "numtrail.owner")) || "null");
+      assert.equal(owner !== null, !!mode.init, "the owner key is what holds the game without Web Locks");
       await script(fresh.page, "store REWARD_COUNT 1\nstore TOTAL_COIN 400\nstore RQ_CURR_LEVEL 1\nframes 2");
       const want = "REWARD_COUNT=1\nRQ_CURR_LEVEL=1\nTOTAL_COIN=400\n";
       assert.equal(await stored(fresh.page), want);
