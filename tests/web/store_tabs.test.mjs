@@ -116,6 +116,38 @@ for (const mode of MODES) {
   });
 }
 
+// A holder that cannot answer (a tab stuck in a long task, or frozen) is
+// taken from after a while; when it runs again it stops.
+for (const mode of MODES) {
+  test(`with ${mode.name}, Play here takes the game from a tab that does not answer, which stops when it runs again`, async () => {
+    const context = await browser.newContext(DESKTOP);
+    if (mode.init) await context.addInitScript(mode.init);
+    try {
+      const old = await open(context);
+      await playing(old.page);
+      await script(old.page, "store TOTAL_COIN 300\nframes 2");
+      const fresh = await open(context);
+      await assertAway(fresh.page);
+      const stuck = old.page.evaluate(() => {
+        const end = Date.now() + 5000;
+        while (Date.now() < end);
+      });
+      const t0 = Date.now();
+      await fresh.page.click("#nt-play-here");
+      await playing(fresh.page);
+      assert.ok(Date.now() - t0 >= 2500, "taken after waiting for an answer");
+      await script(fresh.page, "store TOTAL_COIN 700\nframes 2");
+      await stuck;
+      await assertAway(old.page);
+      await old.page.close({ runBeforeUnload: true });
+      assert.deepEqual((await dump(fresh.page)).store, { TOTAL_COIN: 700 });
+      assert.equal(await stored(fresh.page), "TOTAL_COIN=700\n");
+    } finally {
+      await context.close();
+    }
+  });
+}
+
 // Something else writes the store (an older page, a tab of another build):
 // seen from another tab (a storage event), or found by the next write.
 for (const c of [
