@@ -206,6 +206,32 @@ test("two tabs with 150 coins buy one hint between them; the older one takes the
   }
 });
 
+test("with storage turned off, a tab that played takes the game back with Play here", async () => {
+  const context = await browser.newContext(DESKTOP);
+  await context.addInitScript(() => {
+    for (const name of ["localStorage", "sessionStorage"])
+      Object.defineProperty(window, name, {
+        get() {
+          throw new DOMException("storage is off", "SecurityError");
+        },
+      });
+  });
+  try {
+    const a = await open(context);
+    await playing(a.page);
+    const b = await open(context);
+    await assertAway(b.page);
+    await b.page.click("#nt-play-here");
+    await playing(b.page);
+    await assertAway(a.page);
+    await a.page.click("#nt-play-here");
+    await a.page.waitForFunction(() => window.numtrail && window.numtrail.dump() !== null, null, { timeout: 15000 });
+    await assertAway(b.page);
+  } finally {
+    await context.close();
+  }
+});
+
 // Fills localStorage to the last character beside the stored progress.
 const FILL = `
   let n = 0;

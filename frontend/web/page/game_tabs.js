@@ -266,16 +266,45 @@
     e.currentTarget.disabled = true;
     // A tab that played has a stale game: it starts anew and takes over then.
     if (started) {
-      try {
-        sessionStorage.setItem(TAKEOVER, "1");
-      } catch (e) {
-        /* the new page asks again */
-      }
+      markTakeover();
       location.reload();
       return;
     }
     takeOver();
   }
+
+  // Play here before a reload is kept for the new page in sessionStorage, or
+  // where there is none (storage turned off) in the history entry's state.
+  function markTakeover() {
+    try {
+      sessionStorage.setItem(TAKEOVER, "1");
+      return;
+    } catch (e) {
+      /* no session storage */
+    }
+    try {
+      history.replaceState(Object.assign({}, history.state, { [TAKEOVER]: 1 }), "");
+    } catch (e) {
+      /* the new page asks again */
+    }
+  }
+  const askedToPlayHere = (() => {
+    let asked = false;
+    try {
+      asked = sessionStorage.getItem(TAKEOVER) === "1";
+      sessionStorage.removeItem(TAKEOVER);
+    } catch (e) {
+      /* no session storage */
+    }
+    const st = history.state;
+    if (st && typeof st === "object" && st[TAKEOVER]) {
+      asked = true;
+      const rest = Object.assign({}, st);
+      delete rest[TAKEOVER];
+      history.replaceState(Object.keys(rest).length ? rest : null, "");
+    }
+    return asked;
+  })();
 
   window.addEventListener("pagehide", () => {
     if (state === "owner" && !locks) clearOwnerIfMine();
@@ -289,14 +318,7 @@
     // Resolves when this tab holds the game.
     claim() {
       const p = new Promise((r) => (granted = r));
-      let asked = false;
-      try {
-        asked = sessionStorage.getItem(TAKEOVER) === "1";
-        sessionStorage.removeItem(TAKEOVER);
-      } catch (e) {
-        /* no session storage: ask as a new tab */
-      }
-      if (asked) takeOver();
+      if (askedToPlayHere) takeOver();
       else tryFree();
       return p;
     },
