@@ -1,6 +1,8 @@
 // The page side of the browser front end: canvas painting of the game's draw
 // list, Pointer Events, Web Audio, the frame loop, and the numtrail test
-// surface. The wasm side is frontend/web/*.cpp (nt_* exports).
+// surface. The wasm side is frontend/web/*.cpp (nt_* exports). The page's
+// other scripts (back_key.js, pwa.js) reach the game through numtrailPage;
+// its store is page_store.js, and game_tabs.js says when this tab holds it.
 "use strict";
 (function () {
   const BARS = "rgb(6,8,12)";
@@ -50,11 +52,13 @@
     const dpi = params.get("dpi");
     const dpiTaken = dpi !== null && take("dpi", "--dpi", dpi, true);
     if (screen === null || !take("screen", "--screen", screen, true)) {
-      // A portrait viewport is the device screen itself; a landscape one
-      // shows the default phone screen letterboxed.
+      // A portrait canvas (the viewport inside the safe area) is the device
+      // screen itself; a landscape one shows the default phone screen
+      // letterboxed.
       const dpr = window.devicePixelRatio || 1;
-      const w = Math.round(window.innerWidth * dpr);
-      const h = Math.round(window.innerHeight * dpr);
+      const rect = canvas.getBoundingClientRect();
+      const w = Math.round(Math.round(rect.width) * dpr);
+      const h = Math.round(Math.round(rect.height) * dpr);
       if (h >= w && w >= 200 && take("screen", "--screen", w + "x" + h, false) && !dpiTaken)
         take("dpi", "--dpi", String(Math.round(160 * dpr)), false);
     }
@@ -101,8 +105,13 @@
     src.connect(gain).connect(audio.destination);
     src.start();
   }
+  // Every gesture resumes a context that is not running: a call or a hidden
+  // tab may have suspended it since the first one.
   function startAudio() {
-    if (audio) return;
+    if (audio) {
+      if (audio.state !== "running") audio.resume().catch(() => {});
+      return;
+    }
     const AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return;
     try {
@@ -110,7 +119,7 @@
     } catch (e) {
       return;
     }
-    if (audio.state === "suspended") audio.resume();
+    if (audio.state === "suspended") audio.resume().catch(() => {});
     clips.forEach(decode);
   }
 
@@ -363,24 +372,35 @@
   }
 
   // ---- the frame loop ----
+  // The game stands still while the page is hidden or something of the
+  // page covers it (the turn-your-phone screen).
+  let paused = false;
+  const stopped = () => !running || document.hidden || paused;
   function frame(now) {
     rafId = 0;
-    if (!running || document.hidden) return;
+    if (stopped()) return;
     if (Module._nt_frame(now)) paint();
     rafId = requestAnimationFrame(frame);
   }
   function schedule() {
-    if (!rafId && running && !document.hidden) rafId = requestAnimationFrame(frame);
+    if (!rafId && !stopped()) rafId = requestAnimationFrame(frame);
   }
-  document.addEventListener("visibilitychange", () => {
+  let wasStopped = true;
+  function followStopped() {
     if (!running) return;
-    Module._nt_hidden(document.hidden ? 1 : 0);
-    if (document.hidden && rafId) {
+    const now = stopped();
+    if (now !== wasStopped) {
+      if (now) Module._nt_pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      Module._nt_hidden(now ? 1 : 0);
+    }
+    wasStopped = now;
+    if (now && rafId) {
       cancelAnimationFrame(rafId);
       rafId = 0;
     }
     schedule();
-  });
+  }
+  document.addEventListener("visibilitychange", followStopped);
   window.addEventListener("pagehide", () => running && Module._nt_hidden(1));
 
   // ---- input: the primary pointer, first finger only ----
@@ -416,7 +436,7 @@
   window.addEventListener("blur", () => running && Module._nt_pointer(3, 0, 0, 0, 0));
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
-  window.addEventListener("keydown", startAudio, { once: true });
+  window.addEventListener("keydown", startAudio);
   window.addEventListener("resize", () => resize());
   if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
 
@@ -468,6 +488,25 @@
     },
   };
 
+  // ---- for the page's other scripts ----
+  window.numtrailPage = {
+    ready,
+    // The game's back key; false when there is nothing left to go back from.
+    back() {
+      if (!running) return false;
+      startAudio();
+      const went = Module._nt_back() === 1;
+      schedule();
+      return went;
+    },
+    scene: () => (running ? Module.UTF8ToString(Module._nt_scene()) : ""),
+    audio: () => audio, // for the tests: the sound's context once a gesture made it
+    setPaused(on) {
+      paused = !!on;
+      followStopped();
+    },
+  };
+
   // ---- start ----
   const fonts = document.fonts
     ? Promise.all([document.fonts.load("16px " + FONT), document.fonts.load("bold 16px " + FONT)]).catch(() => {
@@ -498,9 +537,10 @@
           fonts.then(() => {
             if (!numtrailTabs.holds()) return;
             running = true;
+            wasStopped = false;
             resize();
             resolveReady();
-            schedule();
+            followStopped();
           });
         });
       },
