@@ -4,9 +4,6 @@
 // same values).
 namespace adconfig {
 
-inline constexpr const char* kStoreUrl = "store_url";
-inline constexpr const char* kStoreUrlDefault = "market://details?id=com.numbertrail.game";
-
 // Rewarded-video service A.
 inline constexpr const char* kGameId = "ads_a_game_id";
 inline constexpr const char* kGameIdDefault = "numtrail-a-0001";

@@ -54,6 +54,7 @@ void GameScene::Awake() {
   w.SetTargetFrameRate(60);
   // The scene already has its board when a second one wakes: that one goes.
   eng::ClaimInstance(Inst, this, false);
+  if (Inst == this) Common::SetRewardReceiver(this);
 }
 
 void GameScene::Start() {
@@ -61,7 +62,11 @@ void GameScene::Start() {
   BuildBoard(0.2f);
 }
 
-void GameScene::OnDestroy() { eng::ReleaseInstance(Inst, this); }
+void GameScene::OnDestroy() {
+  if (Common::GetRewardReceiver() == this) Common::SetRewardReceiver(nullptr);
+  if (Progress::Keeper() == this) Progress::SetKeeper(nullptr);
+  eng::ReleaseInstance(Inst, this);
+}
 
 void GameScene::BuildBoard(float _w) {
   StartSequence(_w, [this] { RunBuild(); });
@@ -169,27 +174,18 @@ void GameScene::RunBuild() {
   PlaceLabelBackground(rows, scaleY);
   CreateTargetLabels(targetLabels, rows, scaleX, scaleY, targetStrs);
 
-  // Placement, retried on a cleared board.
-  int retries = 0;
-  for (;;) {
-    PlaceTargets(targetStrs);
-    if (targets.size() == targetStrs.size()) {
-      log.Info("Rnd succeeded.");
-      break;
-    }
-    ++retries;
-    if (retries >= 1001) {
-      log.Info("Too bad !!! data not full.");
-      log.Info(std::to_string(targets.size()));
-      break;
-    }
-    log.Info("Re-Rnd.");
-    targets.clear();
-    ClearLetters();
-  }
+  // The board in progress for this level goes on where it was; otherwise
+  // the targets are placed anew.
+  listHash_ = KeptBoard::HashList(targetStrs);
+  const std::optional<KeptBoard> kept = TakeKeptBoard(targetStrs);
+  if (kept)
+    RestoreTargets(*kept);
+  else
+    PlaceWithRetries(targetStrs);
 
   // Filler digits and cell objects, row by row.
   cellObjs = Grid<BoardCell>(rowCount, colCount);
+  shownDigits_.clear();
   const float cellDrawSize = cellSize * CommonRQ::CELL_R;
   std::string name;
   for (int i = 0; i < rowCount; ++i) {
@@ -198,6 +194,7 @@ void GameScene::RunBuild() {
       if (info->letter.empty()) info->letter = std::to_string(Common::RndInt(0, 10));
       std::string shown = info->letter;
       for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      shownDigits_ += shown;
       eng::Object* obj = CommonRQ::InstGO(cellPrefab, cellPositions(i, j), cellDrawSize, shown, CommonRQ::ZORDER);
       if (obj) {
         name = info->letter;
@@ -232,6 +229,8 @@ void GameScene::RunBuild() {
 
   // Room for a banner, in density-independent pixels. A density of 0 makes
   // the factor infinite: any grid that ends above the bottom edge has room.
+  if (kept) RestorePlay(*kept);
+
   const float dpi = w.screen().dpi;
   const float dipFactor = 160.0f / dpi;
   if (gridBottomY * dipFactor >= 98.0f) bigScreen = true;
@@ -242,7 +241,29 @@ void GameScene::RunBuild() {
   Common::CheckRewards();
 
   built = true;
+  Progress::SetKeeper(this);
   // Nothing to find: finish the level the way the last match does, so the
   // player moves on instead of facing a board that can never be solved.
   if (targets.empty()) CompleteLevel();
+}
+
+void GameScene::PlaceWithRetries(const std::vector<std::string>& targetStrs) {
+  eng::Log& log = world().log();
+  int retries = 0;
+  for (;;) {
+    PlaceTargets(targetStrs);
+    if (targets.size() == targetStrs.size()) {
+      log.Info("Rnd succeeded.");
+      return;
+    }
+    ++retries;
+    if (retries >= 1001) {
+      log.Info("Too bad !!! data not full.");
+      log.Info(std::to_string(targets.size()));
+      return;
+    }
+    log.Info("Re-Rnd.");
+    targets.clear();
+    ClearLetters();
+  }
 }
