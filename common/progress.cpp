@@ -79,8 +79,7 @@ void Progress::SetAsideKeptBoard(int level, const std::string& why) {
       "the kept board of level index " + std::to_string(level) + " in " + store.backend().Name() + " is unusable (" +
       why + ")";
   // The copy aside still holds the board; the live store goes on without it.
-  const bool aside = store.SetAside(where, error);
-  store.Commit(eng::SettingsStore::Change{}.Erase(KEY_KEPT_BOARD));
+  const bool aside = store.SetAside(eng::SettingsStore::Change{}.Erase(KEY_KEPT_BOARD), where, error);
   if (aside)
     w.log().Error(what + "; kept it aside as " + where + "; building the level anew");
   else

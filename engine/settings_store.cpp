@@ -62,14 +62,14 @@ bool SettingsStore::Commit(const Change& change) {
 
 bool SettingsStore::Flush() { return Save(); }
 
-bool SettingsStore::SetAside(std::string& where, std::string& error) {
-  if (!writable_) {
+bool SettingsStore::SetAside(const Change& change, std::string& where, std::string& error) {
+  bool aside = false;
+  if (!writable_)
     error = "this run saves nothing";
-    return false;
-  }
-  if (!backend_->SetAside(where, error)) return false;
-  Save();
-  return true;
+  else
+    aside = backend_->SetAside(where, error);
+  Commit(change);
+  return aside;
 }
 
 bool SettingsStore::Parse(const std::string& text, std::map<std::string, int>& out,

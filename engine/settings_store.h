@@ -68,10 +68,11 @@ class SettingsStore {
   // Applies the change and writes it in one save. False for a bad key or
   // text (nothing changes) or a failed write (the values stay set in memory).
   bool Commit(const Change& change);
-  // Keeps the stored text aside (as a damaged store is kept) and writes the
-  // values back at once: for a value that read but turned out unusable.
-  // `where` names the copy; false when it could not be set aside.
-  bool SetAside(std::string& where, std::string& error);
+  // Keeps the stored text aside (as a damaged store is kept), then commits
+  // the change: for a value that read but turned out unusable. `where` names
+  // the copy; false when it could not be set aside (the change is still
+  // made).
+  bool SetAside(const Change& change, std::string& where, std::string& error);
 
   // False when the stored text could neither be read nor set aside: this run
   // keeps its progress in memory only.
