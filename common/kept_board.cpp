@@ -198,7 +198,7 @@ bool KeptBoard::FromText(std::string_view text, KeptBoard& out, std::string& why
   const std::string version = "v" + std::to_string(kVersion);
   if (fields.empty() || fields[0] != version) {
     why = fields.empty() || fields[0].empty() || fields[0][0] != 'v' ? "no format version"
-                                                                      : "format version " + std::string(fields[0]);
+                                                                     : "format version " + std::string(fields[0]);
     return false;
   }
   static constexpr std::string_view kKeys = "LHRCGZTFBDSX";

@@ -75,9 +75,8 @@ void Progress::SetAsideKeptBoard(int level, const std::string& why) {
   eng::World& w = eng::World::Current();
   eng::SettingsStore& store = w.store();
   std::string where, error;
-  const std::string what =
-      "the kept board of level index " + std::to_string(level) + " in " + store.backend().Name() + " is unusable (" +
-      why + ")";
+  const std::string what = "the kept board of level index " + std::to_string(level) + " in " + store.backend().Name() +
+                           " is unusable (" + why + ")";
   // The copy aside still holds the board; the live store goes on without it.
   const bool aside = store.SetAside(eng::SettingsStore::Change{}.Erase(KEY_KEPT_BOARD), where, error);
   if (aside)

@@ -90,4 +90,3 @@ inline void KillAtARandomMoment(Child& child, std::mt19937& rng, int maxLines, i
   child.Kill();
   child.Drain();
 }
-

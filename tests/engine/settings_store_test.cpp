@@ -131,11 +131,12 @@ TEST(SettingsStore, AChangeOfIntegersAndTextsIsOneSaveAndReadsBack) {
 
   ASSERT_TRUE(s.Commit(eng::SettingsStore::Change{}.SetInt("TOTAL_COIN", 400).SetText("BOARD", "v1 c")));
   ASSERT_TRUE(s.Commit(eng::SettingsStore::Change{}.SetInt("RQ_CURR_LEVEL", 3).Erase("BOARD")));
-  EXPECT_EQ(mem.saves, (std::vector<std::string>{"TOTAL_COIN=400\nBOARD=\"v1 c\"\n",
-                                                 "RQ_CURR_LEVEL=3\nTOTAL_COIN=400\n"}));
+  EXPECT_EQ(mem.saves,
+            (std::vector<std::string>{"TOTAL_COIN=400\nBOARD=\"v1 c\"\n", "RQ_CURR_LEVEL=3\nTOTAL_COIN=400\n"}));
 
   // A text the stored form cannot hold (a quote, a line end) changes nothing.
-  for (const std::string& bad : {std::string("a\"b"), std::string("a\nb"), std::string(eng::SettingsStore::kMaxText + 1, 'x')})
+  for (const std::string& bad :
+       {std::string("a\"b"), std::string("a\nb"), std::string(eng::SettingsStore::kMaxText + 1, 'x')})
     EXPECT_FALSE(s.Commit(eng::SettingsStore::Change{}.SetInt("TOTAL_COIN", 1).SetText("BOARD", bad)));
   EXPECT_EQ(s.GetInt("TOTAL_COIN"), 400);
   EXPECT_EQ(mem.saves.size(), 2u);
