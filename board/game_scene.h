@@ -172,6 +172,7 @@ class GameScene : public eng::Behaviour, public BoardKeeper, public RewardReceiv
   std::uint64_t listHash_ = 0;
   std::string shownDigits_;  // the digits the cells show, row-major
   bool lettersCleared_ = false;
+  bool recoloured_ = false;  // a trace cut back over coloured digits
 
   // board internals
   // The walk and its neighbours, into reused storage: placement runs

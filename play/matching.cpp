@@ -72,8 +72,9 @@ void GameScene::ClearPathLater(float _w) {
     SetTouchAllowedState(true);
     touchPath.clear();
     touchStr.clear();
-    // Moving back over hinted cells recoloured them.
-    Progress::KeepBoard();
+    // Moving back over hinted cells recoloured them: that is kept too.
+    if (recoloured_) Progress::KeepBoard();
+    recoloured_ = false;
   });
 }
 

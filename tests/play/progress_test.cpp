@@ -114,6 +114,30 @@ TEST_F(ProgressTest, AMatchIsKeptAtOnceAndATraceUnderWayIsNot) {
   EXPECT_EQ(Disk().saves.size(), saves + 1);
 }
 
+// A trace moved back over hinted digits turns them plain: kept once the miss
+// is cleared, and a plain miss writes nothing.
+TEST_F(ProgressTest, AMissKeepsOnlyDigitsItRecoloured) {
+  gs->ShowHint();
+  ASSERT_TRUE(Progress::SpendOnHint());
+  ASSERT_EQ(SavedBoard().colors.size(), 3u);
+  std::vector<Coord> hinted;
+  for (const TargetEntry& t : gs->targets)
+    if (DigitColor(t.sLst[0]) == CommonRQ::colorHint) hinted = t.sLst;
+  ASSERT_EQ(hinted.size(), 3u);
+  std::size_t saves = Disk().saves.size();
+  Hold({hinted[0], hinted[1]});
+  MoveTo(hinted[0]);  // back: the second digit turns plain
+  tw->Up();
+  tw->Frames(10);
+  ASSERT_EQ(Disk().saves.size(), saves + 1);
+  EXPECT_EQ(SavedBoard().colors.size(), 2u);
+
+  saves = Disk().saves.size();
+  Trace({Coord(5, 4), Coord(5, 5)});
+  tw->Frames(10);
+  EXPECT_EQ(Disk().saves.size(), saves);
+}
+
 TEST_F(ProgressTest, TheNextLevelDropsTheKeptBoardInTheSameSave) {
   gs->BtnTest();
   ASSERT_TRUE(Progress::KeptBoard());
