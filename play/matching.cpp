@@ -72,8 +72,9 @@ void GameScene::ClearPathLater(float _w) {
     SetTouchAllowedState(true);
     touchPath.clear();
     touchStr.clear();
-    // Moving back over hinted cells recoloured them: that is kept too.
-    if (recoloured_) Progress::KeepBoard();
+    // Kept when the miss changed the board: moving back turned hinted
+    // digits plain, or the clear hid a test reveal drawn in this group.
+    if (recoloured_ || lineGroupIndex < testIndex) Progress::KeepBoard();
     recoloured_ = false;
   });
 }

@@ -143,6 +143,22 @@ TEST(KeptBoard, ABoardOfAnotherLevelIsLeftAloneAndNotShown) {
   EXPECT_TRUE(Aside(data).empty());
 }
 
+// The level file changed under a kept board (an update of the game): the
+// board is set aside and the new level built.
+TEST(KeptBoard, ABoardOfALevelFileThatChangedIsSetAside) {
+  const Played& p = PlayedBoard();
+  const std::string data = MakeTempDir();
+  const std::string assets = MakeTempDir();
+  fs::create_directories(assets + "/Data");
+  std::ofstream(assets + "/Data/lst_0.txt") << "123,456,789\n";
+  std::ofstream(data + "/progress.store") << "KEPT_BOARD=\"" << p.kept << "\"\n";
+  ScriptRun r = RunNumtrail(kStart + "dump\n", {"--data", data, "--assets", assets});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.ErrHas("unusable (the level's targets have changed)")) << r.err;
+  EXPECT_EQ(Aside(data).size(), 1u);
+  EXPECT_EQ(r.dumps.at(0)["board"]["targets"][0]["str"], "123");
+}
+
 struct Damage {
   std::string name;
   std::function<std::string(const std::string&)> edit;

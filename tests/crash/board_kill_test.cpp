@@ -48,8 +48,9 @@ std::string Cells(const json& cells) {
   return s;
 }
 
-// A script of random actions on the board `from`, each followed by a dump;
-// `hintAt` gets, per dump, how many hints were bought up to it.
+// A script of random actions on the board `from`, each one commit at most and
+// followed by a dump; `hintsAfter` gets, per dump, how many hints were bought
+// up to it.
 std::string PlanScript(const json& from, std::mt19937& rng, std::vector<int>& hintsAfter) {
   std::ostringstream s;
   s << kStart;
@@ -82,7 +83,9 @@ std::string PlanScript(const json& from, std::mt19937& rng, std::vector<int>& hi
       s << "trace 5 4 5 5\nwait 0.2\n";
       dumped();
     } else if (r < 9) {  // coins from a video, then a hint bought with them
-      s << "call GameFace.MoreCoinRequest\nwait 0.2\nads A ready on\nclick btnOK\nwait 0.2\n"
+      // Through the settings panel, as a player asks: the board takes no
+      // release meanwhile, so the action is one commit.
+      s << "click btnSetting\nwait 0.2\nclick btnMoreCoin\nwait 0.2\nads A ready on\nclick btnOK\nwait 0.2\n"
            "ads A finish finished\nframes 1\n";
       dumped();
       if (r < 8) {
@@ -143,7 +146,12 @@ TEST(BoardKill, EveryRestartShowsTheLastCommittedBoardAndCoins) {
       for (const State& c : candidates)
         if (Shows(now, c)) match = &c;
       std::string seen;
-      for (const State& c : candidates) seen += "\n  " + Describe(c.dump);
+      for (const State& c : candidates) {
+        seen += "\n  " + Describe(c.dump) + ", board differs in:";
+        const json a = BoardState(now), b = BoardState(c.dump);
+        for (auto it = a.begin(); it != a.end(); ++it)
+          if (b[it.key()] != it.value()) seen += " " + it.key() + " " + it.value().dump() + " vs " + b[it.key()].dump();
+      }
       ASSERT_NE(match, nullptr) << "the restart shows " << Describe(now) << "\nexpected one of:" << seen;
       hintsBefore = match->hints;
       if (!match->dump["kept"].is_null()) ++restoredBoards;

@@ -138,6 +138,16 @@ TEST_F(ProgressTest, AMissKeepsOnlyDigitsItRecoloured) {
   EXPECT_EQ(Disk().saves.size(), saves);
 }
 
+// A miss clears the group it was traced into, a test reveal drawn there too.
+TEST_F(ProgressTest, AMissThatHidesATestRevealIsKept) {
+  gs->BtnTest();
+  ASSERT_EQ(SavedBoard().segments.size(), 2u);
+  Trace({Coord(5, 4)});
+  tw->Frames(10);
+  EXPECT_EQ(ShownSegments(0), 0);
+  EXPECT_TRUE(SavedBoard().segments.empty());
+}
+
 TEST_F(ProgressTest, TheNextLevelDropsTheKeptBoardInTheSameSave) {
   gs->BtnTest();
   ASSERT_TRUE(Progress::KeptBoard());
