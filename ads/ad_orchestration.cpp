@@ -2,16 +2,16 @@
 // the main thread.
 #include "ads/ad_orchestration.h"
 
-#include "ads/admob_banner.h"
-#include "ads/admob_reward_ads.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "common/common.h"
 #include "engine/world.h"
 
 namespace {
 bool RewardBReady() {
-  const AdmobRewardAds* b = AdmobRewardAds::Inst;
+  const NetworkRewardAds* b = NetworkRewardAds::Inst;
   return b && b->rewardedAd && b->rewardedAd->IsLoaded();
 }
 bool RewardAReady() { return RewardAds::Inst && RewardAds::Inst->IsRewardAvailable(); }
@@ -44,7 +44,8 @@ void AdOrchestration::ShowAds() {
 }
 
 void AdOrchestration::CheckRewards() {
-  if (AdmobRewardAds* b = AdmobRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded())) b->CreateAndLoad();
+  if (NetworkRewardAds* b = NetworkRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded()))
+    b->CreateAndLoad();
   if (RewardAds* a = RewardAds::Inst; a && !a->IsRewardAvailable()) a->ReInit();
 }
 
@@ -56,7 +57,7 @@ void AdOrchestration::CallReward() {
     if (Common::RndInt(0, 2) == 0)
       RewardAds::Inst->WatchReward();
     else
-      AdmobRewardAds::Inst->WatchRewardAd();
+      NetworkRewardAds::Inst->WatchRewardAd();
     return;
   }
   if (a) {
@@ -64,16 +65,16 @@ void AdOrchestration::CallReward() {
     return;
   }
   if (b) {
-    AdmobRewardAds::Inst->WatchRewardAd();
+    NetworkRewardAds::Inst->WatchRewardAd();
     return;
   }
   eng::World::Current().log().Info("No RewardAds available.");
 }
 
 void AdOrchestration::ShowBanner() {
-  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Show();
+  if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Show();
 }
 
 void AdOrchestration::HideBanner() {
-  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Hide();
+  if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Hide();
 }

@@ -127,6 +127,7 @@ KeptBoard GameScene::CaptureBoard() const {
 std::optional<std::string> GameScene::KeptBoardNow() const {
   // Only a board at rest: no trace under way, no miss waiting to be cleared,
   // and a complete level is no longer kept.
-  if (Inst != this || !built || levelComplete_ || !touchPath.empty()) return std::nullopt;
+  if (Inst != this || !built || touchAllowed.IsHeldBy(GateHolder::kLevelComplete) || !touchPath.empty())
+    return std::nullopt;
   return CaptureBoard().ToText();
 }

@@ -30,6 +30,10 @@ struct Common {
   static std::string androidURL;
   static constexpr const char* kStoreUrlKey = "store_url";
   static constexpr const char* kStoreUrlDefault = "market://details?id=com.numbertrail.game";
+  // The same store page as a web address, for platforms that cannot open the
+  // store's own address (a browser).
+  static constexpr const char* kStoreWebUrlKey = "store_web_url";
+  static constexpr const char* kStoreWebUrlDefault = "https://numbertrail.example/store";
 
   // ---- persisted integers ----
   static int GetInt(const std::string& key);

@@ -49,5 +49,8 @@ void Common::RewardFail() { eng::World::Current().log().Info("Reward failed."); 
 
 void Common::Rate() {
   if (androidURL.empty()) androidURL = GameConfig::Get().String(kStoreUrlKey, kStoreUrlDefault);
-  eng::World::Current().url().Open(androidURL);
+  eng::UrlOpener& url = eng::World::Current().url();
+  if (url.Open(androidURL)) return;
+  // A platform without the store (a browser) shows its web page instead.
+  url.Open(GameConfig::Get().String(kStoreWebUrlKey, kStoreWebUrlDefault));
 }

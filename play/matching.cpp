@@ -2,7 +2,6 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
-#include "ui/game_face.h"
 
 namespace {
 eng::WorldText* LabelText(const TargetLabel& label) {
@@ -21,15 +20,13 @@ void GameScene::CheckStr(const std::string& s) {
     SetLabelsDone(s);
     SetPathDone(touchPath, CommonRQ::lineDoneColor);
     ++lineGroupIndex;
-    if (IsAllFound()) {
-      CompleteLevel();
-    } else {
-      SetTouchAllowedState(true);
-    }
+    if (IsAllFound()) CompleteLevel();
+    // The check is over; after the last target the completed level holds on.
+    touchAllowed.Release(GateHolder::kCheck);
     touchStr.clear();
     touchPath.clear();
     // On disk before play goes on; a completed level was stored above.
-    if (!levelComplete_) Progress::KeepBoard();
+    if (!touchAllowed.IsHeldBy(GateHolder::kLevelComplete)) Progress::KeepBoard();
     break;
   }
   if (!matched) ClearPathLater(0.1f);
@@ -55,9 +52,9 @@ void GameScene::CompleteLevel() {
   // level has no successor to store.
   Progress::AdvanceLevel(L < CommonRQ::MAX_LEVEL - 1 ? std::optional<int>(L + 1) : std::nullopt);
   LevelDone(2.0f, message);
-  // The gate stays shut: the board takes no more input in this scene.
-  levelComplete_ = true;
-  SetTouchAllowedState(false);
+  // The board takes no more input in this scene: not after a miss's pending
+  // clear step, nor after a late reward.
+  touchAllowed.Hold(GateHolder::kLevelComplete);
 }
 
 bool GameScene::IsAllFound() const {
@@ -69,7 +66,7 @@ bool GameScene::IsAllFound() const {
 void GameScene::ClearPathLater(float _w) {
   StartSequence(_w, [this] {
     ClearGroupLines(GetGroupLines(lineGroupIndex));
-    SetTouchAllowedState(true);
+    touchAllowed.Release(GateHolder::kCheck);
     touchPath.clear();
     touchStr.clear();
     // Kept when the miss changed the board: moving back turned hinted
@@ -81,7 +78,7 @@ void GameScene::ClearPathLater(float _w) {
 
 void GameScene::LevelDone(float _wTime, const std::string& _levelDoneStr) {
   StartSequence(_wTime, [this, _levelDoneStr] {
-    if (GameFace* face = GameFace::Inst) face->ShowLevelDone(_levelDoneStr);
+    if (hud) hud->ShowLevelDone(_levelDoneStr);
     Common::HideBanner();
     ShowAdsLater(0.3f);
   });
@@ -94,8 +91,9 @@ void GameScene::ShowAdsLater(float _wTime) {
 void GameScene::RewardSuccess() {
   // The count and the coins together (Progress).
   Progress::GrantReward();
-  SetTouchAllowedState(true);
-  if (GameFace* face = GameFace::Inst) face->HideHintPanel();
+  // The reward ends the hint/coin panel, and with it that panel's hold.
+  touchAllowed.Release(GateHolder::kHintPanel);
+  if (hud) hud->HideHintPanel();
   ShowBanner();
 }
 

@@ -20,13 +20,6 @@ void HintPanel::BtnOK() {
   ConfirmAfter(0.1f);
 }
 
-void HintPanel::CloseAfter(float _w) {
-  StartSequence(_w, [this] {
-    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
-    object()->SetActive(false);
-  });
-}
-
 void HintPanel::ConfirmAfter(float _w) {
   // One confirm per OK at a time: a second tap within the wait would ask for
   // a second video (the panel stays up for a video) and pay twice.
@@ -38,10 +31,8 @@ void HintPanel::ConfirmAfter(float _w) {
       // The panel stays up until a reward arrives or the player closes it.
       Common::CallReward();
     } else if (type == static_cast<int>(HintPanelType::Hint)) {
-      if (GameScene::Inst) {
-        GameScene::Inst->SetTouchAllowedState(true);
-        GameScene::Inst->ShowHint();
-      }
+      ReleaseHold();
+      if (GameScene::Inst) GameScene::Inst->ShowHint();
       // The price and the board that shows the hint, in one commit.
       Progress::SpendOnHint();
       object()->SetActive(false);
