@@ -13,16 +13,18 @@
 namespace eng {
 
 // The persistent key/value store: 32-bit integers under string keys, kept
-// as one `KEY=VALUE` line per key, and a few texts kept as `KEY="TEXT"`. Each Flush or Commit hands the whole text
-// to the backend, which keeps it whole: a commit is durable when it returns
-// true, and a kill at any instant leaves the last completed commit.
+// as one `KEY=VALUE` line per key, and a few texts as `KEY="TEXT"` lines.
+// Each Flush or Commit hands the whole text to the backend, which keeps it
+// whole: a commit is durable when it returns true, and a kill at any instant
+// leaves the last completed commit.
 class SettingsStore {
  public:
   // Memory only: tests, tools, runs without a data folder.
   explicit SettingsStore(Log& log);
   // Reads what the backend holds. Damaged lines are dropped and the damaged
   // text is set aside; a store that cannot be read or set aside is never
-  // written over.
+  // written over, unless the backend says only room for the copy was
+  // missing (then the good values replace it).
   SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log);
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
