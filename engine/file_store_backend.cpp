@@ -30,7 +30,7 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-std::string Failed(const char* step, int err) { return std::string(step) + ": " + std::strerror(err); }
+std::string Failed(const std::string& step, int err) { return step + ": " + std::strerror(err); }
 }  // namespace
 
 FileStoreBackend::FileStoreBackend(std::string path) : path_(std::move(path)) {
@@ -47,18 +47,24 @@ int FileStoreBackend::FolderFd() {
   return folderFd_;
 }
 
-bool FileStoreBackend::Lock(std::string& error) {
+FileStoreBackend::LockResult FileStoreBackend::Lock(std::string& error) {
   const int fd = FolderFd();
-  if (fd < 0) return true;
+  if (fd < 0) {
+    const int err = errno;
+    error = Failed("cannot open the data folder " + folder_ + " to lock it", err);
+    return LockResult::Unavailable;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       error = "the data folder " + folder_ + " is in use by another running game";
-      return false;
+      return LockResult::InUse;
     }
-    return true;  // a file system without locks: play on unguarded
+    const int err = errno;
+    error = Failed("cannot lock the data folder " + folder_, err);
+    return LockResult::Unavailable;
   }
   RemoveStaleTemporaries();
-  return true;
+  return LockResult::Held;
 }
 
 void FileStoreBackend::RemoveStaleTemporaries() {

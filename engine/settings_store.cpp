@@ -8,8 +8,8 @@ namespace eng {
 
 SettingsStore::SettingsStore(Log& log) : backend_(std::make_unique<MemoryStoreBackend>()), log_(log) {}
 
-SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log)
-    : backend_(std::move(backend)), log_(log) {
+SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log, Access access)
+    : backend_(std::move(backend)), log_(log), writable_(access == Access::ReadWrite) {
   Load();
 }
 
@@ -100,6 +100,10 @@ void SettingsStore::Load() {
   } else {
     problem = "cannot read the settings store " + name + " (" + got.error + "); playing with an empty store";
   }
+  if (!writable_) {
+    log_.Error(problem + "; left as it is, since this run saves nothing");
+    return;
+  }
   // Keep the damaged text for whoever wants to look at it; never write over
   // it. Once it is aside, the good values are written back at once.
   std::string where, error;
@@ -115,7 +119,8 @@ void SettingsStore::Load() {
 bool SettingsStore::Save() {
   if (!writable_) return false;
   std::string error;
-  if (backend_->Save(Serialize(values_), error)) return true;
+  lastSaveFailed_ = !backend_->Save(Serialize(values_), error);
+  if (!lastSaveFailed_) return true;
   log_.Error("cannot write the settings store " + backend_->Name() + ": " + error);
   return false;
 }

@@ -21,8 +21,10 @@ class SettingsStore {
   explicit SettingsStore(Log& log);
   // Reads what the backend holds. Damaged lines are dropped and the damaged
   // text is set aside; a store that cannot be read or set aside is never
-  // written over.
-  SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log);
+  // written over. A read-only store reads and never writes, not even to set
+  // a damaged text aside.
+  enum class Access { ReadWrite, ReadOnly };
+  SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log, Access access = Access::ReadWrite);
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   int GetInt(const std::string& key, int fallback = 0) const;
@@ -52,9 +54,12 @@ class SettingsStore {
     SettingsStore& store_;
   };
 
-  // False when the stored text could neither be read nor set aside: this run
-  // keeps its progress in memory only.
+  // False when the stored text could neither be read nor set aside, or the
+  // owner stopped saving: this run keeps its progress in memory only.
   bool writable() const { return writable_; }
+  // True while what is in memory is also stored: no save was refused, or
+  // the last one went through.
+  bool saved() const { return writable_ && !lastSaveFailed_; }
   const std::map<std::string, int>& values() const { return values_; }
   StoreBackend& backend() { return *backend_; }
 
@@ -74,6 +79,7 @@ class SettingsStore {
   Log& log_;
   std::map<std::string, int> values_;
   bool writable_ = true;
+  bool lastSaveFailed_ = false;
   int batchDepth_ = 0;
   bool flushDue_ = false;
 };

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "engine/file_store_backend.h"
 #include "tests/support/run_script.h"
@@ -128,7 +132,7 @@ TEST(Store, OneGameAtATimePerDataFolder) {
   {
     eng::FileStoreBackend running(data + "/progress.store");  // another game, as far as the binary can tell
     std::string error;
-    ASSERT_TRUE(running.Lock(error)) << error;
+    ASSERT_EQ(running.Lock(error), eng::FileStoreBackend::LockResult::Held) << error;
     const ScriptRun second = RunNumtrail("store TOTAL_COIN 1\n", {"--data", data});
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_TRUE(second.ErrHas("ERROR: the data folder " + data + " is in use by another running game; quitting"))
@@ -137,6 +141,46 @@ TEST(Store, OneGameAtATimePerDataFolder) {
   }
   const ScriptRun after = RunNumtrail("store TOTAL_COIN 1\n", {"--data", data});
   EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// A folder the game may write but not read (mode 0333) cannot be locked: two
+// games could both save there and one would lose its progress. The game says
+// so, plays with what it could read, and writes nothing.
+TEST(Store, AFolderThatCannotBeLockedIsPlayedWithoutSaving) {
+  if (std::getenv("NUMTRAIL_RUN")) GTEST_SKIP() << "the folder lock belongs to the desktop's file store";
+  const std::optional<TestUser> user = UnprivilegedUser();
+  if (!user) GTEST_SKIP() << "no unprivileged user to run the game as (root reads every folder)";
+  const std::string dir = MakeTempDir();
+  const std::string data = dir + "/data";
+  fs::create_directory(data);
+  std::ofstream(data + "/progress.store") << "TOTAL_COIN=700\n";
+  // A paid hint: the coins go down in memory, and nothing is written.
+  std::ofstream(dir + "/run.script")
+      << "frames 2\nclick btnPlay\nwait 0.5\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\ndump\n";
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((data + "/progress.store").c_str(), 0644), 0);
+  ASSERT_EQ(chown(data.c_str(), user->uid, user->gid), 0);
+  ASSERT_EQ(chmod(data.c_str(), 0333), 0);
+  // Two at once, as a player starting the game twice would.
+  std::vector<ProgramRun> runs(2);
+  std::thread other([&] {
+    runs[1] = RunBinaryAs({"--headless", "--script", dir + "/run.script", "--data", data}, *user);
+  });
+  runs[0] = RunBinaryAs({"--headless", "--script", dir + "/run.script", "--data", data}, *user);
+  other.join();
+  for (const ProgramRun& r : runs) {
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("ERROR: cannot open the data folder " + data +
+                         " to lock it: Permission denied; playing "
+                         "this run without saving"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("\"TOTAL_COIN\":550"), std::string::npos) << r.out;  // in memory for this run
+  }
+  ASSERT_EQ(chmod(data.c_str(), 0755), 0);
+  std::ifstream in(data + "/progress.store");
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "TOTAL_COIN=700\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);  // no temporary, no copy
 }
 
 TEST(Shot, WritesAPngOfTheFrame) {

@@ -312,18 +312,19 @@ TEST(FileStore, OneGameAtATimePerFolder) {
   std::ofstream(dir + "/p.store.tmp-99-0") << "left by a killed game";
   eng::FileStoreBackend first(dir + "/p.store");
   std::string error;
-  ASSERT_TRUE(first.Lock(error)) << error;
+  using Lock = eng::FileStoreBackend::LockResult;
+  ASSERT_EQ(first.Lock(error), Lock::Held) << error;
   EXPECT_FALSE(fs::exists(dir + "/p.store.tmp-99-0"));
   {
     eng::FileStoreBackend second(dir + "/p.store");
-    EXPECT_FALSE(second.Lock(error));
+    EXPECT_EQ(second.Lock(error), Lock::InUse);
     EXPECT_NE(error.find(dir), std::string::npos) << error;
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
   }
   // The lock goes with its holder.
   const std::string other = MakeTempDir();
   eng::FileStoreBackend elsewhere(other + "/p.store");
-  EXPECT_TRUE(elsewhere.Lock(error));
+  EXPECT_EQ(elsewhere.Lock(error), Lock::Held);
 }
 
 }  // namespace
