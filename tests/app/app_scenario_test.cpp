@@ -196,10 +196,25 @@ TEST(Shot, WritesAPngOfTheFrame) {
   EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
-TEST(Shot, UnwritablePathFailsTheScriptWithItsLine) {
-  const ScriptRun r = RunNumtrail("frames 1\nshot /nonexistent-dir/x.png\n");
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.ErrHas("script:2:")) << r.err;
+// A shot that could not be written fails its script at its line: a full
+// disk (/dev/full takes nothing), a missing folder, a folder in the way.
+TEST(Shot, AFailedWriteFailsTheScriptWithItsLine) {
+  const std::string dir = MakeTempDir();
+  fs::create_directory(dir + "/folder");
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {{"/dev/full", "No space left on device"},
+               {"/nonexistent-dir/x.png", "No such file or directory"},
+               {dir + "/folder", "Is a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ScriptRun r = RunNumtrail("frames 1\nshot " + c.path + "\ndump\n");
+    if (std::getenv("NUMTRAIL_RUN") && r.ErrHas("no offscreen renderer")) GTEST_SKIP() << "no offscreen frames";
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.ErrHas("script:2: cannot write " + c.path + ": " + c.why)) << r.err;
+    EXPECT_TRUE(r.dumps.empty());  // the script stops there
+  }
 }
 
 TEST(Script, SameSeedSameRun) {
