@@ -13,10 +13,10 @@
 #include "app/state_dump.h"
 #include "app/window_icon.h"
 #include "common/game_config.h"
-#include "frontend/front_end.h"
-#include "frontend/headless/script.h"
 #include "engine/read_file.h"
 #include "engine/world.h"
+#include "frontend/front_end.h"
+#include "frontend/headless/script.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void LoadConfig(const AppOptions& o, const eng::Assets& assets, eng::Log& log) {
   }
   std::string error;
   if (!GameConfig::Get().LoadText(*text, error))
-    log.Error("configuration file " + path + ": " + error + "; using the built-in defaults for the rest");
+    log.Error("configuration file " + path + ": " + error + "; every other line is used");
 }
 eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::ShotWriter* shots) {
   eng::headless::ScriptHooks h;

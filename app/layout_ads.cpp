@@ -28,7 +28,7 @@ adsim::Settings StandInSettings(const GameConfig& c, eng::Log& log) {
   constexpr double kDay = 86400.0;
   auto rate = [&num](const char* key, double fallback) { return num(key, fallback, 0.0, 1.0); };
   auto secs = [&num](const char* key, double fallback) { return num(key, fallback, 0.0, kDay); };
-  s.aSupported = c.Flag(std::string(adconfig::kStandInPrefix) + "a_supported", s.aSupported);
+  s.aSupported = c.Flag(std::string(adconfig::kStandInPrefix) + "a_supported", s.aSupported, log);
   s.aPlacement = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
   s.aInitSeconds = secs("a_init_seconds", s.aInitSeconds);
   s.aLoadSeconds = secs("a_load_seconds", s.aLoadSeconds);
@@ -60,7 +60,7 @@ void BuildAdWrappers(eng::World& world) {
 
   auto* a = world.CreateObject("RewardAds")->Add<RewardAds>();
   a->gameId = c.String(adconfig::kGameId, adconfig::kGameIdDefault);
-  a->testMode = c.Flag(adconfig::kTestMode, adconfig::kTestModeDefault);
+  a->testMode = c.Flag(adconfig::kTestMode, adconfig::kTestModeDefault, world.log());
   a->placementId = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
 
   world.CreateObject("AdmobBanner")->Add<AdmobBanner>()->bannerUnitId =
