@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/layouts.h"
 #include "board/common_rq.h"
@@ -26,6 +27,8 @@ struct Metrics {
   float w = 0, h = 0, u = 0;
   float topBar = 0, botBar = 0;
   float cardW = 0;
+  float touch = 0;  // the least a button's press area spans, in pixels
+  float touchGap = 0;
   Vec2 centre;
 };
 
@@ -38,7 +41,36 @@ Metrics Measure(eng::World& world) {
   m.botBar = Common::GetBotYInGame();
   m.cardW = std::min(m.w * 0.88f, 640.0f * m.u);
   m.centre = {m.w * 0.5f, m.h * 0.5f};
+  m.touch = world.minTouchSize();
+  m.touchGap = std::max(2.0f, 4.0f * m.u);
   return m;
+}
+
+// A button in a card's column: how far below the card's top its centre is,
+// and how high it is drawn.
+struct Row {
+  float offset;
+  float height;
+};
+
+// Moves each button of a column down as far as it takes for its press area
+// (its art, or the minimum touch size on a small or dense screen) to clear
+// the one above; returns how far the last one moved, which the card grows
+// by. On the screens the layout was drawn for, nothing moves.
+float SpreadColumn(const Metrics& m, std::vector<Row>& rows) {
+  float moved = 0.0f;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const float need = (std::max(rows[k - 1].height, m.touch) + std::max(rows[k].height, m.touch)) * 0.5f + m.touchGap;
+    moved = std::max(moved, rows[k - 1].offset + need - rows[k].offset);
+    rows[k].offset = std::max(rows[k].offset, rows[k - 1].offset + need);
+  }
+  return moved;
+}
+
+// The screen y of a button drawn at a height above its card's lower edge,
+// unless the column had to spread.
+float FromBottom(float top, float cardH, float moved, float above, const Row& row) {
+  return moved > 0.0f ? top - row.offset : top - cardH + above;
 }
 
 // Top bar: settings on the left, the level caption in the middle, the hint
@@ -64,7 +96,11 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
 
   // Hint: a pill with a coin, the balance and a label. The balance is always
   // in view: a hint is paid from it and a reward lands in it.
-  const float hw = side * 3.5f;
+  // The pill stops short of the settings button's press area, which a
+  // narrow screen with a large touch size widens past its art.
+  const float setPress = std::max(side, m.touch);
+  const float setRight = std::max(sc.x - setPress * 0.5f, 0.0f) + setPress;
+  const float hw = std::min(side * 3.5f, m.w - margin - setRight - m.touchGap);
   const Vec2 hc{m.w - margin - hw * 0.5f, y};
   eng::UiRect* hint = eng::UiBox(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
   face->btnHint = hint->object()->Add<eng::Button>();
@@ -135,7 +171,9 @@ Card OpenCard(eng::World& world, const Metrics& m, eng::Object* root, const std:
 
 eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
-  const float cardH = 660.0f * u;
+  std::vector<Row> column{{0.85f * 72.0f * u, 72.0f * u}, {570.0f * u, 96.0f * u}};  // close, OK
+  const float moved = SpreadColumn(m, column);
+  const float cardH = 660.0f * u + moved;
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasHint", cardH);
   auto* hp = panel->Add<HintPanel>();
   hp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
@@ -147,14 +185,17 @@ eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* ro
   // Wrapped text grows down from its first line.
   hp->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 385.0f * u}, "", 30.0f * u, pal::text, false,
                                 m.cardW - 100.0f * u);
-  hp->btnOK = ui::LabelButton(world, "btnOK", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u, pal::green,
-                              "OK", 40.0f * u);
+  hp->btnOK = ui::LabelButton(world, "btnOK", card, {x, FromBottom(top, cardH, moved, 90.0f * u, column[1])},
+                              m.cardW * 0.6f, 96.0f * u, pal::green, "OK", 40.0f * u);
   return panel;
 }
 
 eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
-  const float cardH = 760.0f * u;
+  const float bh = 92.0f * u;
+  // Close, more coins, how to play, restart.
+  std::vector<Row> column{{0.85f * 72.0f * u, 72.0f * u}, {380.0f * u, bh}, {500.0f * u, bh}, {620.0f * u, bh}};
+  const float cardH = 760.0f * u + SpreadColumn(m, column);
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSetting", cardH);
   auto* sp = panel->Add<SettingPanel>();
   eng::UiLabel(world, "settingTitle", card, {x, top - 80.0f * u}, "SETTINGS", 44.0f * u, pal::text, true);
@@ -168,14 +209,13 @@ eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object*
       eng::UiLabel(world, "txtCoinNum", card, {pc.x + pillH * 0.25f, pc.y}, "", 46.0f * u, pal::gold, true);
 
   const float bw = m.cardW * 0.74f;
-  const float bh = 92.0f * u;
   const float ts = 34.0f * u;
   sp->btnMoreCoin =
-      ui::LabelButton(world, "btnMoreCoin", card, {x, top - 380.0f * u}, bw, bh, pal::green, "MORE COINS", ts);
+      ui::LabelButton(world, "btnMoreCoin", card, {x, top - column[1].offset}, bw, bh, pal::green, "MORE COINS", ts);
   sp->btnHowToPlay =
-      ui::LabelButton(world, "btnHowToPlay", card, {x, top - 500.0f * u}, bw, bh, pal::blue, "HOW TO PLAY", ts);
+      ui::LabelButton(world, "btnHowToPlay", card, {x, top - column[2].offset}, bw, bh, pal::blue, "HOW TO PLAY", ts);
   sp->btnResetGame =
-      ui::LabelButton(world, "btnResetGame", card, {x, top - 620.0f * u}, bw, bh, pal::red, "RESTART LEVEL", ts);
+      ui::LabelButton(world, "btnResetGame", card, {x, top - column[3].offset}, bw, bh, pal::red, "RESTART LEVEL", ts);
   sp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
   return panel;
 }
@@ -243,7 +283,9 @@ eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* r
 
 eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
   const float u = m.u;
-  const float cardH = 700.0f * u;
+  std::vector<Row> column{{500.0f * u, 100.0f * u}, {616.0f * u, 76.0f * u}};  // next, rate
+  const float moved = SpreadColumn(m, column);
+  const float cardH = 700.0f * u + moved;
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSS", cardH);
   // Three coins in an arc over the title.
   for (int k = -1; k <= 1; ++k) {
@@ -253,11 +295,11 @@ eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Objec
   eng::UiLabel(world, "doneTitle", card, {x, top - 240.0f * u}, "WELL DONE!", 52.0f * u, pal::gold, true);
   face->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 340.0f * u}, "", 30.0f * u, pal::text, false,
                                   m.cardW - 70.0f * u);
-  auto* next = ui::LabelButton(world, "btnNext", card, {x, top - cardH + 200.0f * u}, m.cardW * 0.7f, 100.0f * u,
-                               pal::green, "NEXT LEVEL", 40.0f * u);
+  auto* next = ui::LabelButton(world, "btnNext", card, {x, FromBottom(top, cardH, moved, 200.0f * u, column[0])},
+                               m.cardW * 0.7f, 100.0f * u, pal::green, "NEXT LEVEL", 40.0f * u);
   next->AddListener([face] { face->BtnNext(); });
-  auto* rate = ui::LabelButton(world, "btnRate", card, {x, top - cardH + 84.0f * u}, m.cardW * 0.46f, 76.0f * u,
-                               pal::slate, "RATE US", 30.0f * u);
+  auto* rate = ui::LabelButton(world, "btnRate", card, {x, FromBottom(top, cardH, moved, 84.0f * u, column[1])},
+                               m.cardW * 0.46f, 76.0f * u, pal::slate, "RATE US", 30.0f * u);
   rate->AddListener([face] { face->BtnRate(); });
   return panel;
 }

@@ -1,6 +1,8 @@
-// Every screen, panel and ad at every device profile: each button a press
-// can reach lies on the screen, drawn and pressable, and takes presses over
-// at least 48 dp.
+// Every screen, panel and ad at every device profile, from a 240x320 phone
+// up: each button a panel offers can be reached by a press, lies on the
+// screen, takes presses over at least 48 dp, and no two press areas of
+// buttons shown together meet (where one covered another, the covered one
+// could not be pressed).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,8 +21,11 @@ struct Profile {
   float dpi;
 };
 
+void PrintTo(const Profile& p, std::ostream* os) { *os << p.w << "x" << p.h << "@" << p.dpi; }
+
 const Profile kProfiles[] = {{1080, 2340, 420}, {1080, 1920, 480}, {1440, 3200, 560}, {768, 1024, 160},
-                             {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0}};
+                             {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0},
+                             {240, 320, 240},   {480, 800, 480},   {320, 480, 320},   {720, 3200, 0}};
 
 const std::string kToBoard = "frames 2\nclick btnPlay\nwait 0.5\n";
 
@@ -108,6 +113,17 @@ TEST_P(ScreensFit, EveryReachableButtonIsOnScreenAndBigEnough) {
     }
     for (const std::string& want : s.buttons)
       EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want << " not reachable";
+    for (std::size_t a = 0; a < buttons.size(); ++a)
+      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+        const auto& p = buttons[a]["hit"];
+        const auto& q = buttons[b]["hit"];
+        const float overlapX = std::min(p[0].get<float>() + p[2].get<float>(), q[0].get<float>() + q[2].get<float>()) -
+                               std::max(p[0].get<float>(), q[0].get<float>());
+        const float overlapY = std::min(p[1].get<float>() + p[3].get<float>(), q[1].get<float>() + q[3].get<float>()) -
+                               std::max(p[1].get<float>(), q[1].get<float>());
+        EXPECT_FALSE(overlapX > 0.01f && overlapY > 0.01f)
+            << names[a] << " " << p.dump() << " and " << names[b] << " " << q.dump() << " take the same presses";
+      }
   }
 }
 
