@@ -15,6 +15,8 @@
 #include "ui/game_face.h"
 #include "ui/guide_panel.h"
 #include "ui/hint_panel.h"
+#include "ui/level_error_panel.h"
+#include "ui/save_notice.h"
 #include "ui/setting_panel.h"
 #include "ui/ui_kit.h"
 
@@ -27,6 +29,7 @@ struct Metrics {
   float w = 0, h = 0, u = 0;
   float topBar = 0, botBar = 0;
   float cardW = 0;
+  float dp = 0;     // pixels per density-independent pixel
   float touch = 0;  // the least a button's press area spans, in pixels
   float touchGap = 0;
   Vec2 centre;
@@ -41,6 +44,7 @@ Metrics Measure(eng::World& world) {
   m.botBar = Common::GetBotYInGame();
   m.cardW = std::min(m.w * 0.88f, 640.0f * m.u);
   m.centre = {m.w * 0.5f, m.h * 0.5f};
+  m.dp = eng::PixelsPerDp(world.screen());
   m.touch = world.minTouchSize();
   m.touchGap = std::max(2.0f, 4.0f * m.u);
   return m;
@@ -120,6 +124,13 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   balance->floatRise = side * 0.9f;
 
   face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, y}, "", m.topBar * 0.40f, pal::text, true);
+  // Under the caption, and hidden with it while a path is traced.
+  const float noteSize = std::max(m.topBar * 0.22f, m.dp * 11.0f);
+  eng::UiText* notSaved =
+      eng::UiLabel(world, "txtNotSaved", face->txtDetail->object(),
+                   {m.w * 0.5f, y - m.topBar * 0.5f + noteSize * 0.55f}, "NOT SAVED", noteSize, pal::gold);
+  notSaved->object()->SetActive(false);
+  root->Add<SaveNotice>()->label = notSaved;
   face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
@@ -304,6 +315,24 @@ eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Objec
   return panel;
 }
 
+// In place of a board that cannot be built: what is wrong, and the ways on.
+eng::Object* BuildLevelErrorPanel(eng::World& world, const Metrics& m, eng::Object* root) {
+  const float u = m.u;
+  std::vector<Row> column{{380.0f * u, 100.0f * u}, {500.0f * u, 100.0f * u}};  // next, title
+  const float cardH = 600.0f * u + SpreadColumn(m, column);
+  const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasError", cardH);
+  auto* ep = panel->Add<LevelErrorPanel>();
+  ep->txtTitle =
+      eng::UiLabel(world, "txtTitle", card, {x, top - 90.0f * u}, "", 38.0f * u, pal::gold, true, m.cardW - 60.0f * u);
+  ep->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 190.0f * u}, "", 30.0f * u, pal::text, false,
+                                m.cardW - 100.0f * u);
+  ep->btnNext = ui::LabelButton(world, "btnNext", card, {x, top - column[0].offset}, m.cardW * 0.7f, 100.0f * u,
+                                pal::green, "NEXT LEVEL", 40.0f * u);
+  ep->btnTitle = ui::LabelButton(world, "btnTitle", card, {x, top - column[1].offset}, m.cardW * 0.7f, 100.0f * u,
+                                 pal::slate, "TITLE", 40.0f * u);
+  return panel;
+}
+
 }  // namespace
 
 void BuildHudLayout(eng::World& world) {
@@ -322,6 +351,8 @@ void BuildHudLayout(eng::World& world) {
   face->canvasHint = BuildHintPanel(world, m, panels);
   face->canvasSetting = BuildSettingPanel(world, m, panels);
   face->canvasGuide = BuildGuidePanel(world, m, panels);
+  eng::Object* levelError = BuildLevelErrorPanel(world, m, panels);
+  levelError->SetActive(false);
   face->canvasReady = BuildCover(world, m, panels);
 
   for (eng::Object* p : {face->canvasSS, face->canvasHint, face->canvasSetting, face->canvasGuide}) p->SetActive(false);

@@ -79,6 +79,20 @@ void FileStoreBackend::RemoveStaleTemporaries() {
   }
 }
 
+bool FileStoreBackend::CanSave(std::string& error) {
+  const std::string probe = path_ + ".tmp-" + std::to_string(::getpid()) + "-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EEXIST) return true;  // a name of ours left by a killed game: the folder takes files
+    error = Failed("cannot write in the data folder " + folder_, err);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
 StoreLoad FileStoreBackend::Load() {
   FileRead r = ReadRegularFile(path_);
   if (r.ok) return StoreLoad{StoreLoad::Kind::Text, std::move(r.text), ""};

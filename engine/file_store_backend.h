@@ -24,6 +24,11 @@ class FileStoreBackend : public StoreBackend {
   enum class LockResult { Held, InUse, Unavailable };
   LockResult Lock(std::string& error);
 
+  // Whether a save could create its temporary file in the folder now (a
+  // folder that is read-only, or on a read-only disk, cannot); `error` says
+  // why not. Leaves nothing behind.
+  bool CanSave(std::string& error);
+
   std::string Name() const override { return path_; }
   StoreLoad Load() override;
   bool Save(const std::string& text, std::string& error) override;

@@ -4,7 +4,9 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
+#include "engine/world.h"
 #include "ui/game_face.h"
+#include "ui/level_error_panel.h"
 
 namespace {
 eng::WorldText* LabelText(const TargetLabel& label) {
@@ -55,6 +57,18 @@ void GameScene::CompleteLevel() {
   // The gate stays shut: the board takes no more input in this scene.
   levelComplete_ = true;
   SetTouchAllowedState(false);
+}
+
+void GameScene::RefuseLevel() {
+  const int L = GetCurrLevel();
+  const bool hasNext = L < CommonRQ::MAX_LEVEL - 1;
+  // Stored at once, so a restart or the title's play button moves on too.
+  if (hasNext) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
+  levelComplete_ = true;
+  SetTouchAllowedState(false);
+  Common::HideBanner();
+  if (eng::Object* panel = world().Find("canvasError"))
+    if (auto* p = panel->Get<LevelErrorPanel>()) p->Show(L, hasNext);
 }
 
 bool GameScene::IsAllFound() const {

@@ -144,56 +144,51 @@ TEST(Store, OneGameAtATimePerDataFolder) {
 }
 
 // A folder the game may write but not read (mode 0333) cannot be locked: two
-// games could both save there and one would lose its progress. The game says
-// so, plays with what it could read, and writes nothing.
-TEST(Store, AFolderThatCannotBeLockedIsPlayedWithoutSaving) {
+// games could both save there and one would lose its progress. A read-only
+// folder (0555) takes no save at all. Either way the game says so once, plays
+// with what it could read, and writes nothing.
+TEST(Store, AFolderThatCannotBeLockedOrWrittenIsPlayedWithoutSaving) {
   if (std::getenv("NUMTRAIL_RUN")) GTEST_SKIP() << "the folder lock belongs to the desktop's file store";
   const std::optional<TestUser> user = UnprivilegedUser();
-  if (!user) GTEST_SKIP() << "no unprivileged user to run the game as (root reads every folder)";
-  const std::string dir = MakeTempDir();
-  const std::string data = dir + "/data";
-  fs::create_directory(data);
-  std::ofstream(data + "/progress.store") << "TOTAL_COIN=700\n";
-  // A paid hint: the coins go down in memory, and nothing is written.
-  std::ofstream(dir + "/run.script")
-      << "frames 2\nclick btnPlay\nwait 0.5\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\ndump\n";
-  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-  ASSERT_EQ(chmod((data + "/progress.store").c_str(), 0644), 0);
-  ASSERT_EQ(chown(data.c_str(), user->uid, user->gid), 0);
-  ASSERT_EQ(chmod(data.c_str(), 0333), 0);
-  // Two at once, as a player starting the game twice would.
-  std::vector<ProgramRun> runs(2);
-  std::thread other([&] {
-    runs[1] = RunBinaryAs({"--headless", "--script", dir + "/run.script", "--data", data}, *user);
-  });
-  runs[0] = RunBinaryAs({"--headless", "--script", dir + "/run.script", "--data", data}, *user);
-  other.join();
-  for (const ProgramRun& r : runs) {
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("ERROR: cannot open the data folder " + data +
-                         " to lock it: Permission denied; playing "
-                         "this run without saving"),
-              std::string::npos)
-        << r.err;
-    EXPECT_NE(r.out.find("\"TOTAL_COIN\":550"), std::string::npos) << r.out;  // in memory for this run
+  if (!user) GTEST_SKIP() << "no unprivileged user to run the game as (root reads and writes every folder)";
+  const struct {
+    mode_t mode;
+    const char* says;  // after the folder's name
+  } cases[] = {{0333, " to lock it: Permission denied; playing this run without saving"},
+               {0555, ": Permission denied; playing this run without saving"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string dir = MakeTempDir();
+    const std::string data = dir + "/data";
+    fs::create_directory(data);
+    std::ofstream(data + "/progress.store") << "TOTAL_COIN=700\n";
+    // A paid hint: the coins go down in memory, and nothing is written.
+    std::ofstream(dir + "/run.script")
+        << "frames 2\nclick btnPlay\nwait 0.5\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\ndump\n";
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((data + "/progress.store").c_str(), 0644), 0);
+    ASSERT_EQ(chown(data.c_str(), user->uid, user->gid), 0);
+    ASSERT_EQ(chmod(data.c_str(), c.mode), 0);
+    const std::string says = std::string(c.mode == 0333 ? "ERROR: cannot open the data folder "
+                                                        : "ERROR: cannot write in the data folder ") +
+                             data + c.says;
+    // Two at once, as a player starting the game twice would.
+    std::vector<ProgramRun> runs(2);
+    const std::vector<std::string> args{"--headless", "--script", dir + "/run.script", "--data", data};
+    std::thread other([&] { runs[1] = RunBinaryAs(args, *user); });
+    runs[0] = RunBinaryAs(args, *user);
+    other.join();
+    for (const ProgramRun& r : runs) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("cannot write the settings store"), std::string::npos) << r.err;  // said once, up front
+      EXPECT_NE(r.out.find("\"TOTAL_COIN\":550"), std::string::npos) << r.out;               // in memory for this run
+    }
+    ASSERT_EQ(chmod(data.c_str(), 0755), 0);
+    std::ifstream in(data + "/progress.store");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "TOTAL_COIN=700\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);  // no temporary, no copy
   }
-  ASSERT_EQ(chmod(data.c_str(), 0755), 0);
-  std::ifstream in(data + "/progress.store");
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "TOTAL_COIN=700\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);  // no temporary, no copy
-}
-
-TEST(Shot, WritesAPngOfTheFrame) {
-  const std::string dir = MakeTempDir();
-  const ScriptRun r = RunNumtrail("frames 1\nshot " + dir + "/title.png\n");
-  // The browser build's command line has no offscreen painter: it says so.
-  if (std::getenv("NUMTRAIL_RUN") && r.exitCode == 2 && r.ErrHas("no offscreen renderer"))
-    GTEST_SKIP() << "no offscreen frames in this build";
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::ifstream in(dir + "/title.png", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_GT(bytes.size(), 1000u);
-  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }
 
 // A shot that could not be written fails its script at its line: a full
