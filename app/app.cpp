@@ -21,7 +21,9 @@
 namespace {
 
 // Scripts are made by tests and tools and may be long; still not endless.
-constexpr std::size_t kMaxScriptBytes = 64u << 20;
+// Parsed, a script takes some fifteen times its size, so a long one is
+// refused by its size before it is read.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
   text.clear();

@@ -1,5 +1,6 @@
 #include "engine/assets.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -21,9 +22,11 @@ bool SafeRelative(const std::string& p) {
   return true;
 }
 
-// The path with every link resolved; empty when it does not exist.
-std::string RealPath(const std::string& p) {
+// The path with every link resolved; empty (and err set) when it cannot be.
+std::string RealPath(const std::string& p, int* err = nullptr) {
+  errno = 0;
   const std::unique_ptr<char, decltype(&std::free)> real(::realpath(p.c_str(), nullptr), &std::free);
+  if (!real && err) *err = errno;
   return real ? std::string(real.get()) : std::string();
 }
 }  // namespace
@@ -62,8 +65,9 @@ std::optional<std::string> Assets::LoadText(const std::string& path, std::string
     if (!text) return fail(file + ": " + why);
     return text;
   }
-  const std::string real = RealPath(file);
-  if (real.empty()) return fail(file + ": no such file");
+  int err = 0;
+  const std::string real = RealPath(file, &err);
+  if (real.empty()) return fail(file + ": " + (err == ENOENT || err == 0 ? "no such file" : FileErrorText(err)));
   const std::string root = RealPath(root_);
   if (root.empty() || real.compare(0, root.size() + 1, root + "/") != 0)
     return fail(file + ": leads out of the assets folder (to " + real + ")");

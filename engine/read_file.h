@@ -19,4 +19,8 @@ struct FileRead {
 };
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
 
+// A system error as a reader of the log line understands it: a link that
+// leads back to itself is a symbolic link loop, not a missing file.
+std::string FileErrorText(int err);
+
 }  // namespace eng

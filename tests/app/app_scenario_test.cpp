@@ -97,6 +97,12 @@ TEST(Cli, FilesThatAreNoScriptAndAnEmptyDataFolderExitTwo) {
   const std::string dir = MakeTempDir();
   fs::create_directory(dir + "/folder");
   ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  fs::create_symlink(dir + "/loop", dir + "/loop");
+  // Too long to be a script, refused before it is read: one byte over, and
+  // a gigabyte that takes no room on the disk.
+  std::ofstream(dir + "/long") << std::string((4u << 20) + 1, '#');
+  std::ofstream(dir + "/huge").close();
+  fs::resize_file(dir + "/huge", 1ull << 30);
   struct Case {
     std::string args, says;
   };
@@ -105,6 +111,12 @@ TEST(Cli, FilesThatAreNoScriptAndAnEmptyDataFolderExitTwo) {
        "script:0: cannot read " + dir + "/folder: a folder"},
       {"--headless --script " + dir + "/pipe --data " + dir + "/d", "script:0: cannot read " + dir + "/pipe: a pipe"},
       {"--headless --script " + dir + "/none --data " + dir + "/d", "script:0: cannot read " + dir + "/none: No such"},
+      {"--headless --script " + dir + "/loop --data " + dir + "/d",
+       "script:0: cannot read " + dir + "/loop: a symbolic link loop"},
+      {"--headless --script " + dir + "/long --data " + dir + "/d",
+       "script:0: cannot read " + dir + "/long: too big (4194305 bytes, at most 4194304)"},
+      {"--headless --script " + dir + "/huge --data " + dir + "/d",
+       "script:0: cannot read " + dir + "/huge: too big (1073741824 bytes, at most 4194304)"},
       {"--headless --script - --data ''", "--data needs a folder, not an empty name"},
   };
   for (const Case& c : cases) {
