@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/read_file.h"
 
@@ -166,9 +170,29 @@ bool FileStoreBackend::SetAside(std::string& where, std::string& error) {
     error = "no free name to move it to";
     return false;
   }
+  RemoveOldCopies();
   const int dfd = FolderFd();
   if (dfd >= 0) ::fsync(dfd);
   return true;
+}
+
+void FileStoreBackend::RemoveOldCopies() {
+  // Where the good values cannot be written back (a full disk), every start
+  // sets the same damaged file aside again: keep the newest few, by the time
+  // in their names.
+  constexpr std::size_t kKept = 5;
+  const std::string prefix = fs::path(path_).filename().string() + ".corrupt-";
+  std::vector<std::pair<unsigned long long, fs::path>> copies;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const unsigned long long stamp = std::strtoull(name.c_str() + prefix.size(), nullptr, 10);
+    copies.emplace_back(stamp, it->path());
+  }
+  if (copies.size() <= kKept) return;
+  std::sort(copies.begin(), copies.end());
+  for (std::size_t k = 0; k + kKept < copies.size(); ++k) ::unlink(copies[k].second.c_str());
 }
 
 }  // namespace eng

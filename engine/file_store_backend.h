@@ -36,6 +36,7 @@ class FileStoreBackend : public StoreBackend {
 
  private:
   void RemoveStaleTemporaries();
+  void RemoveOldCopies();
   int FolderFd();
   std::string path_;
   std::string folder_;

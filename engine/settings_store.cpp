@@ -19,7 +19,7 @@ int SettingsStore::GetInt(const std::string& key, int fallback) const {
 }
 
 bool SettingsStore::IsValidKey(std::string_view key) {
-  if (key.empty()) return false;
+  if (key.empty() || key.size() > kMaxKeyBytes) return false;
   for (char c : key) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u > 0x7e || c == '=') return false;
@@ -27,8 +27,17 @@ bool SettingsStore::IsValidKey(std::string_view key) {
   return true;
 }
 
+bool SettingsStore::Fits(const std::vector<std::pair<std::string, int>>& values) const {
+  constexpr std::size_t kLongestLineTail = 13;  // '=', "-2147483648", '\n'
+  std::size_t bytes = 0;
+  for (const auto& [k, v] : values_) bytes += k.size() + kLongestLineTail;
+  for (const auto& [k, v] : values)
+    if (!values_.count(k)) bytes += k.size() + kLongestLineTail;
+  return bytes <= kMaxTextBytes;
+}
+
 bool SettingsStore::SetInt(const std::string& key, int value) {
-  if (!IsValidKey(key)) return false;
+  if (!IsValidKey(key) || !Fits({{key, value}})) return false;
   values_[key] = value;
   return true;
 }
@@ -36,6 +45,7 @@ bool SettingsStore::SetInt(const std::string& key, int value) {
 bool SettingsStore::Commit(const std::vector<std::pair<std::string, int>>& values) {
   for (const auto& kv : values)
     if (!IsValidKey(kv.first)) return false;
+  if (!Fits(values)) return false;
   for (const auto& [k, v] : values) values_[k] = v;
   return Flush();
 }

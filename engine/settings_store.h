@@ -29,7 +29,7 @@ class SettingsStore {
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   int GetInt(const std::string& key, int fallback = 0) const;
   // Sets a value in memory; false (and nothing changes) for a key the
-  // stored form cannot hold.
+  // stored form cannot hold, or one more than the stored text has room for.
   bool SetInt(const std::string& key, int value);
   // Writes every value; false (and an error line) when it cannot.
   bool Flush();
@@ -63,7 +63,11 @@ class SettingsStore {
   const std::map<std::string, int>& values() const { return values_; }
   StoreBackend& backend() { return *backend_; }
 
-  // A key is printable ASCII without '=', at least one character long.
+  // The most the stored text may take: what the file store reads back (it
+  // refuses more), so nothing is written that could not be read again.
+  static constexpr std::size_t kMaxTextBytes = 1u << 20;
+  static constexpr std::size_t kMaxKeyBytes = 1024;
+  // A key is printable ASCII without '=', 1 to kMaxKeyBytes characters.
   static bool IsValidKey(std::string_view key);
   // Reads the stored form; true when every line was good. `out` holds every
   // good line either way (the last one wins for a repeated key). Accepts
@@ -75,6 +79,8 @@ class SettingsStore {
  private:
   void Load();
   bool Save();
+  // Whether these keys, added to those held, keep the text within its bound.
+  bool Fits(const std::vector<std::pair<std::string, int>>& values) const;
   std::unique_ptr<StoreBackend> backend_;
   Log& log_;
   std::map<std::string, int> values_;
