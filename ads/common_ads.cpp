@@ -7,6 +7,7 @@
 #include "ads/admob_reward_ads.h"
 #include "ads/full_ads_double.h"
 #include "ads/reward_ads.h"
+#include "ads/store_url.h"
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "common/game_config.h"
@@ -98,6 +99,6 @@ void Common::HideBanner() {
 }
 
 void Common::Rate() {
-  if (androidURL.empty()) androidURL = GameConfig::Get().String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
+  if (androidURL.empty()) androidURL = StoreUrl(GameConfig::Get(), eng::World::Current().log());
   eng::World::Current().url().Open(androidURL);
 }

@@ -10,6 +10,7 @@
 #include "ads/full_ads_double.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
+#include "ads/store_url.h"
 #include "app/layouts.h"
 #include "common/common.h"
 #include "common/game_config.h"
@@ -53,7 +54,7 @@ void SetAdServicesRunSeed(std::optional<std::uint64_t> seed) { g_runSeed = seed;
 
 void BuildAdWrappers(eng::World& world) {
   const GameConfig& c = GameConfig::Get();
-  Common::androidURL = c.String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
+  Common::androidURL = StoreUrl(c, world.log());
 
   // The services first, so they are up before any wrapper starts.
   world.CreateObject("AdServices")->Add<adsim::StandInHost>()->settings = StandInSettings(c, world.log());

@@ -520,4 +520,33 @@ TEST(Rate, OpensTheConfiguredStorePage) {
   }
 }
 
+// Only a web page or the store's own page: an address from the configuration
+// that would open a file or start another program is refused with a line.
+TEST(Rate, OpensNoOtherKindOfAddress) {
+  const struct {
+    std::string url;
+    bool taken;
+  } cases[] = {{"HTTP://example.org/x", true},
+               {"market://details?id=x", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"steam://run/1", false},
+               {"example.org/x", false},
+               {"https:", false},
+               {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    ConfigOverride config({{"store_url", c.url}});
+    AdsWorld w;
+    Common::Rate();
+    ASSERT_EQ(w.url.opened.size(), 1u);
+    EXPECT_EQ(w.url.opened[0], c.taken ? c.url : "market://details?id=com.numbertrail.game");
+    const auto lines = w.Lines();
+    const bool warned = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind("WARN: configuration: store_url = " + c.url + " is not an http, https or market address", 0) == 0;
+    });
+    EXPECT_EQ(warned, !c.taken);
+  }
+}
+
 }  // namespace
