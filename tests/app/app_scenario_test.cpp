@@ -163,11 +163,14 @@ TEST(Store, AFolderThatCannotBeLockedOrWrittenIsPlayedWithoutSaving) {
   if (std::getenv("NUMTRAIL_RUN")) GTEST_SKIP() << "the folder lock belongs to the desktop's file store";
   const std::optional<TestUser> user = UnprivilegedUser();
   if (!user) GTEST_SKIP() << "no unprivileged user to run the game as (root reads and writes every folder)";
+  // Two games at once on the folder that cannot be locked, as a player
+  // starting the game twice would; the read-only one is locked as usual.
   const struct {
     mode_t mode;
     const char* says;  // after the folder's name
-  } cases[] = {{0333, " to lock it: Permission denied; playing this run without saving"},
-               {0555, ": Permission denied; playing this run without saving"}};
+    std::size_t games;
+  } cases[] = {{0333, " to lock it: Permission denied; playing this run without saving", 2},
+               {0555, ": Permission denied; playing this run without saving", 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     const std::string dir = MakeTempDir();
@@ -184,12 +187,12 @@ TEST(Store, AFolderThatCannotBeLockedOrWrittenIsPlayedWithoutSaving) {
     const std::string says = std::string(c.mode == 0333 ? "ERROR: cannot open the data folder "
                                                         : "ERROR: cannot write in the data folder ") +
                              data + c.says;
-    // Two at once, as a player starting the game twice would.
-    std::vector<ProgramRun> runs(2);
+    std::vector<ProgramRun> runs(c.games);
     const std::vector<std::string> args{"--headless", "--script", dir + "/run.script", "--data", data};
-    std::thread other([&] { runs[1] = RunBinaryAs(args, *user); });
+    std::vector<std::thread> others;
+    for (std::size_t k = 1; k < c.games; ++k) others.emplace_back([&, k] { runs[k] = RunBinaryAs(args, *user); });
     runs[0] = RunBinaryAs(args, *user);
-    other.join();
+    for (std::thread& t : others) t.join();
     for (const ProgramRun& r : runs) {
       EXPECT_EQ(r.exitCode, 0) << r.err;
       EXPECT_NE(r.err.find(says), std::string::npos) << r.err;

@@ -34,6 +34,7 @@ struct Screen {
   std::string script;                // ends on the screen to check
   std::vector<std::string> buttons;  // what must be reachable there
   bool finishLevel = false;          // trace every target first
+  bool noLevels = false;             // a level folder without the level: it cannot be built
 };
 
 std::vector<Screen> Screens() {
@@ -53,6 +54,7 @@ std::vector<Screen> Screens() {
        kToBoard + "ads B init\nads B reward loaded\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
        {"btnAdClose"}},
       {"level done", kToBoard, {"btnNext", "btnRate"}, true},
+      {"level that cannot be built", kToBoard, {"btnNext", "btnTitle"}, false, true},
       {"interstitial",
        kToBoard + "ads B init\nads B inter 0 loaded\nads B inter 1 loaded\nframes 1\n",
        {"btnAdClose"},
@@ -93,7 +95,9 @@ TEST_P(ScreensFit, EveryReachableButtonIsOnScreenAndBigEnough) {
       for (const auto& t : first.dumps[0]["board"]["targets"]) script += Trace(t["cells"]);
       script += "wait 2.6\n";
     }
-    const ScriptRun r = RunNumtrail(script + "dump\n", Args());
+    std::vector<std::string> args = Args();
+    if (s.noLevels) args.insert(args.end(), {"--assets", MakeTempDir()});
+    const ScriptRun r = RunNumtrail(script + "dump\n", args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     const json& buttons = r.dumps[0]["buttons"];
