@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "ads/ad_config.h"
-#include "ads/admob_banner.h"
-#include "ads/admob_reward_ads.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "ads/store_url.h"
 #include "board/game_scene.h"
@@ -15,7 +15,7 @@
 
 namespace {
 bool RewardBReady() {
-  const AdmobRewardAds* b = AdmobRewardAds::Inst;
+  const NetworkRewardAds* b = NetworkRewardAds::Inst;
   return b && b->rewardedAd && b->rewardedAd->IsLoaded();
 }
 bool RewardAReady() { return RewardAds::Inst && RewardAds::Inst->IsRewardAvailable(); }
@@ -43,7 +43,8 @@ void Common::ShowAds() {
 }
 
 void Common::CheckRewards() {
-  if (AdmobRewardAds* b = AdmobRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded())) b->CreateAndLoad();
+  if (NetworkRewardAds* b = NetworkRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded()))
+    b->CreateAndLoad();
   if (RewardAds* a = RewardAds::Inst; a && !a->IsRewardAvailable()) a->ReInit();
 }
 
@@ -58,7 +59,7 @@ void Common::CallReward() {
     if (RndInt(0, 2) == 0)
       RewardAds::Inst->WatchReward();
     else
-      AdmobRewardAds::Inst->WatchRewardAd();
+      NetworkRewardAds::Inst->WatchRewardAd();
     return;
   }
   if (a) {
@@ -66,7 +67,7 @@ void Common::CallReward() {
     return;
   }
   if (b) {
-    AdmobRewardAds::Inst->WatchRewardAd();
+    NetworkRewardAds::Inst->WatchRewardAd();
     return;
   }
   eng::World::Current().log().Info("No RewardAds available.");
@@ -91,14 +92,18 @@ void Common::RewardSuccess() {
 void Common::RewardFail() { eng::World::Current().log().Info("Reward failed."); }
 
 void Common::ShowBanner() {
-  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Show();
+  if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Show();
 }
 
 void Common::HideBanner() {
-  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Hide();
+  if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Hide();
 }
 
 void Common::Rate() {
-  if (androidURL.empty()) androidURL = StoreUrl(GameConfig::Get(), eng::World::Current().log());
-  eng::World::Current().url().Open(androidURL);
+  eng::Log& log = eng::World::Current().log();
+  if (androidURL.empty()) androidURL = StoreUrl(GameConfig::Get(), log);
+  eng::UrlOpener& url = eng::World::Current().url();
+  if (url.Open(androidURL)) return;
+  // A platform without the store (a browser) shows its web page instead.
+  url.Open(StoreWebUrl(GameConfig::Get(), log));
 }

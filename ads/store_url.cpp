@@ -17,17 +17,25 @@ std::string SchemeOf(const std::string& url) {
   }
   return scheme;
 }
-}  // namespace
 
-std::string StoreUrl(const GameConfig& config, eng::Log& log) {
-  const std::string url = config.String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
+std::string Checked(const GameConfig& config, const char* key, const char* fallback, bool storeScheme, eng::Log& log) {
+  const std::string url = config.String(key, fallback);
   const std::string scheme = SchemeOf(url);
   const std::string store = SchemeOf(adconfig::kStoreUrlDefault);
-  if (!scheme.empty() && (scheme == "http" || scheme == "https" || scheme == store)) return url;
+  if (!scheme.empty() && (scheme == "http" || scheme == "https" || (storeScheme && scheme == store))) return url;
   std::string shown = url;
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  log.Warn(std::string("configuration: ") + adconfig::kStoreUrl + " = " + shown + " is not an http, https or " + store +
-           " address; using " + adconfig::kStoreUrlDefault);
-  return adconfig::kStoreUrlDefault;
+  const std::string kinds = storeScheme ? "an http, https or " + store : std::string("an http or https");
+  log.Warn(std::string("configuration: ") + key + " = " + shown + " is not " + kinds + " address; using " + fallback);
+  return fallback;
+}
+}  // namespace
+
+std::string StoreUrl(const GameConfig& config, eng::Log& log) {
+  return Checked(config, adconfig::kStoreUrl, adconfig::kStoreUrlDefault, true, log);
+}
+
+std::string StoreWebUrl(const GameConfig& config, eng::Log& log) {
+  return Checked(config, adconfig::kStoreWebUrl, adconfig::kStoreWebUrlDefault, false, log);
 }

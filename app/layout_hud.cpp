@@ -335,7 +335,7 @@ eng::Object* BuildLevelErrorPanel(eng::World& world, const Metrics& m, eng::Obje
 
 }  // namespace
 
-void BuildHudLayout(eng::World& world) {
+GameFace* BuildHudLayout(eng::World& world) {
   const Metrics m = Measure(world);
   // The HUD behaviour sits on an object that stays active all scene, so its
   // timed steps always finish.
@@ -351,10 +351,11 @@ void BuildHudLayout(eng::World& world) {
   face->canvasHint = BuildHintPanel(world, m, panels);
   face->canvasSetting = BuildSettingPanel(world, m, panels);
   face->canvasGuide = BuildGuidePanel(world, m, panels);
-  eng::Object* levelError = BuildLevelErrorPanel(world, m, panels);
-  levelError->SetActive(false);
+  face->canvasError = BuildLevelErrorPanel(world, m, panels);
+  face->canvasError->SetActive(false);
   face->canvasReady = BuildCover(world, m, panels);
 
   for (eng::Object* p : {face->canvasSS, face->canvasHint, face->canvasSetting, face->canvasGuide}) p->SetActive(false);
   face->topBar->SetActive(false);
+  return face;
 }

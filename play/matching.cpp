@@ -4,9 +4,6 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
-#include "engine/world.h"
-#include "ui/game_face.h"
-#include "ui/level_error_panel.h"
 
 namespace {
 eng::WorldText* LabelText(const TargetLabel& label) {
@@ -23,11 +20,9 @@ void GameScene::CheckStr(const std::string& s) {
     SetLabelsDone(s);
     SetPathDone(touchPath, CommonRQ::lineDoneColor);
     ++lineGroupIndex;
-    if (IsAllFound()) {
-      CompleteLevel();
-    } else {
-      SetTouchAllowedState(true);
-    }
+    if (IsAllFound()) CompleteLevel();
+    // The check is over; after the last target the completed level holds on.
+    touchAllowed.Release(GateHolder::kCheck);
     touchStr.clear();
     touchPath.clear();
     break;
@@ -54,9 +49,9 @@ void GameScene::CompleteLevel() {
   // The last level has no successor to store.
   if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
   LevelDone(2.0f, message);
-  // The gate stays shut: the board takes no more input in this scene.
-  levelComplete_ = true;
-  SetTouchAllowedState(false);
+  // The board takes no more input in this scene: not after a miss's pending
+  // clear step, nor after a late reward.
+  touchAllowed.Hold(GateHolder::kLevelComplete);
 }
 
 void GameScene::RefuseLevel() {
@@ -64,11 +59,9 @@ void GameScene::RefuseLevel() {
   const bool hasNext = L < CommonRQ::MAX_LEVEL - 1;
   // Stored at once, so a restart or the title's play button moves on too.
   if (hasNext) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
-  levelComplete_ = true;
-  SetTouchAllowedState(false);
+  touchAllowed.Hold(GateHolder::kLevelComplete);
   Common::HideBanner();
-  if (eng::Object* panel = world().Find("canvasError"))
-    if (auto* p = panel->Get<LevelErrorPanel>()) p->Show(L, hasNext);
+  if (hud) hud->ShowLevelError(L, hasNext);
 }
 
 bool GameScene::IsAllFound() const {
@@ -80,7 +73,7 @@ bool GameScene::IsAllFound() const {
 void GameScene::ClearPathLater(float _w) {
   StartSequence(_w, [this] {
     ClearGroupLines(GetGroupLines(lineGroupIndex));
-    SetTouchAllowedState(true);
+    touchAllowed.Release(GateHolder::kCheck);
     touchPath.clear();
     touchStr.clear();
   });
@@ -88,7 +81,7 @@ void GameScene::ClearPathLater(float _w) {
 
 void GameScene::LevelDone(float _wTime, const std::string& _levelDoneStr) {
   StartSequence(_wTime, [this, _levelDoneStr] {
-    if (GameFace* face = GameFace::Inst) face->ShowLevelDone(_levelDoneStr);
+    if (hud) hud->ShowLevelDone(_levelDoneStr);
     Common::HideBanner();
     ShowAdsLater(0.3f);
   });
@@ -103,8 +96,9 @@ void GameScene::RewardSuccess() {
   // A balance at the top of the range stays there instead of wrapping negative.
   const int total = coins > INT_MAX - Common::COIN_REWARD ? INT_MAX : coins + Common::COIN_REWARD;
   Common::SetInt(Common::KEY_TOTAL_COIN, total);
-  SetTouchAllowedState(true);
-  if (GameFace* face = GameFace::Inst) face->HideHintPanel();
+  // The reward ends the hint/coin panel, and with it that panel's hold.
+  touchAllowed.Release(GateHolder::kHintPanel);
+  if (hud) hud->HideHintPanel();
   ShowBanner();
 }
 

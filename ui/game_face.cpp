@@ -6,6 +6,7 @@
 #include "engine/single_instance.h"
 #include "engine/world.h"
 #include "ui/hint_panel.h"
+#include "ui/level_error_panel.h"
 #include "ui/setting_panel.h"
 
 GameFace* GameFace::Inst = nullptr;
@@ -26,7 +27,11 @@ void GameFace::Start() {
   if (btnSetting) btnSetting->AddListener([this] { BtnSetting(); });
 }
 
-void GameFace::OnDestroy() { eng::ReleaseInstance(Inst, this); }
+void GameFace::OnDestroy() {
+  eng::ReleaseInstance(Inst, this);
+  // The board must not reach a HUD that is gone.
+  if (GameScene::Inst && GameScene::Inst->hud == this) GameScene::Inst->hud = nullptr;
+}
 
 void GameFace::ReadyGame() {
   if (canvasReady) canvasReady->SetActive(false);
@@ -59,6 +64,10 @@ void GameFace::ShowLevelDone(const std::string& message) {
   if (canvasSS) canvasSS->SetActive(true);
 }
 
+void GameFace::ShowLevelError(int level, bool hasNext) {
+  if (LevelErrorPanel* panel = canvasError ? canvasError->Get<LevelErrorPanel>() : nullptr) panel->Show(level, hasNext);
+}
+
 void GameFace::HideHintPanel() {
   if (canvasHint) canvasHint->SetActive(false);
 }
@@ -75,15 +84,15 @@ void GameFace::BtnRate() {
 
 void GameFace::BtnHint() {
   // Closing the gate at the press is what drops a second press during the wait.
-  if (!GameScene::Inst || !GameScene::Inst->GetTouchAllowedState()) return;
-  GameScene::Inst->SetTouchAllowedState(false);
+  if (!GameScene::Inst || !GameScene::Inst->touchAllowed) return;
+  GameScene::Inst->touchAllowed.Hold(GateHolder::kHintPanel);
   Common::PlayClick();
   ShowHintPanel(0.1f);
 }
 
 void GameFace::BtnSetting() {
-  if (!GameScene::Inst || !GameScene::Inst->GetTouchAllowedState()) return;
-  GameScene::Inst->SetTouchAllowedState(false);
+  if (!GameScene::Inst || !GameScene::Inst->touchAllowed) return;
+  GameScene::Inst->touchAllowed.Hold(GateHolder::kSettingPanel);
   Common::PlayClick();
   ShowSettingPanel(0.1f);
 }
