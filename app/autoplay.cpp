@@ -165,11 +165,7 @@ class Player {
       return GameScene::Inst && GameScene::Inst->built && GameFace::Inst &&
              !(GameFace::Inst->canvasReady && GameFace::Inst->canvasReady->activeInHierarchy());
     };
-    if (!WaitFor(boardReady, kBoardWait)) {
-      r.reason = "no-board";
-      r.frames = frames;
-      return r;
-    }
+    if (!WaitFor(boardReady, kBoardWait)) return Fail(r, "no-board", "");
     GameScene& g = *GameScene::Inst;
     r.level = g.level;
     r.targets = static_cast<int>(g.targets.size());
@@ -179,12 +175,10 @@ class Player {
       if (!hidden.empty()) return Fail(r, "button-unreachable", hidden);
     }
     if (g.targets.empty()) {
-      // The game moves the player on, but a level with nothing to find is a
-      // broken level file, not a completed level.
-      r.reason = "no-targets";
+      // The game says so and offers the next level, but a level with nothing
+      // to find is a broken level file, not a completed level.
       WaitFor([this] { return w_.FindActiveButton("btnNext") != nullptr; }, kPanelWait);
-      r.frames = frames;
-      return r;
+      return Fail(r, "no-targets", "");
     }
     auto panelUp = [] {
       return GameFace::Inst && GameFace::Inst->canvasSS && GameFace::Inst->canvasSS->activeInHierarchy();
@@ -200,12 +194,7 @@ class Player {
         }
       if (next == g.targets.size()) break;
       const std::string want = g.targets[next].str;
-      if (!WaitFor([&g] { return g.GetTouchAllowedState(); }, kGateWait)) {
-        r.reason = "gate-closed";
-        r.target = want;
-        r.frames = frames;
-        return r;
-      }
+      if (!WaitFor([&g] { return g.GetTouchAllowedState(); }, kGateWait)) return Fail(r, "gate-closed", want);
       ReadBoard(w_, g, board);
       // Several spellings may exist; one the board does not take (a cell under
       // the interface, say) is a miss, and the next one is tried.
@@ -223,18 +212,8 @@ class Player {
           },
           kPathsPerTarget);
       const bool taken = finder.Run();
-      if (lost) {
-        r.reason = "scene-changed";
-        r.target = want;
-        r.frames = frames;
-        return r;
-      }
-      if (!taken) {
-        r.reason = "not-found";
-        r.target = want;
-        r.frames = frames;
-        return r;
-      }
+      if (lost) return Fail(r, "scene-changed", want);
+      if (!taken) return Fail(r, "not-found", want);
     }
     if (!WaitFor([this] { return w_.FindActiveButton("btnNext") != nullptr; }, kPanelWait))
       return Fail(r, "no-next-button", "");
@@ -242,21 +221,23 @@ class Player {
     const std::string hidden = UnreachableButton(GameFace::Inst->canvasSS);
     if (!hidden.empty()) return Fail(r, "button-unreachable", hidden);
     r.frames = frames;
-    if (moveOn) {
-      if (wrapAfterLast && r.level == CommonRQ::MAX_LEVEL - 1) {
-        w_.store().SetInt(CommonRQ::KEY_CURR_LEVEL, 0);
-        w_.store().Flush();
-      }
-      const int sceneId = g.object()->id();
-      Click("btnNext");
-      auto loaded = [sceneId] { return GameScene::Inst && GameScene::Inst->object()->id() != sceneId; };
-      if (!WaitFor(loaded, kGateWait)) return Fail(r, "next-not-loaded", "");
-    }
+    if (moveOn && !MoveOn(g, wrapAfterLast)) return Fail(r, "next-not-loaded", "");
     r.ok = true;
     return r;
   }
 
  private:
+  // Presses Next on the level-complete panel; true once another game scene
+  // has loaded (what the press did, not what the button says).
+  bool MoveOn(const GameScene& g, bool wrapAfterLast) {
+    if (wrapAfterLast && g.level == CommonRQ::MAX_LEVEL - 1) {
+      w_.store().SetInt(CommonRQ::KEY_CURR_LEVEL, 0);
+      w_.store().Flush();
+    }
+    const int sceneId = g.object()->id();
+    Click("btnNext");
+    return WaitFor([sceneId] { return GameScene::Inst && GameScene::Inst->object()->id() != sceneId; }, kGateWait);
+  }
   AutoplayResult& Fail(AutoplayResult& r, const char* reason, const std::string& what) {
     r.reason = reason;
     r.target = what;
