@@ -21,8 +21,9 @@ class SettingsStore {
   explicit SettingsStore(Log& log);
   // Reads what the backend holds. Damaged lines are dropped and the damaged
   // text is set aside; a store that cannot be read or set aside is never
-  // written over. A read-only store reads and never writes, not even to set
-  // a damaged text aside.
+  // written over, unless the backend says only room for the copy was
+  // missing (then the good values replace it). A read-only store reads and
+  // never writes, not even to set a damaged text aside.
   enum class Access { ReadWrite, ReadOnly };
   SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log, Access access = Access::ReadWrite);
 
