@@ -5,15 +5,16 @@
 #include <optional>
 
 #include "ads/ad_config.h"
+#include "ads/ad_orchestration.h"
 #include "ads/full_ads_double.h"
 #include "ads/network_banner.h"
 #include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
-#include "ads/store_url.h"
 #include "app/layouts.h"
 #include "common/common.h"
 #include "common/game_config.h"
+#include "common/store_url.h"
 #include "engine/world.h"
 
 namespace {
@@ -53,6 +54,7 @@ adsim::Settings StandInSettings(const GameConfig& c, eng::Log& log) {
 void SetAdServicesRunSeed(std::optional<std::uint64_t> seed) { g_runSeed = seed; }
 
 void BuildAdWrappers(eng::World& world) {
+  AdOrchestration::Install();
   const GameConfig& c = GameConfig::Get();
   Common::androidURL = StoreUrl(c, world.log());
 

@@ -1,8 +1,8 @@
-#include "ads/store_url.h"
+#include "common/store_url.h"
 
 #include <cctype>
 
-#include "ads/ad_config.h"
+#include "common/common.h"
 
 namespace {
 // The scheme in lower case; empty when the address has none or nothing after it.
@@ -21,7 +21,7 @@ std::string SchemeOf(const std::string& url) {
 std::string Checked(const GameConfig& config, const char* key, const char* fallback, bool storeScheme, eng::Log& log) {
   const std::string url = config.String(key, fallback);
   const std::string scheme = SchemeOf(url);
-  const std::string store = SchemeOf(adconfig::kStoreUrlDefault);
+  const std::string store = SchemeOf(Common::kStoreUrlDefault);
   if (!scheme.empty() && (scheme == "http" || scheme == "https" || (storeScheme && scheme == store))) return url;
   std::string shown = url;
   for (char& c : shown)
@@ -33,9 +33,9 @@ std::string Checked(const GameConfig& config, const char* key, const char* fallb
 }  // namespace
 
 std::string StoreUrl(const GameConfig& config, eng::Log& log) {
-  return Checked(config, adconfig::kStoreUrl, adconfig::kStoreUrlDefault, true, log);
+  return Checked(config, Common::kStoreUrlKey, Common::kStoreUrlDefault, true, log);
 }
 
 std::string StoreWebUrl(const GameConfig& config, eng::Log& log) {
-  return Checked(config, adconfig::kStoreWebUrl, adconfig::kStoreWebUrlDefault, false, log);
+  return Checked(config, Common::kStoreWebUrlKey, Common::kStoreWebUrlDefault, false, log);
 }
