@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/read_file.h"
+#include "frontend/posix/read_file.h"
 
 namespace eng {
 

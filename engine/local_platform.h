@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_store_backend.h"
 #include "engine/platform.h"
+#include "frontend/posix/file_store_backend.h"
 
 namespace eng {
 

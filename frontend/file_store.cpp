@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/file_store_backend.h"
 #include "engine/memory_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
 
 namespace eng::frontend {
 

@@ -1,4 +1,4 @@
-#include "engine/read_file.h"
+#include "frontend/posix/read_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
