@@ -16,7 +16,6 @@
 #include "engine/world.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/script.h"
-#include "frontend/posix/read_file.h"
 
 namespace {
 
@@ -34,11 +33,17 @@ bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
 }
 
 // The shipped configuration is an asset; one given on the command line is a file.
-void LoadConfig(const AppOptions& o, const eng::Assets& assets, eng::Log& log) {
+void LoadConfig(const AppOptions& o, const eng::Assets& assets, const eng::FileReader& files, eng::Log& log) {
   const std::string path = o.configFile.empty() ? assets.FilePath("config.ini") : o.configFile;
   std::string why;
-  const std::optional<std::string> text =
-      o.configFile.empty() ? assets.LoadFile("config.ini", &why) : eng::Assets::ReadFile(o.configFile, &why);
+  std::optional<std::string> text;
+  if (o.configFile.empty()) {
+    text = assets.LoadFile("config.ini", &why);
+  } else if (eng::FileRead r = files.Read(o.configFile); r.ok) {
+    text = std::move(r.text);
+  } else {
+    why = r.error;
+  }
   if (!text) {
     log.Error("cannot read the configuration file " + path + " (" + why + "); using the built-in defaults");
     return;
@@ -101,7 +106,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
         return 2;
       }
     } else {
-      eng::FileRead file = eng::ReadRegularFile(o.script, kMaxScriptBytes);
+      eng::FileRead file = frontEnd.Files().Read(o.script, kMaxScriptBytes);
       if (!file.ok) {
         std::cerr << "script:0: cannot read " << o.script << ": " << file.error << '\n';
         return 2;
@@ -111,8 +116,8 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   }
 
   eng::Assets assets(textRoot, shipped);
-  assets.SetReader(frontEnd.AssetReader());
-  LoadConfig(o, assets, log);
+  assets.SetReader(&frontEnd.Files());
+  LoadConfig(o, assets, frontEnd.Files(), log);
   std::unique_ptr<eng::SettingsStore> store = frontEnd.OpenStore(o.dataDir, log);
   if (!store) return 1;  // the front end said why
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());

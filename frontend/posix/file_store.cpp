@@ -1,4 +1,4 @@
-#include "frontend/file_store.h"
+#include "frontend/posix/file_store.h"
 
 #include <filesystem>
 
