@@ -18,15 +18,6 @@ bool IsInSubtree(const Object* o, const Object* root) {
   return false;
 }
 
-// The edge of a line: a light halo round a dark colour, a deep shade of a
-// bright one.
-Color EdgeColor(Color c) {
-  const float lum = (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f;
-  if (lum < 0.35f) return {228, 236, 250, c.a};
-  auto deep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.34f); };
-  return {deep(c.r), deep(c.g), deep(c.b), c.a};
-}
-
 // A pointer move usually passes one or two of the board's areas: a box test
 // leaves the others out before the exact entry test. The margin keeps
 // anything the exact test could still count (rounding at the edge).
@@ -559,83 +550,8 @@ void World::Frame(double dt) {
   }
 }
 
-void World::BuildDrawList(DrawList& out) const {
-  out.items.clear();
-  out.screenW = static_cast<float>(screen_.width);
-  out.screenH = static_cast<float>(screen_.height);
-  const float ppu = camera_.PixelsPerUnit();
-  // Sorted by layer, then by the order of lines within a layer they were
-  // lifted into, then by creation.
-  struct Keyed {
-    std::int64_t order;
-    std::size_t seq;
-    DrawItem item;
-  };
-  auto key = [](int layer, int within) { return static_cast<std::int64_t>(layer) * (std::int64_t{1} << 32) + within; };
-  static thread_local std::vector<Keyed> world;
-  world.clear();
-  std::size_t seq = 0;
-  for (const auto& up : objects_) {
-    const Object* o = up.get();
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    const Vec2 s = o->lossyScale();
-    const Vec2 c = camera_.WorldToScreen(o->position());
-    for (const auto& comp : o->components()) {
-      DrawItem d;
-      const ComponentKind kind = comp->kind();
-      if (kind == ComponentKind::Sprite) {
-        const auto* sp = static_cast<const Sprite*>(comp.get());
-        d.kind = DrawItem::Kind::Shape;
-        d.a = c;
-        d.w = sp->width / 100.0f * s.x * ppu;
-        d.h = sp->height / 100.0f * s.y * ppu;
-        d.radius = sp->cornerRadius / 100.0f * std::min(s.x, s.y) * ppu;
-        d.shape = sp->shape;
-        d.color = sp->color;
-        d.color2 = sp->outline;
-        d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
-        world.push_back({key(sp->order * 4, 0), seq++, d});
-      } else if (kind == ComponentKind::WorldText) {
-        const auto* t = static_cast<const WorldText*>(comp.get());
-        if (t->text.empty()) continue;
-        d.kind = DrawItem::Kind::Text;
-        d.a = c;
-        d.text = t->text;
-        d.size = t->size / 100.0f * s.y * ppu;
-        d.bold = t->bold;
-        d.color = t->color;
-        world.push_back({key(t->order * 4, 0), seq++, d});
-      } else if (kind == ComponentKind::LineSegment) {
-        const auto* l = static_cast<const LineSegment*>(comp.get());
-        if (l->pointCount < 2) continue;
-        d.kind = DrawItem::Kind::Line;
-        d.a = camera_.WorldToScreen(l->points[0]);
-        d.b = camera_.WorldToScreen(l->points[1]);
-        d.wa = l->startWidth * ppu;
-        d.wb = l->endWidth * ppu;
-        d.color = l->startColor;
-        d.color2 = l->endColor;
-        d.roundCaps = l->roundCaps;
-        const bool lifted = l->drawAbove != LineSegment::kOwnOrder;
-        const int layer = lifted ? l->drawAbove * 4 + 1 : l->order * 4;
-        const int within = lifted ? l->order * 4 : 0;
-        if (l->edge > 0.0f) {
-          DrawItem e = d;
-          e.wa = d.wa * (1.0f + 2.0f * l->edge);
-          e.wb = d.wb * (1.0f + 2.0f * l->edge);
-          e.color = EdgeColor(d.color);
-          e.color2 = EdgeColor(d.color2);
-          // Under every line of its layer: lines side by side keep their edges.
-          world.push_back(lifted ? Keyed{key(layer, within - 2), seq++, e} : Keyed{key(layer - 2, 0), seq++, e});
-        }
-        world.push_back({key(layer, within), seq++, d});
-      }
-    }
-  }
-  // Equal orders keep creation order; sort (unlike stable_sort) needs no buffer.
-  std::sort(world.begin(), world.end(),
-            [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
-  for (auto& k : world) out.items.push_back(k.item);
+// The interface's items, over the world's, in drawing order.
+void World::AppendUiItems(DrawList& out) const {
   ForEachUiInOrder([&](const Object* o, int) {
     const Vec2 s = o->lossyScale();
     const Vec2 c = o->position();

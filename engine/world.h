@@ -154,6 +154,7 @@ class World {
   void DoLoad(const std::string& name);
   template <class Fn>
   void ForEachUiInOrder(Fn&& fn) const;
+  void AppendUiItems(DrawList& out) const;
   void RebuildUiOrder() const;
 
   struct Sequence {
