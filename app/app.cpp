@@ -87,6 +87,34 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::ShotWriter* shots) 
   return h;
 }
 
+// The script's text from a file, or from standard input for "-"; false
+// (and the line saying why) when it cannot be had.
+bool ReadScript(const std::string& path, const eng::FileReader& files, std::string& text) {
+  if (path == "-") {
+    if (ReadStream(std::cin, kMaxScriptBytes, text)) return true;
+    std::cerr << "script:0: the script on standard input is longer than " << kMaxScriptBytes << " bytes\n";
+    return false;
+  }
+  eng::FileRead file = files.Read(path, kMaxScriptBytes);
+  if (!file.ok) {
+    std::cerr << "script:0: cannot read " << path << ": " << file.error << '\n';
+    return false;
+  }
+  text = std::move(file.text);
+  return true;
+}
+
+// The developer keys of a --debug window.
+void DebugKey(char key) {
+  const char* op = key == 't'   ? "GameScene.BtnTest"
+                   : key == 'h' ? "GameScene.ShowHint"
+                   : key == 'a' ? "GameScene.ShowAHint"
+                   : key == 'r' ? "GameScene.Reset"
+                                : nullptr;
+  std::string error;
+  if (op) RunGameCall(op, error);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
@@ -99,21 +127,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   std::vector<eng::headless::Command> commands;
   std::string scriptText;
   const bool scripted = !o.script.empty();
-  if (scripted) {
-    if (o.script == "-") {
-      if (!ReadStream(std::cin, kMaxScriptBytes, scriptText)) {
-        std::cerr << "script:0: the script on standard input is longer than " << kMaxScriptBytes << " bytes\n";
-        return 2;
-      }
-    } else {
-      eng::FileRead file = frontEnd.Files().Read(o.script, kMaxScriptBytes);
-      if (!file.ok) {
-        std::cerr << "script:0: cannot read " << o.script << ": " << file.error << '\n';
-        return 2;
-      }
-      scriptText = std::move(file.text);
-    }
-  }
+  if (scripted && !ReadScript(o.script, frontEnd.Files(), scriptText)) return 2;
 
   eng::Assets assets(textRoot, shipped);
   assets.SetReader(&frontEnd.Files());
@@ -159,25 +173,6 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   ro.scripts = MakeHooks(world, nullptr);
   ro.icon = WindowIcon(64);
   ro.maxFrames = o.frames;
-  if (o.debug)
-    ro.onDebugKey = [](char key) {
-      std::string error;
-      switch (key) {
-        case 't':
-          RunGameCall("GameScene.BtnTest", error);
-          break;
-        case 'h':
-          RunGameCall("GameScene.ShowHint", error);
-          break;
-        case 'a':
-          RunGameCall("GameScene.ShowAHint", error);
-          break;
-        case 'r':
-          RunGameCall("GameScene.Reset", error);
-          break;
-        default:
-          break;
-      }
-    };
+  if (o.debug) ro.onDebugKey = DebugKey;
   return frontEnd.Run(world, ro);
 }
