@@ -346,8 +346,9 @@ test("storage the browser refuses is reported once and play goes on", async () =
 });
 
 // The shipped rate address is the store's market: address, which a page
-// cannot open: it is refused with one log line, and nothing is opened.
-test("a market: address is refused with one line and opens nothing", async () => {
+// cannot open: it is refused with one log line, and the store's web page
+// opens instead, in a tab without a handle on the game's page.
+test("RATE US opens the store's web page; the market: address is refused with one line", async () => {
   const { context, page, problems } = await openPage(browser, server.url + "?seed=11&screen=1080x2340&dpi=420", DESKTOP);
   try {
     await page.evaluate(() => {
@@ -362,7 +363,10 @@ test("a market: address is refused with one line and opens nothing", async () =>
     await waitFor(page, (x) => x.ui.canvasSS, "the level-complete panel");
     await closeAds(page);
     const [d] = await script(page, "click btnRate\nframes 2\ndump");
-    assert.deepEqual(await page.evaluate(() => window.__opened), []);
+    const opened = await page.evaluate(() => window.__opened);
+    assert.equal(opened.length, 1);
+    assert.match(opened[0][0], /^https:\/\//);
+    assert.deepEqual(opened[0].slice(1), ["_blank", "noopener"]);
     const lines = d.log.filter((l) => /not opening "market:/.test(l));
     assert.equal(lines.length, 1, d.log.join(" | "));
     assert.match(lines[0], /^WARN: /);

@@ -1,6 +1,7 @@
 // The page side of the browser front end: canvas painting of the game's draw
 // list, Pointer Events, Web Audio, the frame loop, and the numtrail test
-// surface. The wasm side is frontend/web/*.cpp (nt_* exports).
+// surface. The wasm side is frontend/web/*.cpp (nt_* exports). The page's
+// other scripts (back_key.js, pwa.js) reach the game through numtrailPage.
 "use strict";
 (function () {
   const BARS = "rgb(6,8,12)";
@@ -33,11 +34,13 @@
       if (/^\d{2,5}x\d{2,5}$/.test(screen)) args.push("--screen", screen);
       else console.warn("numtrail: ignoring screen=" + JSON.stringify(screen) + " (WxH in pixels)");
     } else {
-      // A portrait viewport is the device screen itself; a landscape one
-      // shows the default phone screen letterboxed.
+      // A portrait canvas (the viewport inside the safe area) is the device
+      // screen itself; a landscape one shows the default phone screen
+      // letterboxed.
       const dpr = window.devicePixelRatio || 1;
-      const w = Math.round(window.innerWidth * dpr);
-      const h = Math.round(window.innerHeight * dpr);
+      const rect = canvas.getBoundingClientRect();
+      const w = Math.round(Math.round(rect.width) * dpr);
+      const h = Math.round(Math.round(rect.height) * dpr);
       if (h >= w && w >= 200) {
         args.push("--screen", w + "x" + h);
         if (dpi === null) args.push("--dpi", String(Math.round(160 * dpr)));
@@ -89,8 +92,13 @@
     src.connect(gain).connect(audio.destination);
     src.start();
   }
+  // Every gesture resumes a context that is not running: a call or a hidden
+  // tab may have suspended it since the first one.
   function startAudio() {
-    if (audio) return;
+    if (audio) {
+      if (audio.state !== "running") audio.resume().catch(() => {});
+      return;
+    }
     const AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return;
     try {
@@ -98,7 +106,7 @@
     } catch (e) {
       return;
     }
-    if (audio.state === "suspended") audio.resume();
+    if (audio.state === "suspended") audio.resume().catch(() => {});
     clips.forEach(decode);
   }
 
@@ -351,24 +359,35 @@
   }
 
   // ---- the frame loop ----
+  // The game stands still while the page is hidden or something of the
+  // page covers it (the turn-your-phone screen).
+  let paused = false;
+  const stopped = () => !running || document.hidden || paused;
   function frame(now) {
     rafId = 0;
-    if (!running || document.hidden) return;
+    if (stopped()) return;
     if (Module._nt_frame(now)) paint();
     rafId = requestAnimationFrame(frame);
   }
   function schedule() {
-    if (!rafId && running && !document.hidden) rafId = requestAnimationFrame(frame);
+    if (!rafId && !stopped()) rafId = requestAnimationFrame(frame);
   }
-  document.addEventListener("visibilitychange", () => {
+  let wasStopped = true;
+  function followStopped() {
     if (!running) return;
-    Module._nt_hidden(document.hidden ? 1 : 0);
-    if (document.hidden && rafId) {
+    const now = stopped();
+    if (now !== wasStopped) {
+      if (now) Module._nt_pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      Module._nt_hidden(now ? 1 : 0);
+    }
+    wasStopped = now;
+    if (now && rafId) {
       cancelAnimationFrame(rafId);
       rafId = 0;
     }
     schedule();
-  });
+  }
+  document.addEventListener("visibilitychange", followStopped);
   window.addEventListener("pagehide", () => running && Module._nt_hidden(1));
 
   // ---- input: the primary pointer, first finger only ----
@@ -404,7 +423,7 @@
   window.addEventListener("blur", () => running && Module._nt_pointer(3, 0, 0, 0, 0));
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
-  window.addEventListener("keydown", startAudio, { once: true });
+  window.addEventListener("keydown", startAudio);
   window.addEventListener("resize", () => resize());
   if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
 
@@ -454,6 +473,25 @@
     },
   };
 
+  // ---- for the page's other scripts ----
+  window.numtrailPage = {
+    ready,
+    // The game's back key; false when there is nothing left to go back from.
+    back() {
+      if (!running) return false;
+      startAudio();
+      const went = Module._nt_back() === 1;
+      schedule();
+      return went;
+    },
+    scene: () => (running ? Module.UTF8ToString(Module._nt_scene()) : ""),
+    audio: () => audio, // for the tests: the sound's context once a gesture made it
+    setPaused(on) {
+      paused = !!on;
+      followStopped();
+    },
+  };
+
   // ---- start ----
   const fonts = document.fonts
     ? Promise.all([document.fonts.load("16px " + FONT), document.fonts.load("bold 16px " + FONT)]).catch(() => {
@@ -470,9 +508,10 @@
         if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
         fonts.then(() => {
           running = true;
+          wasStopped = false;
           resize();
           resolveReady();
-          schedule();
+          followStopped();
         });
       },
     ],
