@@ -1,7 +1,6 @@
 #include "frontend/headless/headless_front_end.h"
 
 #include "engine/world.h"
-#include "frontend/file_store.h"
 
 namespace eng::headless {
 
