@@ -37,7 +37,7 @@ class RepaintDiff {
 
   // bounds[k]: where list.items[k] paints on the target, in its pixels.
   const Plan& Diff(const DrawList& list, const std::vector<PixelBox>& bounds, const View& view);
-  // The list last planned is now what the target shows.
+  // The list last planned, unchanged since, is now what the target shows.
   void Shown();
   // The next frame is painted in full (the target's pixels are lost).
   void Forget() { valid_ = false; }

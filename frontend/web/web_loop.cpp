@@ -70,10 +70,10 @@ EMSCRIPTEN_KEEPALIVE int nt_frame(double nowMs) {
   return 1;
 }
 
-// A key of the page: 1 the back key (Escape, or the browser's history back
-// the page turns into it), 2 a letter (code: its character). Returns 1 when
-// nothing is left to go back from and the page should leave the game (go
-// back in its history), else 0.
+// A key of the page, routed as every front end routes keys. kind: 1 the
+// back key, 2 a letter (code: its character), else another key. Returns 0
+// when nothing took it, 1 when the game acted on it, 2 for a back key with
+// nothing left to go back from (the page may leave).
 EMSCRIPTEN_KEEPALIVE int nt_key(int kind, int code, int repeat) {
   if (!g_loop) return 0;
   using eng::frontend::KeyPress;
@@ -85,9 +85,10 @@ EMSCRIPTEN_KEEPALIVE int nt_key(int kind, int code, int repeat) {
     k.key = KeyPress::Key::Letter;
     k.letter = static_cast<char>(code);
   }
-  const auto result = eng::frontend::RouteKey(*g_loop->world, k, g_loop->onDebugKey);
-  if (result == eng::frontend::KeyResult::Handled) g_loop->dirty = true;
-  return result == eng::frontend::KeyResult::Quit ? 1 : 0;
+  using eng::frontend::KeyResult;
+  const KeyResult result = eng::frontend::RouteKey(*g_loop->world, k, g_loop->onDebugKey);
+  if (result == KeyResult::Handled) g_loop->dirty = true;
+  return result == KeyResult::Handled ? 1 : result == KeyResult::Quit ? 2 : 0;
 }
 
 // The canvas: its size in CSS pixels and in device pixels.
