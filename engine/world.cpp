@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/drawn_look.h"
 #include "engine/hit_entry.h"
 
 namespace eng {
@@ -167,23 +168,10 @@ void World::RebuildUiOrder() const {
       const Object* o = uiStack_.back();
       uiStack_.pop_back();
       if (o->destroyed_) continue;
-      if (o->uiRect() || o->uiText()) uiOrder_.push_back({o, layer});
+      if (o->uiRect() || o->uiText() || UiLine(o)) uiOrder_.push_back({o, layer});
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) uiStack_.push_back(*it);
     }
   }
-}
-
-template <class Fn>
-void World::ForEachUiInOrder(Fn&& fn) const {
-  // A layer is a plain field that may be set after the component was added.
-  bool moved = uiDirty_;
-  for (std::size_t k = 0; k < uiLayered_.size() && !moved; ++k)
-    moved = uiLayered_[k].first->uiLayer()->layer != uiLayered_[k].second;
-  if (moved) RebuildUiOrder();
-  // Visited exactly when every object up the chain is shown and alive, as a
-  // walk that skips hidden subtrees would.
-  for (const UiEntry& e : uiOrder_)
-    if (e.object->activeInHierarchy()) fn(e.object, e.layer);
 }
 
 Object* World::UiObjectAt(Vec2 p) const {
@@ -550,37 +538,11 @@ void World::Frame(double dt) {
   }
 }
 
-// The interface's items, over the world's, in drawing order.
-void World::AppendUiItems(DrawList& out) const {
-  ForEachUiInOrder([&](const Object* o, int) {
-    const Vec2 s = o->lossyScale();
-    const Vec2 c = o->position();
-    if (const UiRect* r = o->uiRect()) {
-      DrawItem d;
-      d.kind = DrawItem::Kind::Shape;
-      d.a = c;
-      d.w = r->width * s.x;
-      d.h = r->height * s.y;
-      d.radius = r->cornerRadius * std::min(s.x, s.y);
-      d.shape = r->shape;
-      d.color = r->color;
-      d.color2 = r->outline;
-      d.outlineWidth = r->outlineWidth;
-      if (r->color.a > 0 || r->outline.a > 0) out.items.push_back(d);
-    }
-    if (const UiText* t = o->uiText(); t && !t->text.empty()) {
-      DrawItem d;
-      d.kind = DrawItem::Kind::Text;
-      d.a = c;
-      d.text = t->text;
-      d.size = t->size * s.y;
-      d.bold = t->bold;
-      d.color = t->color;
-      d.align = t->align;
-      d.wrapWidth = t->wrapWidth * s.x;
-      out.items.push_back(d);
-    }
-  });
+// The button held down, while the pointer is still on it: drawn pressed.
+const Object* World::PressedButtonShown() const {
+  if (pressedButton_ && input_.held && !pressedButton_->destroyed_ && pressedButton_->activeInHierarchy())
+    if (ButtonOf(UiObjectAt(input_.position)) == pressedButton_) return pressedButton_;
+  return nullptr;
 }
 
 }  // namespace eng

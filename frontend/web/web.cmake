@@ -57,6 +57,8 @@ add_custom_command(TARGET numtrail POST_BUILD
           ${NUMTRAIL_WEB_DIST}/assets/fonts/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sounds/click.wav
           ${CMAKE_SOURCE_DIR}/assets/sounds/cell_touch.wav ${CMAKE_SOURCE_DIR}/assets/sounds/touch.wav
+          ${CMAKE_SOURCE_DIR}/assets/sounds/find.wav ${CMAKE_SOURCE_DIR}/assets/sounds/miss.wav
+          ${CMAKE_SOURCE_DIR}/assets/sounds/complete.wav ${CMAKE_SOURCE_DIR}/assets/sounds/coins.wav
           ${NUMTRAIL_WEB_DIST}/assets/sounds/
   COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_WEB_DIST}
   # Last: the worker lists and hashes every file above.
