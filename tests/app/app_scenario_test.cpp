@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/file_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
