@@ -162,6 +162,13 @@ void PaintOnly(benchmark::State& state, View v) {
   }
 }
 
+// One timed frame, out of line so that an instruction count can take just
+// these: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'.
+template <class Step>
+[[gnu::noinline]] void MeasuredFrame(Step& step) {
+  step();
+}
+
 // A tracing frame as the window paints it: the held 16-cell trace steps
 // back a cell and on again, frame after frame, and only what changed is
 // repainted: straight onto the software renderer's output, or into a kept
@@ -196,7 +203,7 @@ void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) 
     // Both states once untimed: their shapes and texts cached.
     for (int k = 0; k < 4; ++k) step();
     for (auto _ : state) {
-      step();
+      MeasuredFrame(step);
       ++frames;
       if (!repaint.lastFull()) ++partial;
       benchmark::DoNotOptimize(surface->pixels);

@@ -431,7 +431,7 @@ void World::RunBehaviours() {
   const std::vector<Behaviour*>& list = Steppers(updaters_, updatersDirty_, &Behaviour::noUpdate_);
   for (std::size_t k = 0; k < list.size(); ++k) {
     Behaviour* b = list[k];
-    if (!b->started_ || b->noUpdate_) continue;
+    if (!b->started_ || b->noUpdate_ || b->asleep_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->Update();
@@ -443,7 +443,7 @@ void World::RunLateUpdates() {
   const std::vector<Behaviour*>& list = Steppers(lateUpdaters_, lateDirty_, &Behaviour::noLateUpdate_);
   for (std::size_t k = 0; k < list.size(); ++k) {
     Behaviour* b = list[k];
-    if (!b->started_ || b->noLateUpdate_) continue;
+    if (!b->started_ || b->noLateUpdate_ || b->asleep_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->LateUpdate();
@@ -458,7 +458,7 @@ const std::vector<Behaviour*>& World::Steppers(std::vector<Behaviour*>& list, bo
     dirty = false;
     list.clear();
     for (Behaviour* b : behaviours_)
-      if (b && !(b->*none)) list.push_back(b);
+      if (b && !(b->*none) && !b->asleep_) list.push_back(b);
   }
   return list;
 }

@@ -139,6 +139,11 @@ class World {
   // internal: the tree or an object's interface parts changed shape
   void InvalidateUiOrder() { uiDirty_ = true; }
   void InvalidateHitOrder() { hitDirty_ = true; }
+  // internal: a behaviour went to sleep or woke
+  void StepsChanged() {
+    updatersDirty_ = true;
+    lateDirty_ = true;
+  }
 
  private:
   void HandleEvents();

@@ -2,6 +2,7 @@
 // made under lrGroup: drawing only moves, colours and hides them.
 #include "board/game_scene.h"
 #include "engine/object.h"
+#include "play/hint_mark.h"
 
 std::vector<eng::LineSegment*>* GameScene::GetGroupLines(int index) {
   // No group yet (before the build) or past the last one: callers skip.
@@ -42,7 +43,10 @@ void GameScene::SetCellColor(int i, int j, eng::Color color) {
   if (!cellObjs.contains(i, j)) return;
   eng::Object* inst = cellObjs(i, j).inst;
   if (!inst) return;
-  if (auto* digit = inst->GetInChildren<eng::WorldText>()) digit->color = color;
+  auto* digit = inst->GetInChildren<eng::WorldText>();
+  if (!digit || digit->color == color) return;
+  digit->color = color;
+  if (auto* mark = inst->Get<HintMark>()) mark->Wake();
 }
 
 void GameScene::SetCellsColor(const std::vector<Coord>& list, eng::Color color) {

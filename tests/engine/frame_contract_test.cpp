@@ -478,4 +478,51 @@ TEST(Camera, ScreenWorldRoundTrip) {
   EXPECT_FLOAT_EQ(s.y, 1160.0f);
 }
 
+// Sleeps after each late step until woken; counts its steps.
+struct Sleeper : eng::Behaviour {
+  int updates = 0;
+  int lates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override {
+    ++lates;
+    Sleep();
+  }
+};
+
+// Wakes its target in its per-frame step when asked to.
+struct Waker : eng::Behaviour {
+  eng::Behaviour* target = nullptr;
+  bool wake = false;
+  void Update() override {
+    if (wake) target->Wake();
+    wake = false;
+  }
+};
+
+TEST(FrameContract, ASleepingBehaviourIsSkippedUntilWokenAndWakesInTheSameFrame) {
+  Services s;
+  auto* waker = s.world.CreateObject("waker")->Add<Waker>();
+  auto* sleeper = s.world.CreateObject("sleeper")->Add<Sleeper>();
+  waker->target = sleeper;
+  s.Frames(1);
+  EXPECT_EQ(sleeper->updates, 1);
+  EXPECT_EQ(sleeper->lates, 1);
+  EXPECT_TRUE(sleeper->asleep());
+  s.Frames(5);
+  EXPECT_EQ(sleeper->updates, 1);
+  EXPECT_EQ(sleeper->lates, 1);
+  // Woken by an earlier behaviour's step: the late step comes that frame.
+  waker->wake = true;
+  s.Frames(1);
+  EXPECT_EQ(sleeper->lates, 2);
+  EXPECT_TRUE(sleeper->asleep());
+  // Woken between frames: both steps on the next.
+  sleeper->Wake();
+  s.Frames(1);
+  EXPECT_EQ(sleeper->updates, 2);
+  EXPECT_EQ(sleeper->lates, 3);
+  s.Frames(3);
+  EXPECT_EQ(sleeper->lates, 3);
+}
+
 }  // namespace
