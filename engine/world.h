@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/components.h"
 #include "engine/draw_list.h"
+#include "engine/hit_index.h"
 #include "engine/input.h"
 #include "engine/main_queue.h"
 #include "engine/object.h"
@@ -206,6 +207,9 @@ class World {
   mutable std::vector<Object*> hitOrder_;
   mutable bool hitDirty_ = true;
   const std::vector<Object*>& HitOrder() const;
+  // Where they lie, for pointer routing; made again when they move.
+  mutable HitIndex hitIndex_;
+  mutable std::vector<const HitIndex::Entry*> near_;  // scratch of the queries
   // Scratch of the rebuild, kept so that it does not allocate.
   mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
   mutable std::vector<const Object*> uiStack_;
