@@ -4,7 +4,7 @@ set(NUMTRAIL_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontend/web)
 
 set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain)
 
 # The page reads its assets from the virtual file system at /assets: the
 # level files and the configuration, bundled in numtrail.data. Fonts and
@@ -31,6 +31,8 @@ set_property(TARGET numtrail_cli APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/cli_pre
 set(WEB_STATIC
   ${WEB_DIR}/page/index.html
   ${WEB_DIR}/page/numtrail_page.js
+  ${WEB_DIR}/page/page_store.js
+  ${WEB_DIR}/page/game_tabs.js
   ${WEB_DIR}/page/back_key.js
   ${WEB_DIR}/page/pwa.js
   ${WEB_DIR}/page/manifest.webmanifest)
@@ -52,6 +54,8 @@ add_custom_command(TARGET numtrail POST_BUILD
           ${NUMTRAIL_WEB_DIST}/assets/fonts/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sounds/click.wav
           ${CMAKE_SOURCE_DIR}/assets/sounds/cell_touch.wav ${CMAKE_SOURCE_DIR}/assets/sounds/touch.wav
+          ${CMAKE_SOURCE_DIR}/assets/sounds/find.wav ${CMAKE_SOURCE_DIR}/assets/sounds/miss.wav
+          ${CMAKE_SOURCE_DIR}/assets/sounds/complete.wav ${CMAKE_SOURCE_DIR}/assets/sounds/coins.wav
           ${NUMTRAIL_WEB_DIST}/assets/sounds/
   COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_WEB_DIST}
   # Last: the worker lists and hashes every file above.
