@@ -14,23 +14,22 @@ constexpr int kMaxSide = 64;  // buckets along each side at most
 }  // namespace
 
 namespace {
+const HitArea kNoArea;
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 std::uint64_t Bits(Vec2 v) { return std::bit_cast<std::uint64_t>(v); }
 }  // namespace
 
 bool HitIndex::Stale() const {
-  // Every watch is read on every query: one pass without branches, bits
+  // A change of parent resets the index (Object::SetParent). Every watch
+  // is read on every query: one pass without branches, bits
   // compared (a NaN equals itself here, and a change of zero's sign only
-  // costs a rebuild).
+  // costs a rebuild). An ancestor's watch reads a spare area that never
+  // changes.
   std::uint64_t changed = 0;
   for (const Watch& w : watched_) {
     const Object* o = w.obj;
-    changed |= static_cast<std::uint64_t>(o->parent() != w.parent) | (Bits(o->localPosition) ^ w.position) |
-               (Bits(o->localScale) ^ w.scale);
-  }
-  for (std::size_t k = 0; k < entries_.size(); ++k) {
-    const HitArea* h = entries_[k].area;
-    changed |= (Bits(h->width) ^ sizes_[k][0]) | (Bits(h->height) ^ sizes_[k][1]);
+    changed |= (Bits(o->localPosition) ^ w.position) | (Bits(o->localScale) ^ w.scale) |
+               (Bits(w.area->width) ^ w.size[0]) | (Bits(w.area->height) ^ w.size[1]);
   }
   return changed != 0;
 }
@@ -38,22 +37,29 @@ bool HitIndex::Stale() const {
 void HitIndex::Build(const std::vector<Object*>& objects) {
   built_ = true;
   watched_.clear();
-  sizes_.clear();
   entries_.clear();
   boxes_.clear();
   for (Object* o : objects) {
     const HitArea* h = o->hitArea();
     if (!h) continue;
-    // The object and every ancestor not watched yet (siblings share them).
-    for (const Object* a = o; a; a = a->parent()) {
-      const bool known = std::any_of(watched_.begin(), watched_.end(), [&](const Watch& w) { return w.obj == a; });
-      if (known) break;
-      watched_.push_back(Watch{a, a->parent(), Bits(a->localPosition), Bits(a->localScale)});
+    // The object (an ancestor watched before may have an area too) and
+    // every ancestor not watched yet: siblings share them.
+    const auto known = [&](const Object* a) {
+      return std::find_if(watched_.begin(), watched_.end(), [&](const Watch& w) { return w.obj == a; });
+    };
+    auto self = known(o);
+    if (self == watched_.end()) {
+      watched_.push_back(Watch{o, Bits(o->localPosition), Bits(o->localScale), h, {}});
+      self = watched_.end() - 1;
     }
+    self->area = h;
+    self->size = {Bits(h->width), Bits(h->height)};
+    for (const Object* a = o->parent(); a && known(a) == watched_.end(); a = a->parent())
+      watched_.push_back(
+          Watch{a, Bits(a->localPosition), Bits(a->localScale), &kNoArea, {Bits(kNoArea.width), Bits(kNoArea.height)}});
     const Vec2 p = o->position();
     const Vec2 s = o->lossyScale();
     entries_.push_back(Entry{o, h, p, s});
-    sizes_.push_back({Bits(h->width), Bits(h->height)});
     // Half extents with a margin, so that rounding never leaves out an
     // area that the exact tests would take.
     const float hw = std::fabs(h->width / 100.0f * s.x) * 0.5f;

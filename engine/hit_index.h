@@ -14,8 +14,8 @@ struct HitArea;
 // that a pointer move looks at the few areas near it instead of all of
 // them. It keeps each area's place and scale as Object::position() and
 // lossyScale() give them, and watches every hit object and its ancestors:
-// when one moves, scales, changes parent or its area changes size, the grid
-// is made again at the next query. Objects coming or going, the world
+// when one moves, scales or its area changes size, the grid is made again
+// at the next query. Objects coming, going or changing parent, the world
 // resets it.
 class HitIndex {
  public:
@@ -35,9 +35,10 @@ class HitIndex {
  private:
   struct Watch {
     const Object* obj;
-    const Object* parent;
     std::uint64_t position;  // its local position and scale as they were, bit for bit
     std::uint64_t scale;
+    const HitArea* area;  // its own hit area's size too
+    std::array<std::uint32_t, 2> size;
   };
   struct Box {
     float x0, y0, x1, y1;
@@ -47,7 +48,6 @@ class HitIndex {
 
   bool built_ = false;
   std::vector<Watch> watched_;
-  std::vector<std::array<std::uint32_t, 2>> sizes_;  // per entry: its area's width and height, as they were
   std::vector<Entry> entries_;
   std::vector<Box> boxes_;
   // The grid: cellStart_[c] .. cellStart_[c + 1] index cellItems_.
