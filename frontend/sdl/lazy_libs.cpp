@@ -10,9 +10,10 @@ namespace {
 
 // The libraries' runtime names, as the linker would record them: every 2.x
 // release keeps them.
-static_assert(SDL_MIXER_MAJOR_VERSION == 2 && SDL_IMAGE_MAJOR_VERSION == 2);
+static_assert(SDL_MIXER_MAJOR_VERSION == 2 && SDL_IMAGE_MAJOR_VERSION == 2 && SDL_TTF_MAJOR_VERSION == 2);
 constexpr const char* kMixerFile = "libSDL2_mixer-2.0.so.0";
 constexpr const char* kImageFile = "libSDL2_image-2.0.so.0";
+constexpr const char* kFontFile = "libSDL2_ttf-2.0.so.0";
 
 // Opens `file` once and looks up every call with `find`; false (and the
 // reason) when the library or one of its calls is missing.
@@ -83,6 +84,27 @@ const ImageCalls* Images(std::string* why) {
   const bool ok = opened.Open(kImageFile, [](auto&& sym) {
     Take(calls.Load, sym("IMG_Load"));
     Take(calls.SavePNG, sym("IMG_SavePNG"));
+  });
+  if (!ok && why) *why = opened.why();
+  return ok ? &calls : nullptr;
+}
+
+const FontCalls* Fonts(std::string* why) {
+  static FontCalls calls{};
+  static Opened opened;
+  const bool ok = opened.Open(kFontFile, [](auto&& sym) {
+    Take(calls.Init, sym("TTF_Init"));
+    Take(calls.Quit, sym("TTF_Quit"));
+    Take(calls.OpenFontRW, sym("TTF_OpenFontRW"));
+    Take(calls.CloseFont, sym("TTF_CloseFont"));
+    Take(calls.SetFontHinting, sym("TTF_SetFontHinting"));
+    Take(calls.SetFontSize, sym("TTF_SetFontSize"));
+    Take(calls.SetFontWrappedAlign, sym("TTF_SetFontWrappedAlign"));
+    Take(calls.FontAscent, sym("TTF_FontAscent"));
+    Take(calls.FontHeight, sym("TTF_FontHeight"));
+    Take(calls.GlyphMetrics32, sym("TTF_GlyphMetrics32"));
+    Take(calls.RenderUTF8_Blended, sym("TTF_RenderUTF8_Blended"));
+    Take(calls.RenderUTF8_Blended_Wrapped, sym("TTF_RenderUTF8_Blended_Wrapped"));
   });
   if (!ok && why) *why = opened.why();
   return ok ? &calls : nullptr;
