@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "engine/file_store_backend.h"
 #include "engine/settings_store.h"
+#include "frontend/posix/file_store_backend.h"
 #include "fuzz/fuzz_world.h"
 
 namespace fs = std::filesystem;

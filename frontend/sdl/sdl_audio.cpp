@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/read_file.h"
+#include "frontend/posix/read_file.h"
 #include "frontend/sdl/lazy_libs.h"
 
 namespace eng::sdl {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_store_backend.h"
 #include "engine/log.h"
 #include "engine/memory_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
