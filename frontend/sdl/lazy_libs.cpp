@@ -84,6 +84,7 @@ const ImageCalls* Images(std::string* why) {
   const bool ok = opened.Open(kImageFile, [](auto&& sym) {
     Take(calls.Load, sym("IMG_Load"));
     Take(calls.SavePNG, sym("IMG_SavePNG"));
+    Take(calls.SavePNG_RW, sym("IMG_SavePNG_RW"));
   });
   if (!ok && why) *why = opened.why();
   return ok ? &calls : nullptr;

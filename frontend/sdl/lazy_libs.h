@@ -31,6 +31,7 @@ struct MixerCalls {
 struct ImageCalls {
   decltype(&IMG_Load) Load;
   decltype(&IMG_SavePNG) SavePNG;
+  decltype(&IMG_SavePNG_RW) SavePNG_RW;
 };
 
 struct FontCalls {
