@@ -196,4 +196,26 @@ INSTANTIATE_TEST_SUITE_P(Devices, Layout,
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
 
+// Screens small for their density, where the grown press areas of the
+// panels' stacked buttons overlap: a press on a button's art still takes
+// that button, never its neighbour.
+class CrowdedLayout : public Layout {};
+
+TEST_P(CrowdedLayout, EveryButtonTakesAPressOnItsArt) {
+  ExpectButtonsReachable(Face()->topBar);
+  for (eng::Object* panel : {Face()->canvasSS, Face()->canvasHint, Face()->canvasSetting, Face()->canvasGuide}) {
+    SCOPED_TRACE(panel->name());
+    panel->SetActive(true);
+    tw->Frames(1);
+    ExpectButtonsReachable(panel);
+    panel->SetActive(false);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CrowdedLayout,
+                         ::testing::Values(Profile{480, 800, 480}, Profile{720, 1280, 480}, Profile{2340, 1080, 420}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
 }  // namespace
