@@ -126,6 +126,7 @@ void TrailEffects::PopLabels(const std::string& text, double delay) {
 
 void TrailEffects::Update() {
   const double now = world().time();
+  AdoptKeptTrails();
   ApplyHues();
   TapLabels();
   StepGlows(now);
@@ -298,6 +299,21 @@ void TrailEffects::StepWin(double now) {
         lit == static_cast<int>(n) && n > 0 ? "ALL " + std::to_string(n) + " FOUND!" : std::to_string(lit) + " FOUND";
   }
   pill->look.alpha = t < kWinFirstGlow ? 0.0f : std::min(fade, static_cast<float>((t - kWinFirstGlow) / 0.12));
+}
+
+// A board continued from the store comes with trails found in an earlier
+// run: they take their hues, answer taps and light at the level's end as
+// the trails found now do. Found trails are kept in group order.
+void TrailEffects::AdoptKeptTrails() {
+  GameScene* gs = GameScene::Inst;
+  if (!gs || !gs->built || !foundGroups_.empty() || gs->foundTrails.empty()) return;
+  for (std::size_t g = 0; g < gs->foundTrails.size(); ++g) {
+    foundTargets_.push_back(gs->foundTrails[g].target);
+    foundGroups_.push_back(static_cast<int>(g));
+  }
+  // They come drawn as they were kept; only the switch on recolours them.
+  huesOn_ = false;
+  huesApplied_ = foundGroups_.size();
 }
 
 void TrailEffects::ApplyHues() {

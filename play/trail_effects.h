@@ -63,6 +63,7 @@ class TrailEffects : public eng::Behaviour, public PlayFeedback {
   void StepPops(double now);
   void StepMiss(double now);
   void StepWin(double now);
+  void AdoptKeptTrails();
   void ApplyHues();
   void TapLabels();
   void PopLabels(const std::string& text, double delay);
