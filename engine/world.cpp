@@ -175,12 +175,32 @@ void World::RebuildUiOrder() const {
 }
 
 Object* World::UiObjectAt(Vec2 p) const {
+  auto in = [&](const std::array<float, 4>& q) {
+    return p.x >= q[0] && p.x <= q[0] + q[2] && p.y >= q[1] && p.y <= q[1] + q[3];
+  };
   Object* top = nullptr;
+  // A grown area is a help around small art, not a claim on a neighbour's:
+  // a press on a button's art goes to it, and where grown areas overlap the
+  // nearer art wins.
+  bool topOnButtonArt = false;
+  float topGap = 0.0f;
   ForEachUiInOrder([&](const Object* o, int) {
     const UiRect* r = o->uiRect();
     if (!r || !r->blocksPointer) return;
     const std::array<float, 4> q = PressRect(o);
-    if (p.x >= q[0] && p.x <= q[0] + q[2] && p.y >= q[1] && p.y <= q[1] + q[3]) top = const_cast<Object*>(o);
+    if (!in(q)) return;
+    const Vec2 s = o->lossyScale();
+    const Vec2 c = o->position();
+    const float w = r->width * s.x, h = r->height * s.y;
+    const float gap =
+        std::max(std::max(std::fabs(p.x - c.x) - w * 0.5f, 0.0f), std::max(std::fabs(p.y - c.y) - h * 0.5f, 0.0f));
+    if (gap > 0.0f && top && (topOnButtonArt || (topGap > 0.0f && topGap < gap))) return;
+    top = const_cast<Object*>(o);
+    topGap = gap;
+    topOnButtonArt = false;
+    if (gap == 0.0f)
+      for (const Object* a = o; a; a = a->parent())
+        if (a->button()) topOnButtonArt = true;
   });
   return top;
 }
