@@ -13,10 +13,10 @@
 #include "app/state_dump.h"
 #include "app/window_icon.h"
 #include "common/game_config.h"
-#include "frontend/front_end.h"
-#include "frontend/headless/script.h"
 #include "engine/read_file.h"
 #include "engine/world.h"
+#include "frontend/front_end.h"
+#include "frontend/headless/script.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "board/common_rq.h"
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
+#include "engine/world.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/partial_repaint.h"
-#include "engine/world.h"
 #include "ui/game_face.h"
 
 namespace {

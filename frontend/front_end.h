@@ -6,10 +6,10 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/draw_list.h"
-#include "frontend/headless/script.h"
 #include "engine/log.h"
 #include "engine/open_url.h"
 #include "engine/settings_store.h"
+#include "frontend/headless/script.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "frontend/headless/headless_front_end.h"
 
-#include "frontend/file_store.h"
 #include "engine/world.h"
+#include "frontend/file_store.h"
 
 namespace eng::headless {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/read_file.h"
 #include "frontend/sdl/shape_cache.h"
 #include "frontend/sdl/work_pool.h"
-#include "engine/read_file.h"
 
 namespace eng::sdl {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "frontend/front_end.h"
 #include "engine/world.h"
+#include "frontend/front_end.h"
 
 namespace eng::web {
 

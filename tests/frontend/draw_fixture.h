@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/draw_list.h"
-#include "frontend/sdl/offscreen.h"
 #include "engine/log.h"
+#include "frontend/sdl/offscreen.h"
 
 // Builds draw lists by hand (screen pixels, y up) and reads back what the
 // offscreen painter made of them.

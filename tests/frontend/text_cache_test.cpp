@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/sdl/work_pool.h"
 #include "engine/log.h"
+#include "frontend/sdl/work_pool.h"
 #include "tests/frontend/draw_fixture.h"
 
 namespace {
