@@ -83,8 +83,10 @@ werror() { echo "-DNUMTRAIL_WERROR=$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON ||
 
 # The browser build: Debian's emscripten (its own SDL port is not used, so it
 # needs nothing from the network), node for the tools and the tests, Debian's
-# chromium for the browser tests.
-WEB_PACKAGES=(emscripten chromium)
+# browsers for the browser tests.
+# The other two engines of the browser tests: Firefox ESR (WebDriver BiDi) and
+# WebKitGTK (its WebDriver, under a virtual X display).
+WEB_PACKAGES=(emscripten chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)
 
 install_web() {
   local wanted=("${WEB_PACKAGES[@]}")
@@ -95,14 +97,21 @@ install_web() {
 
 web_build() {
   install_web
+  # The page's icons are drawn by the desktop's painter (tools/make_icons).
+  install_missing
+  configure release
+  cmake --build --preset release -j "$(jobs)" --target make_icons
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" >/dev/null
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" \
+    -DNUMTRAIL_ICON_TOOL="$PWD/build/release/make_icons" >/dev/null
   cmake --build build/web -j "$(jobs)"
 }
 
 web_test_deps() {
-  # playwright-core only (pinned in the lock); it drives the system's chromium.
-  [ -d tests/web/node_modules/playwright-core ] || (cd tests/web && npm ci --no-audit --no-fund)
+  # playwright-core and puppeteer-core (pinned in the lock); they drive the
+  # system's browsers and never download one.
+  [ -d tests/web/node_modules/playwright-core ] && [ -d tests/web/node_modules/puppeteer-core ] ||
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 }
 
 # The browser build and its tests; the desktop's release build must be there

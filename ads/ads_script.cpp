@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ads/admob_banner.h"
-#include "ads/admob_reward_ads.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
 
 namespace {
@@ -96,7 +96,7 @@ bool Handle(const Args& a, std::string& error, adsim::StandInHost* host) {
     bool ok = false;
     if (!LoadedFailed(a[2], ok)) return Fail(error, "ads B banner: expected loaded or failed");
     if (!host) return true;
-    const AdmobBanner* banner = AdmobBanner::Inst;
+    const NetworkBanner* banner = NetworkBanner::Inst;
     if (!banner || !banner->bannerView) return Fail(error, "ads B banner: no banner view yet");
     return host->FinishLoad(banner->bannerView.get(), ok, error);
   }
@@ -104,7 +104,7 @@ bool Handle(const Args& a, std::string& error, adsim::StandInHost* host) {
     const std::string& w = a[2];
     if (n == 3 && (w == "loaded" || w == "failed")) {
       if (!host) return true;
-      const AdmobRewardAds* b = AdmobRewardAds::Inst;
+      const NetworkRewardAds* b = NetworkRewardAds::Inst;
       if (!b || !b->rewardedAd) return Fail(error, "ads B reward: no rewarded video object yet");
       return host->FinishLoad(b->rewardedAd.get(), w == "loaded", error);
     }

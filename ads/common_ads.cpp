@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "ads/ad_config.h"
-#include "ads/admob_banner.h"
-#include "ads/admob_reward_ads.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "board/game_scene.h"
 #include "common/common.h"
@@ -14,7 +14,7 @@
 
 namespace {
 bool RewardBReady() {
-  const AdmobRewardAds* b = AdmobRewardAds::Inst;
+  const NetworkRewardAds* b = NetworkRewardAds::Inst;
   return b && b->rewardedAd && b->rewardedAd->IsLoaded();
 }
 bool RewardAReady() { return RewardAds::Inst && RewardAds::Inst->IsRewardAvailable(); }
@@ -42,7 +42,8 @@ void Common::ShowAds() {
 }
 
 void Common::CheckRewards() {
-  if (AdmobRewardAds* b = AdmobRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded())) b->CreateAndLoad();
+  if (NetworkRewardAds* b = NetworkRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded()))
+    b->CreateAndLoad();
   if (RewardAds* a = RewardAds::Inst; a && !a->IsRewardAvailable()) a->ReInit();
 }
 
@@ -57,7 +58,7 @@ void Common::CallReward() {
     if (RndInt(0, 2) == 0)
       RewardAds::Inst->WatchReward();
     else
-      AdmobRewardAds::Inst->WatchRewardAd();
+      NetworkRewardAds::Inst->WatchRewardAd();
     return;
   }
   if (a) {
@@ -65,7 +66,7 @@ void Common::CallReward() {
     return;
   }
   if (b) {
-    AdmobRewardAds::Inst->WatchRewardAd();
+    NetworkRewardAds::Inst->WatchRewardAd();
     return;
   }
   eng::World::Current().log().Info("No RewardAds available.");
@@ -90,14 +91,17 @@ void Common::RewardSuccess() {
 void Common::RewardFail() { eng::World::Current().log().Info("Reward failed."); }
 
 void Common::ShowBanner() {
-  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Show();
+  if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Show();
 }
 
 void Common::HideBanner() {
-  if (AdmobBanner::Inst && AdmobBanner::Inst->bannerView) AdmobBanner::Inst->bannerView->Hide();
+  if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Hide();
 }
 
 void Common::Rate() {
   if (androidURL.empty()) androidURL = GameConfig::Get().String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
-  eng::World::Current().url().Open(androidURL);
+  eng::UrlOpener& url = eng::World::Current().url();
+  if (url.Open(androidURL)) return;
+  // A platform without the store (a browser) shows its web page instead.
+  url.Open(GameConfig::Get().String(adconfig::kStoreWebUrl, adconfig::kStoreWebUrlDefault));
 }

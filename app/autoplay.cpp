@@ -177,7 +177,7 @@ class Player {
         }
       if (next == g.targets.size()) break;
       const std::string want = g.targets[next].str;
-      if (!WaitFor([&g] { return g.touchAllowed; }, kGateWait)) {
+      if (!WaitFor([&g] { return g.GetTouchAllowedState(); }, kGateWait)) {
         r.reason = "gate-closed";
         r.target = want;
         r.frames = frames;
@@ -193,7 +193,7 @@ class Player {
       PathFinder finder(
           board, want,
           [&](const std::vector<Coord>& path) {
-            if (lost || !WaitFor([&g] { return g.touchAllowed; }, kGateWait)) return false;
+            if (lost || !WaitFor([&g] { return g.GetTouchAllowedState(); }, kGateWait)) return false;
             Trace(board, path);
             lost = !GameScene::Inst || GameScene::Inst->object()->id() != sceneId;
             return !lost && g.targets[next].found;

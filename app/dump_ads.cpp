@@ -1,8 +1,8 @@
 // The "ads" block of the state dump: what the wrappers hold and what the
 // stand-in services have on screen.
-#include "ads/admob_banner.h"
-#include "ads/admob_reward_ads.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
 #include "app/state_dump.h"
@@ -11,7 +11,7 @@
 void DumpAds(eng::World&, eng::JsonWriter& j) {
   j.Key("ads").BeginObject();
 
-  const auto* banner = AdmobBanner::Inst ? AdmobBanner::Inst->bannerView.get() : nullptr;
+  const auto* banner = NetworkBanner::Inst ? NetworkBanner::Inst->bannerView.get() : nullptr;
   j.Key("banner").BeginObject();
   j.Key("exists").Bool(banner != nullptr);
   j.Key("shown").Bool(banner && banner->visible());
@@ -21,7 +21,7 @@ void DumpAds(eng::World&, eng::JsonWriter& j) {
   j.Key("ready").Bool(RewardAds::Inst && RewardAds::Inst->IsRewardAvailable());
   j.EndObject();
 
-  const auto* rewarded = AdmobRewardAds::Inst ? AdmobRewardAds::Inst->rewardedAd.get() : nullptr;
+  const auto* rewarded = NetworkRewardAds::Inst ? NetworkRewardAds::Inst->rewardedAd.get() : nullptr;
   j.Key("rewardB").BeginObject();
   j.Key("exists").Bool(rewarded != nullptr);
   j.Key("loaded").Bool(rewarded && rewarded->IsLoaded());

@@ -110,7 +110,7 @@ void DumpBoard(eng::World& world, eng::JsonWriter& j) {
   j.Key("touchPath");
   CoordList(j, gs->touchPath);
   j.Key("touchStr").String(gs->touchStr);
-  j.Key("touchAllowed").Bool(gs->touchAllowed);
+  j.Key("touchAllowed").Bool(gs->GetTouchAllowedState());
   j.Key("mouseDown").Bool(gs->mouseDown);
   j.Key("mouseMoving").Bool(gs->mouseMoving);
   j.Key("lineGroupIndex").Int(gs->lineGroupIndex);

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "ads/ad_config.h"
-#include "ads/admob_banner.h"
-#include "ads/admob_reward_ads.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
 #include "app/layouts.h"
@@ -63,10 +63,10 @@ void BuildAdWrappers(eng::World& world) {
   a->testMode = c.Flag(adconfig::kTestMode, adconfig::kTestModeDefault);
   a->placementId = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
 
-  world.CreateObject("AdmobBanner")->Add<AdmobBanner>()->bannerUnitId =
+  world.CreateObject("NetworkBanner")->Add<NetworkBanner>()->bannerUnitId =
       c.String(adconfig::kBannerUnit, adconfig::kBannerUnitDefault);
 
-  world.CreateObject("AdmobRewardAds")->Add<AdmobRewardAds>()->rewardedUnitId =
+  world.CreateObject("NetworkRewardAds")->Add<NetworkRewardAds>()->rewardedUnitId =
       c.String(adconfig::kRewardedUnit, adconfig::kRewardedUnitDefault);
 
   world.CreateObject("FullAdsDouble")->Add<FullAdsDouble>()->interstitialUnitIds = {

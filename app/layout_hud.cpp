@@ -264,7 +264,7 @@ eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Objec
 
 }  // namespace
 
-void BuildHudLayout(eng::World& world) {
+GameFace* BuildHudLayout(eng::World& world) {
   const Metrics m = Measure(world);
   // The HUD behaviour sits on an object that stays active all scene, so its
   // timed steps always finish.
@@ -284,4 +284,5 @@ void BuildHudLayout(eng::World& world) {
 
   for (eng::Object* p : {face->canvasSS, face->canvasHint, face->canvasSetting, face->canvasGuide}) p->SetActive(false);
   face->topBar->SetActive(false);
+  return face;
 }

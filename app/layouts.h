@@ -5,6 +5,7 @@
 namespace eng {
 class World;
 }
+class GameFace;
 class GameScene;
 
 // Scene data: the objects each scene starts with. One function per part of
@@ -24,4 +25,4 @@ void SetAdServicesRunSeed(std::optional<std::uint64_t> seed);
 GameScene* BuildBoardLayout(eng::World& world);
 // Game scene, interface half: GameFace with caption, sliding text, buttons,
 // cover, top and bottom bars, and the four panels.
-void BuildHudLayout(eng::World& world);
+GameFace* BuildHudLayout(eng::World& world);

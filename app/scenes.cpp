@@ -2,7 +2,9 @@
 
 #include "app/back_key.h"
 #include "app/layouts.h"
+#include "board/game_scene.h"
 #include "engine/world.h"
+#include "ui/game_face.h"
 
 namespace {
 // The smallest press area of a button, in density-independent pixels.
@@ -17,7 +19,9 @@ void RegisterScenes(eng::World& world) {
     BuildAdWrappers(w);
   });
   world.RegisterScene(kGameScene, [](eng::World& w) {
-    BuildBoardLayout(w);
-    BuildHudLayout(w);
+    GameScene* board = BuildBoardLayout(w);
+    GameFace* face = BuildHudLayout(w);
+    // The board writes its caption, trace and end of level on this HUD.
+    board->hud = face;
   });
 }

@@ -17,18 +17,20 @@ eng::DrawItem Shape(eng::Vec2 c, float w, float h, float radius, eng::Color colo
 
 }  // namespace
 
-eng::DrawList WindowIcon(int size) {
+eng::DrawList AppIcon(int size, float artShare) {
   namespace pal = ui::palette;
   eng::DrawList list;
-  const float s = static_cast<float>(size);
-  list.screenW = s;
-  list.screenH = s;
+  list.screenW = static_cast<float>(size);
+  list.screenH = static_cast<float>(size);
+  // The art is laid out on a square of side s centred in the icon.
+  const float s = static_cast<float>(size) * artShare;
+  const float mid = static_cast<float>(size) * 0.5f;
   list.clear = pal::background;
   // Two by two cells, the trail running from the lower left to the upper
   // right and on to the lower right, as a found number does.
   const float pitch = s * 0.42f;
   const float cell = pitch * 0.86f;
-  auto at = [&](int i, int j) { return eng::Vec2{s * 0.5f + (j - 0.5f) * pitch, s * 0.5f - (i - 0.5f) * pitch}; };
+  auto at = [&](int i, int j) { return eng::Vec2{mid + (j - 0.5f) * pitch, mid - (i - 0.5f) * pitch}; };
   const eng::Vec2 trail[] = {at(1, 0), at(0, 1), at(1, 1)};
   for (int k = 0; k + 1 < 3; ++k) {
     eng::DrawItem l;

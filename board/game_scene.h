@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "board/board_hud.h"
 #include "board/board_records.h"
 #include "board/common_rq.h"
 #include "board/grid.h"
+#include "common/input_gate.h"
 #include "engine/behaviour.h"
 #include "engine/components.h"
 #include "engine/template.h"
@@ -29,6 +31,8 @@ class GameScene : public eng::Behaviour {
   std::vector<eng::Template> pArrPrefab;
   eng::Object* lrGroup = nullptr;
   eng::Template bgSearchingPrefab;
+  // The HUD, or null in a scene without one.
+  BoardHud* hud = nullptr;
 
   // ---- board ----
   int rowCount = 11;
@@ -57,7 +61,8 @@ class GameScene : public eng::Behaviour {
   std::vector<Coord> touchPath;
   std::string touchStr;
   int maxPathLen = 16;
-  bool touchAllowed = true;
+  // Open while no one holds it; see InputGate for the holders.
+  InputGate touchAllowed;
   bool mouseDown = false;
   bool mouseMoving = false;
   int lineGroupIndex = 0;
@@ -104,10 +109,16 @@ class GameScene : public eng::Behaviour {
   void CutPathAfter(std::vector<Coord>& list, int index);
   std::string GetPathStr(const std::vector<Coord>& list);
   void SetSlideStr(const std::string& s);
-  bool GetTouchAllowedState() const { return touchAllowed; }
-  // Every move of the gate goes through here: once the level is complete it
-  // stays shut until the scene is loaded again, whoever asks to open it.
-  void SetTouchAllowedState(bool v) { touchAllowed = v && !levelComplete_; }
+  bool GetTouchAllowedState() const { return touchAllowed.IsOpen(); }
+  // For callers outside the game: closes the gate under a hold of their own,
+  // or ends that hold. It opens no hold of a panel, a check or a completed
+  // level.
+  void SetTouchAllowedState(bool v) {
+    if (v)
+      touchAllowed.Release(GateHolder::kOutside);
+    else
+      touchAllowed.Hold(GateHolder::kOutside);
+  }
   bool GetMouseDownState() const { return mouseDown; }
   void SetMouseDownState(bool v) { mouseDown = v; }
   bool GetMouseMovingState() const { return mouseMoving; }
@@ -148,6 +159,14 @@ class GameScene : public eng::Behaviour {
   void BuildBoard(float _w);
 
   // board internals
+  // The steps of RunBuild, in order.
+  std::vector<std::string> StartLevel();  // level index, caption, its targets
+  void MakeEmptyGrids();
+  void LayOutLabelsAndGrid();
+  void PlaceWithRetries(const std::vector<std::string>& targetStrs);
+  void CreateCellObjects();
+  void CreateLineGroups();
+  void CheckBannerRoom();
   // The walk and its neighbours, into reused storage: placement runs
   // thousands of walks per build and must not allocate for each.
   void GrowPathInto(int i, int j, int length, std::vector<Coord>& path);
@@ -170,8 +189,5 @@ class GameScene : public eng::Behaviour {
   // never allocates.
   void ReserveTraceBuffers();
   std::string releaseStr_;  // the spelled digits handed to CheckStr on release
-  // Set once the level is complete: from then on nothing reopens the gate
-  // (a miss's pending clear step or a late reward report included).
-  bool levelComplete_ = false;
   // end play internals
 };

@@ -9,7 +9,6 @@
 #include "common/common.h"
 #include "engine/single_instance.h"
 #include "engine/world.h"
-#include "ui/game_face.h"
 
 GameScene* GameScene::Inst = nullptr;
 
@@ -116,29 +115,50 @@ void GameScene::ClearLetters() {
 }
 
 void GameScene::RunBuild() {
-  eng::World& w = world();
-  eng::Log& log = w.log();
+  const std::vector<std::string> targetStrs = StartLevel();
+  MakeEmptyGrids();
+  LayOutLabelsAndGrid();
+  // The band behind the labels, then the labels.
+  PlaceLabelBackground(labelSlots, labelScaleY);
+  CreateTargetLabels(targetLabels, labelSlots, labelScaleX, labelScaleY, targetStrs);
+  PlaceWithRetries(targetStrs);
+  CreateCellObjects();
+  CreateLineGroups();
+  CheckBannerRoom();
 
-  // The level to play, its caption and its list of targets.
+  // Hand over to the HUD and the ads.
+  if (hud) hud->ReadyGame();
+  Common::CreateAds();
+  Common::CheckRewards();
+
+  built = true;
+  // Nothing to find: finish the level the way the last match does, so the
+  // player moves on instead of facing a board that can never be solved.
+  if (targets.empty()) CompleteLevel();
+}
+
+std::vector<std::string> GameScene::StartLevel() {
   const int stored = Common::GetInt(CommonRQ::KEY_CURR_LEVEL);
   level = GetCurrLevel();
   if (stored != level)
-    log.Error("stored level index " + std::to_string(stored) + " is outside 0.." +
-              std::to_string(CommonRQ::MAX_LEVEL - 1) + "; playing level index " + std::to_string(level));
-  GameFace* face = GameFace::Inst;
-  if (face) face->SetCaption("LEVEL " + std::to_string(level + 1));
-  const std::vector<std::string> targetStrs = ReadLevelList("Data/lst_" + std::to_string(level));
+    world().log().Error("stored level index " + std::to_string(stored) + " is outside 0.." +
+                        std::to_string(CommonRQ::MAX_LEVEL - 1) + "; playing level index " + std::to_string(level));
+  if (hud) hud->SetCaption("LEVEL " + std::to_string(level + 1));
+  return ReadLevelList("Data/lst_" + std::to_string(level));
+}
 
-  // Empty grids.
+void GameScene::MakeEmptyGrids() {
   occupied = Grid<bool>(rowCount, colCount);
   std::fill(occupied.begin(), occupied.end(), false);
   cellInfos = Grid<std::unique_ptr<CellInfo>>(rowCount, colCount);
   for (int i = 0; i < rowCount; ++i)
     for (int j = 0; j < colCount; ++j) cellInfos(i, j) = std::make_unique<CellInfo>("");
+}
 
-  // Labels and grid laid out, the label rows narrowed once when the grid
-  // comes out narrower than they are.
-  const float W = static_cast<float>(w.screen().width);
+void GameScene::LayOutLabelsAndGrid() {
+  // The label rows are narrowed once when the grid comes out narrower than
+  // they are.
+  const float W = static_cast<float>(world().screen().width);
   float rowWidth = CommonRQ::WIDTH_R * W;
   float topY = 0.0f;
   float scaleX = 0.0f;
@@ -163,32 +183,32 @@ void GameScene::RunBuild() {
   gridBottomY = bottom;
   labelScaleX = scaleX;
   labelScaleY = scaleY;
-  labelSlots = rows;
+  labelSlots = std::move(rows);
+}
 
-  // The band behind the labels, then the labels.
-  PlaceLabelBackground(rows, scaleY);
-  CreateTargetLabels(targetLabels, rows, scaleX, scaleY, targetStrs);
-
-  // Placement, retried on a cleared board.
+void GameScene::PlaceWithRetries(const std::vector<std::string>& targetStrs) {
+  eng::Log& log = world().log();
   int retries = 0;
   for (;;) {
     PlaceTargets(targetStrs);
     if (targets.size() == targetStrs.size()) {
       log.Info("Rnd succeeded.");
-      break;
+      return;
     }
     ++retries;
     if (retries >= 1001) {
       log.Info("Too bad !!! data not full.");
       log.Info(std::to_string(targets.size()));
-      break;
+      return;
     }
     log.Info("Re-Rnd.");
     targets.clear();
     ClearLetters();
   }
+}
 
-  // Filler digits and cell objects, row by row.
+void GameScene::CreateCellObjects() {
+  // Filler digits where no target lies, then the cell objects, row by row.
   cellObjs = Grid<BoardCell>(rowCount, colCount);
   const float cellDrawSize = cellSize * CommonRQ::CELL_R;
   std::string name;
@@ -210,39 +230,32 @@ void GameScene::RunBuild() {
       cellObjs(i, j) = BoardCell(obj, info);
     }
   }
+}
 
-  // Line groups, one per child of lrGroup.
+void GameScene::CreateLineGroups() {
+  // One group per child of lrGroup, each a pool of segments.
   lineGroups.clear();
-  if (lrGroup) {
-    const float width = cellSize * 0.9f / 100.0f * 0.68f;
-    for (eng::Object* group : lrGroup->children()) {
-      std::vector<eng::LineSegment*> lines;
-      lines.reserve(group->children().size());
-      for (eng::Object* piece : group->children()) {
-        eng::LineSegment* seg = piece->Get<eng::LineSegment>();
-        if (!seg) continue;
-        seg->order = CommonRQ::ZORDER - 10;
-        seg->startWidth = width;
-        seg->endWidth = width;
-        lines.push_back(seg);
-      }
-      lineGroups.emplace_back(std::move(lines));
+  if (!lrGroup) return;
+  const float width = cellSize * 0.9f / 100.0f * 0.68f;
+  for (eng::Object* group : lrGroup->children()) {
+    std::vector<eng::LineSegment*> lines;
+    lines.reserve(group->children().size());
+    for (eng::Object* piece : group->children()) {
+      eng::LineSegment* seg = piece->Get<eng::LineSegment>();
+      if (!seg) continue;
+      seg->order = CommonRQ::ZORDER - 10;
+      seg->startWidth = width;
+      seg->endWidth = width;
+      lines.push_back(seg);
     }
+    lineGroups.emplace_back(std::move(lines));
   }
+}
 
+void GameScene::CheckBannerRoom() {
   // Room for a banner, in density-independent pixels. A density of 0 makes
   // the factor infinite: any grid that ends above the bottom edge has room.
-  const float dpi = w.screen().dpi;
+  const float dpi = world().screen().dpi;
   const float dipFactor = 160.0f / dpi;
   if (gridBottomY * dipFactor >= 98.0f) bigScreen = true;
-
-  // Hand over to the HUD and the ads.
-  if (face) face->ReadyGame();
-  Common::CreateAds();
-  Common::CheckRewards();
-
-  built = true;
-  // Nothing to find: finish the level the way the last match does, so the
-  // player moves on instead of facing a board that can never be solved.
-  if (targets.empty()) CompleteLevel();
 }

@@ -11,9 +11,12 @@ class UrlOpener {
   virtual ~UrlOpener() = default;
   virtual bool Open(const std::string& url) {
     opened.push_back(url);
-    return true;
+    return opens;
   }
   std::vector<std::string> opened;
+  // What the recording opener answers: false stands for a platform that
+  // cannot open the address (a browser asked for a store's own address).
+  bool opens = true;
 };
 
 // An address as it may go into one log line: control bytes shown as '?'.

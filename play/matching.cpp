@@ -4,7 +4,6 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
-#include "ui/game_face.h"
 
 namespace {
 eng::WorldText* LabelText(const TargetLabel& label) {
@@ -21,11 +20,9 @@ void GameScene::CheckStr(const std::string& s) {
     SetLabelsDone(s);
     SetPathDone(touchPath, CommonRQ::lineDoneColor);
     ++lineGroupIndex;
-    if (IsAllFound()) {
-      CompleteLevel();
-    } else {
-      SetTouchAllowedState(true);
-    }
+    if (IsAllFound()) CompleteLevel();
+    // The check is over; after the last target the completed level holds on.
+    touchAllowed.Release(GateHolder::kCheck);
     touchStr.clear();
     touchPath.clear();
     break;
@@ -52,9 +49,9 @@ void GameScene::CompleteLevel() {
   // The last level has no successor to store.
   if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
   LevelDone(2.0f, message);
-  // The gate stays shut: the board takes no more input in this scene.
-  levelComplete_ = true;
-  SetTouchAllowedState(false);
+  // The board takes no more input in this scene: not after a miss's pending
+  // clear step, nor after a late reward.
+  touchAllowed.Hold(GateHolder::kLevelComplete);
 }
 
 bool GameScene::IsAllFound() const {
@@ -66,7 +63,7 @@ bool GameScene::IsAllFound() const {
 void GameScene::ClearPathLater(float _w) {
   StartSequence(_w, [this] {
     ClearGroupLines(GetGroupLines(lineGroupIndex));
-    SetTouchAllowedState(true);
+    touchAllowed.Release(GateHolder::kCheck);
     touchPath.clear();
     touchStr.clear();
   });
@@ -74,7 +71,7 @@ void GameScene::ClearPathLater(float _w) {
 
 void GameScene::LevelDone(float _wTime, const std::string& _levelDoneStr) {
   StartSequence(_wTime, [this, _levelDoneStr] {
-    if (GameFace* face = GameFace::Inst) face->ShowLevelDone(_levelDoneStr);
+    if (hud) hud->ShowLevelDone(_levelDoneStr);
     Common::HideBanner();
     ShowAdsLater(0.3f);
   });
@@ -89,8 +86,9 @@ void GameScene::RewardSuccess() {
   // A balance at the top of the range stays there instead of wrapping negative.
   const int total = coins > INT_MAX - Common::COIN_REWARD ? INT_MAX : coins + Common::COIN_REWARD;
   Common::SetInt(Common::KEY_TOTAL_COIN, total);
-  SetTouchAllowedState(true);
-  if (GameFace* face = GameFace::Inst) face->HideHintPanel();
+  // The reward ends the hint/coin panel, and with it that panel's hold.
+  touchAllowed.Release(GateHolder::kHintPanel);
+  if (hud) hud->HideHintPanel();
   ShowBanner();
 }
 

@@ -6,7 +6,6 @@
 #include "board/game_scene.h"
 #include "engine/object.h"
 #include "engine/world.h"
-#include "ui/game_face.h"
 
 namespace {
 bool ParseInt(std::string_view field, int& out) {
@@ -79,7 +78,7 @@ void GameScene::Update() {
     releaseStr_ = touchStr;
     mouseMoving = false;
     mouseDown = false;
-    SetTouchAllowedState(false);
+    touchAllowed.Hold(GateHolder::kCheck);
     CheckStr(releaseStr_);
     OnTopFace();
   } else if (mouseDown) {
@@ -89,11 +88,11 @@ void GameScene::Update() {
 }
 
 void GameScene::OnTopFace() {
-  if (GameFace* face = GameFace::Inst) face->ShowTracing(false);
+  if (hud) hud->ShowTracing(false);
 }
 
 void GameScene::OffTopFace() {
-  if (GameFace* face = GameFace::Inst) face->ShowTracing(true);
+  if (hud) hud->ShowTracing(true);
 }
 
 int GameScene::GetCoordIndex(const std::vector<Coord>& list, int i, int j) {
@@ -136,5 +135,5 @@ std::string GameScene::GetPathStr(const std::vector<Coord>& list) {
 }
 
 void GameScene::SetSlideStr(const std::string& s) {
-  if (GameFace* face = GameFace::Inst) face->SetSlidingTxt(s);
+  if (hud) hud->SetSlidingTxt(s);
 }

@@ -26,7 +26,11 @@ void GameFace::Start() {
   if (btnSetting) btnSetting->AddListener([this] { BtnSetting(); });
 }
 
-void GameFace::OnDestroy() { eng::ReleaseInstance(Inst, this); }
+void GameFace::OnDestroy() {
+  eng::ReleaseInstance(Inst, this);
+  // The board must not reach a HUD that is gone.
+  if (GameScene::Inst && GameScene::Inst->hud == this) GameScene::Inst->hud = nullptr;
+}
 
 void GameFace::ReadyGame() {
   if (canvasReady) canvasReady->SetActive(false);
@@ -75,15 +79,15 @@ void GameFace::BtnRate() {
 
 void GameFace::BtnHint() {
   // Closing the gate at the press is what drops a second press during the wait.
-  if (!GameScene::Inst || !GameScene::Inst->GetTouchAllowedState()) return;
-  GameScene::Inst->SetTouchAllowedState(false);
+  if (!GameScene::Inst || !GameScene::Inst->touchAllowed) return;
+  GameScene::Inst->touchAllowed.Hold(GateHolder::kHintPanel);
   Common::PlayClick();
   ShowHintPanel(0.1f);
 }
 
 void GameFace::BtnSetting() {
-  if (!GameScene::Inst || !GameScene::Inst->GetTouchAllowedState()) return;
-  GameScene::Inst->SetTouchAllowedState(false);
+  if (!GameScene::Inst || !GameScene::Inst->touchAllowed) return;
+  GameScene::Inst->touchAllowed.Hold(GateHolder::kSettingPanel);
   Common::PlayClick();
   ShowSettingPanel(0.1f);
 }

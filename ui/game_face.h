@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "board/board_hud.h"
 #include "engine/behaviour.h"
 #include "engine/components.h"
 #include "engine/object.h"
@@ -8,7 +9,7 @@
 // The heads-up display of the game scene: caption, sliding text, hint and
 // settings buttons, the cover shown while the board builds, the top bar and
 // the four panels. Every reference is wired by the scene layout.
-class GameFace : public eng::Behaviour {
+class GameFace : public eng::Behaviour, public BoardHud {
  public:
   static GameFace* Inst;
 
@@ -28,21 +29,16 @@ class GameFace : public eng::Behaviour {
   void Start() override;
   void OnDestroy() override;
 
-  void ReadyGame();
   void ShowGuide();
   void MoreCoinRequest();
-  void SetSlidingTxt(const std::string& s);
 
   // ---- what the board and play show on the HUD ----
-  // The level caption.
-  void SetCaption(const std::string& s);
-  // While a path is traced the sliding text stands in for the caption and
-  // the two buttons.
-  void ShowTracing(bool tracing);
-  // The level-complete panel with its message.
-  void ShowLevelDone(const std::string& message);
-  // A granted reward closes the hint/coin panel.
-  void HideHintPanel();
+  void ReadyGame() override;
+  void SetSlidingTxt(const std::string& s) override;
+  void SetCaption(const std::string& s) override;
+  void ShowTracing(bool tracing) override;
+  void ShowLevelDone(const std::string& message) override;
+  void HideHintPanel() override;
   void BtnNext();
   void BtnRate();
   void BtnHint();

@@ -1,16 +1,14 @@
 #pragma once
-#include "engine/behaviour.h"
 #include "engine/components.h"
+#include "ui/modal_panel.h"
 
 // The how-to-play panel. What it shows is layout; it only knows how to close.
-class GuidePanel : public eng::Behaviour {
+class GuidePanel : public ModalPanel {
  public:
+  GuidePanel() : ModalPanel(GateHolder::kGuidePanel) {}
   eng::Button* btnClose = nullptr;
 
   void Start() override;
 
   void BtnClose();
-
- private:
-  void CloseAfter(float _w);
 };

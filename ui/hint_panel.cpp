@@ -21,13 +21,6 @@ void HintPanel::BtnOK() {
   ConfirmAfter(0.1f);
 }
 
-void HintPanel::CloseAfter(float _w) {
-  StartSequence(_w, [this] {
-    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
-    object()->SetActive(false);
-  });
-}
-
 void HintPanel::ConfirmAfter(float _w) {
   // One confirm per OK at a time: a second tap within the wait would ask for
   // a second video (the panel stays up for a video) and pay twice.
@@ -39,10 +32,8 @@ void HintPanel::ConfirmAfter(float _w) {
       // The panel stays up until a reward arrives or the player closes it.
       Common::CallReward();
     } else if (type == static_cast<int>(HintPanelType::Hint)) {
-      if (GameScene::Inst) {
-        GameScene::Inst->SetTouchAllowedState(true);
-        GameScene::Inst->ShowHint();
-      }
+      ReleaseHold();
+      if (GameScene::Inst) GameScene::Inst->ShowHint();
       const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
       // The price was checked when the panel opened; a balance changed since
       // then must still not wrap.

@@ -1,13 +1,14 @@
 #pragma once
 #include <memory>
 
-#include "engine/behaviour.h"
 #include "engine/components.h"
+#include "ui/modal_panel.h"
 
 // The hint/coin offer panel: a paid hint or a rewarded video, told apart by
 // `type`. The HUD fills the texts and the type just before showing it.
-class HintPanel : public eng::Behaviour {
+class HintPanel : public ModalPanel {
  public:
+  HintPanel() : ModalPanel(GateHolder::kHintPanel) {}
   eng::Button* btnClose = nullptr;
   eng::Button* btnOK = nullptr;
   eng::UiText* txtTitle = nullptr;
@@ -20,7 +21,6 @@ class HintPanel : public eng::Behaviour {
   void BtnOK();
 
  private:
-  void CloseAfter(float _w);
   void ConfirmAfter(float _w);
   // Alive while a confirm step waits: the token lives in that step, so it
   // goes when the step acts or ends with the panel.

@@ -1,6 +1,5 @@
 #include "ui/setting_panel.h"
 
-#include "board/game_scene.h"
 #include "common/common.h"
 #include "common/scene_names.h"
 #include "engine/object.h"
@@ -34,17 +33,12 @@ void SettingPanel::BtnResetGame() {
   ResetGameAfter(0.1f);
 }
 
-void SettingPanel::CloseAfter(float _w) {
-  StartSequence(_w, [this] {
-    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
-    object()->SetActive(false);
-  });
-}
-
 // The next panel opens from a HUD sequence, so hiding this one does not stop
-// it; the gate stays closed until that panel is left.
+// it; the hold passes to that panel, so the gate stays closed until it is
+// left.
 void SettingPanel::MoreCoinAfter(float _w) {
   StartSequence(_w, [this] {
+    PassHoldTo(GateHolder::kHintPanel);
     if (GameFace::Inst) GameFace::Inst->MoreCoinRequest();
     object()->SetActive(false);
   });
@@ -52,6 +46,7 @@ void SettingPanel::MoreCoinAfter(float _w) {
 
 void SettingPanel::HowToPlayAfter(float _w) {
   StartSequence(_w, [this] {
+    PassHoldTo(GateHolder::kGuidePanel);
     if (GameFace::Inst) GameFace::Inst->ShowGuide();
     object()->SetActive(false);
   });

@@ -1,11 +1,12 @@
 #pragma once
-#include "engine/behaviour.h"
 #include "engine/components.h"
+#include "ui/modal_panel.h"
 
 // The settings panel: shows the balance the HUD wrote into it and hands over
 // to the coin offer, the how-to-play panel or a restart of the level.
-class SettingPanel : public eng::Behaviour {
+class SettingPanel : public ModalPanel {
  public:
+  SettingPanel() : ModalPanel(GateHolder::kSettingPanel) {}
   eng::Button* btnClose = nullptr;
   eng::UiText* txtCoinNum = nullptr;
   eng::Button* btnMoreCoin = nullptr;
@@ -20,7 +21,6 @@ class SettingPanel : public eng::Behaviour {
   void BtnResetGame();
 
  private:
-  void CloseAfter(float _w);
   void MoreCoinAfter(float _w);
   void HowToPlayAfter(float _w);
   void ResetGameAfter(float _w);

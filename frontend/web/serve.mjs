@@ -18,6 +18,8 @@ const types = {
   ".wav": "audio/wav",
   ".txt": "text/plain; charset=utf-8",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
+  ".json": "application/json",
 };
 
 const server = http.createServer((req, res) => {

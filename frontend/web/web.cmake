@@ -4,7 +4,7 @@ set(NUMTRAIL_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontend/web)
 
 set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain)
 
 # The page reads its assets from the virtual file system at /assets: the
 # level files and the configuration, bundled in numtrail.data. Fonts and
@@ -31,8 +31,21 @@ set_property(TARGET numtrail_cli APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/cli_pre
 set(WEB_STATIC
   ${WEB_DIR}/page/index.html
   ${WEB_DIR}/page/numtrail_page.js
-  ${WEB_DIR}/page/icon.svg)
-set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC})
+  ${WEB_DIR}/page/page_store.js
+  ${WEB_DIR}/page/game_tabs.js
+  ${WEB_DIR}/page/back_key.js
+  ${WEB_DIR}/page/pwa.js
+  ${WEB_DIR}/page/manifest.webmanifest)
+
+# The icons are the window's icon art drawn by the desktop's painter: the
+# desktop build's make_icons draws them (./build.sh web builds it first).
+if(NOT NUMTRAIL_ICON_TOOL OR NOT EXISTS "${NUMTRAIL_ICON_TOOL}")
+  message(FATAL_ERROR "NUMTRAIL_ICON_TOOL must name the desktop build's make_icons (./build.sh web passes it)")
+endif()
+find_program(NUMTRAIL_NODE NAMES node nodejs REQUIRED)
+
+set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC} ${WEB_DIR}/page/sw.js ${WEB_DIR}/make_sw.mjs
+  ${NUMTRAIL_ICON_TOOL})
 add_custom_command(TARGET numtrail POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts ${NUMTRAIL_WEB_DIST}/assets/sounds
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_WEB_DIST}/
@@ -42,4 +55,7 @@ add_custom_command(TARGET numtrail POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sounds/click.wav
           ${CMAKE_SOURCE_DIR}/assets/sounds/cell_touch.wav ${CMAKE_SOURCE_DIR}/assets/sounds/touch.wav
           ${NUMTRAIL_WEB_DIST}/assets/sounds/
+  COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_WEB_DIST}
+  # Last: the worker lists and hashes every file above.
+  COMMAND ${NUMTRAIL_NODE} ${WEB_DIR}/make_sw.mjs ${NUMTRAIL_WEB_DIST} ${WEB_DIR}/page/sw.js
   VERBATIM)

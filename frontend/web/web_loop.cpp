@@ -157,6 +157,21 @@ EMSCRIPTEN_KEEPALIVE const char* nt_dump() {
 
 EMSCRIPTEN_KEEPALIVE int nt_running() { return g_loop ? 1 : 0; }
 
+// The platform's back key (Escape, a phone's Back): 1 when the game went
+// back, 0 when there is nothing left to go back from (the page may leave).
+EMSCRIPTEN_KEEPALIVE int nt_back() {
+  if (!g_loop) return 0;
+  g_loop->dirty = true;
+  return g_loop->world->Back() ? 1 : 0;
+}
+
+// The scene on screen, for what the page does around a board (the wake lock).
+EMSCRIPTEN_KEEPALIVE const char* nt_scene() {
+  if (!g_loop) return "";
+  g_loop->reply = g_loop->world->sceneName();
+  return g_loop->reply.c_str();
+}
+
 // Counters for the page's measurements: game steps and frames that changed.
 EMSCRIPTEN_KEEPALIVE double nt_steps() { return g_loop ? static_cast<double>(g_loop->steps) : 0.0; }
 EMSCRIPTEN_KEEPALIVE double nt_paints() { return g_loop ? static_cast<double>(g_loop->paints) : 0.0; }

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ads/admob_banner.h"
-#include "ads/admob_reward_ads.h"
 #include "ads/ads_script.h"
 #include "ads/full_ads_double.h"
+#include "ads/network_banner.h"
+#include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
 #include "ads/sdk/stand_in_host.h"
 #include "app/scenes.h"
@@ -72,7 +72,7 @@ struct AdsWorld : TestWorld {
   const adsim::Showing* Showing() { return host().showing(); }
   bool Shows(adsim::Showing kind) { return Showing() && *Showing() == kind; }
   bool BannerShown() {
-    const AdmobBanner* b = AdmobBanner::Inst;
+    const NetworkBanner* b = NetworkBanner::Inst;
     return b && b->bannerView && b->bannerView->visible();
   }
 

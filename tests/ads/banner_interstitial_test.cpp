@@ -74,9 +74,9 @@ TEST(BannerOverALevel, AFirstBoardBeforeTheNetworkIsUp) {
     AdsWorld w;
     w.Game();
     ASSERT_TRUE(GameScene::Inst->bigScreen);
-    EXPECT_EQ(AdmobBanner::Inst->bannerView, nullptr);
+    EXPECT_EQ(NetworkBanner::Inst->bannerView, nullptr);
     w.InitB();
-    ASSERT_NE(AdmobBanner::Inst->bannerView, nullptr);
+    ASSERT_NE(NetworkBanner::Inst->bannerView, nullptr);
     w.Frames(120);
     EXPECT_FALSE(w.BannerShown());
     if (c.grantReward) {

@@ -19,7 +19,7 @@ void EndVideo(AdsWorld& w) {
 // Both sources ready: a fresh network B video and a ready service A video.
 void ArmBoth(AdsWorld& w) {
   w.Ads("A ready on");
-  AdmobRewardAds::Inst->CreateAndLoad();
+  NetworkRewardAds::Inst->CreateAndLoad();
   w.LoadB();
 }
 
@@ -66,7 +66,7 @@ TEST(RewardSource, OneOrNoSourceReadyPicksWithoutADraw) {
       w.Frames(1);
     }
     if (b == "spent") {
-      AdmobRewardAds::Inst->WatchRewardAd();
+      NetworkRewardAds::Inst->WatchRewardAd();
       w.Ads("B reward closed");
       w.Frames(1);
     }
@@ -98,7 +98,7 @@ TEST(RewardGrant, FirstAndSecondGrantCountAndPay) {
   w.LoadB();
   w.OpenMoreCoin();
   ASSERT_TRUE(GameFace::Inst->canvasHint->activeSelf());
-  GameScene::Inst->touchAllowed = false;  // as the panel leaves it
+  GameScene::Inst->touchAllowed.Hold(GateHolder::kHintPanel);  // as the HUD's hint button leaves it
 
   // First video from network B (only B is ready).
   Common::CallReward();
@@ -273,7 +273,7 @@ TEST(RewardGrant, FailedSkippedAndClosedVideosGrantNothing) {
     else
       w.LoadB();
     w.OpenMoreCoin();
-    GameScene::Inst->touchAllowed = false;
+    GameScene::Inst->touchAllowed.Hold(GateHolder::kHintPanel);
     GameScene::Inst->ShowBanner();
     ASSERT_TRUE(w.BannerShown());
     Common::CallReward();
@@ -360,9 +360,9 @@ TEST(RewardGrant, AReplacedNetworkBVideoStillPays) {
   w.LoadB();
   Common::CallReward();
   ASSERT_TRUE(w.Shows(Showing::RewardB));
-  const auto shown = AdmobRewardAds::Inst->rewardedAd;
+  const auto shown = NetworkRewardAds::Inst->rewardedAd;
   Common::CheckRewards();  // what the next board does
-  ASSERT_NE(AdmobRewardAds::Inst->rewardedAd, shown);
+  ASSERT_NE(NetworkRewardAds::Inst->rewardedAd, shown);
   w.Ads("B reward earned 10 coins");
   w.Frames(1);
   EXPECT_EQ(w.Coins(), 400);
@@ -400,7 +400,7 @@ TEST(RewardGrant, RepeatedAndStrayReportsGrantNothingMore) {
     Common::CallReward();
     w.Ads("B reward earned 10 coins");
     w.Ads("B reward earned 10 coins");
-    const auto video = AdmobRewardAds::Inst->rewardedAd;
+    const auto video = NetworkRewardAds::Inst->rewardedAd;
     w.Ads("B reward closed");
     adsim::Emit(video->earnedReward, network_b::Reward{"coins", 10.0});
     w.Frames(1);
@@ -408,7 +408,7 @@ TEST(RewardGrant, RepeatedAndStrayReportsGrantNothingMore) {
     EXPECT_EQ(w.Rewards(), 1);
     const auto lines = w.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "INFO: AdmobRewardAds: ignored a reward report for a video that was not shown or was "
+                         "INFO: NetworkRewardAds: ignored a reward report for a video that was not shown or was "
                          "already rewarded."),
               2);
   }
@@ -417,7 +417,7 @@ TEST(RewardGrant, RepeatedAndStrayReportsGrantNothingMore) {
     SCOPED_TRACE("network B, never shown");
     AdsWorld w;
     w.LoadB();
-    adsim::Emit(AdmobRewardAds::Inst->rewardedAd->earnedReward, network_b::Reward{"coins", 10.0});
+    adsim::Emit(NetworkRewardAds::Inst->rewardedAd->earnedReward, network_b::Reward{"coins", 10.0});
     w.Frames(1);
     EXPECT_EQ(w.Coins(), 0);
     EXPECT_FALSE(w.HasRewardCount());
@@ -462,7 +462,7 @@ TEST(RewardSource, NetworkBIsSpentUntilTheNextBoard) {
   w.Ads("B reward earned 10 coins");
   w.Ads("B reward closed");
   w.Frames(1);
-  EXPECT_FALSE(AdmobRewardAds::Inst->IsRewardAdAvailable());
+  EXPECT_FALSE(NetworkRewardAds::Inst->IsRewardAdAvailable());
 
   w.Lines();
   Common::CallReward();
@@ -477,29 +477,29 @@ TEST(RewardSource, NetworkBIsSpentUntilTheNextBoard) {
   w.Frames(1);
 
   // The next board makes a new network B object.
-  const auto spent = AdmobRewardAds::Inst->rewardedAd;
+  const auto spent = NetworkRewardAds::Inst->rewardedAd;
   w.Game();
-  EXPECT_NE(AdmobRewardAds::Inst->rewardedAd, spent);
+  EXPECT_NE(NetworkRewardAds::Inst->rewardedAd, spent);
   w.LoadB();
-  EXPECT_TRUE(AdmobRewardAds::Inst->IsRewardAdAvailable());
+  EXPECT_TRUE(NetworkRewardAds::Inst->IsRewardAdAvailable());
 }
 
 TEST(RewardSource, CheckRewardsRearmsOnlyWhatIsNotReady) {
   AdsWorld w;
   w.LoadB();
-  const auto loaded = AdmobRewardAds::Inst->rewardedAd;
+  const auto loaded = NetworkRewardAds::Inst->rewardedAd;
   w.Ads("A ready on");
   const int inits = w.host().a.initCalls;
   Common::CheckRewards();
-  EXPECT_EQ(AdmobRewardAds::Inst->rewardedAd, loaded);  // a loaded video is kept
-  EXPECT_EQ(w.host().a.initCalls, inits);               // a ready service is left alone
+  EXPECT_EQ(NetworkRewardAds::Inst->rewardedAd, loaded);  // a loaded video is kept
+  EXPECT_EQ(w.host().a.initCalls, inits);                 // a ready service is left alone
 
   w.Ads("A ready off");
-  AdmobRewardAds::Inst->CreateAndLoad();  // loading, not loaded
-  const auto loading = AdmobRewardAds::Inst->rewardedAd;
+  NetworkRewardAds::Inst->CreateAndLoad();  // loading, not loaded
+  const auto loading = NetworkRewardAds::Inst->rewardedAd;
   Common::CheckRewards();
-  EXPECT_NE(AdmobRewardAds::Inst->rewardedAd, loading);
-  EXPECT_EQ(AdmobRewardAds::Inst->rewardedAd->state(), network_b::LoadState::Loading);
+  EXPECT_NE(NetworkRewardAds::Inst->rewardedAd, loading);
+  EXPECT_EQ(NetworkRewardAds::Inst->rewardedAd->state(), network_b::LoadState::Loading);
   EXPECT_EQ(w.host().a.initCalls, inits + 1);
   EXPECT_EQ(w.host().a.lastInitGameId, RewardAds::Inst->activeGameId);
 }
@@ -517,6 +517,15 @@ TEST(Rate, OpensTheConfiguredStorePage) {
     Common::Rate();
     ASSERT_EQ(w.url.opened.size(), 1u);
     EXPECT_EQ(w.url.opened[0], "https://example.org/numtrail");
+  }
+  {
+    // A platform that cannot open the store's address opens its web page.
+    ConfigOverride config({{"store_web_url", "https://example.org/store/numtrail"}});
+    AdsWorld w;
+    w.url.opens = false;
+    Common::Rate();
+    EXPECT_EQ(w.url.opened, (std::vector<std::string>{"market://details?id=com.numbertrail.game",
+                                                      "https://example.org/store/numtrail"}));
   }
 }
 

@@ -62,7 +62,8 @@ TEST(ReportThread, ReportsComeFromTheWorkerAndActOnlyInTheNextFrame) {
          w.Frames(1);
        },
        "B reward failed-to-show", [](AdsWorld& w) { return w.log.Contains("INFO: Reward failed."); }},
-      {"network B up", [](AdsWorld&) {}, "B init", [](AdsWorld&) { return AdmobBanner::Inst->bannerView != nullptr; }},
+      {"network B up", [](AdsWorld&) {}, "B init",
+       [](AdsWorld&) { return NetworkBanner::Inst->bannerView != nullptr; }},
       {"interstitial loaded", [](AdsWorld&) { Common::CreateAds(); }, "B inter 1 loaded",
        [](AdsWorld&) {
          return FullAdsDouble::Inst->IsInterAdsLoaded(1) &&
@@ -100,13 +101,13 @@ TEST(ReportThread, FreeRunningReportsGrantEachRewardOnceOnTheMainLoop) {
     if (viaA) {
       w.host().ReadyA(true);
     } else {
-      AdmobRewardAds::Inst->CreateAndLoad();
+      NetworkRewardAds::Inst->CreateAndLoad();
       std::string error;
-      ASSERT_TRUE(w.host().FinishLoad(AdmobRewardAds::Inst->rewardedAd.get(), true, error)) << error;
+      ASSERT_TRUE(w.host().FinishLoad(NetworkRewardAds::Inst->rewardedAd.get(), true, error)) << error;
     }
     // Let the ready / loaded reports land, reading game state meanwhile.
     for (int f = 0;
-         f < 5000 && !(viaA ? RewardAds::Inst->IsRewardAvailable() : AdmobRewardAds::Inst->IsRewardAdAvailable());
+         f < 5000 && !(viaA ? RewardAds::Inst->IsRewardAvailable() : NetworkRewardAds::Inst->IsRewardAdAvailable());
          ++f) {
       w.Frames(1);
       (void)w.Coins();
@@ -186,8 +187,8 @@ TEST(AutoMode, ServicesComeUpByThemselvesAndVideosPlayToTheEnd) {
     ASSERT_TRUE(Until(
         w,
         [] {
-          return RewardAds::Inst->IsRewardAvailable() && AdmobRewardAds::Inst->IsRewardAdAvailable() &&
-                 AdmobBanner::Inst->bannerView && FullAdsDouble::Inst->IsInterAdsLoaded(0) &&
+          return RewardAds::Inst->IsRewardAvailable() && NetworkRewardAds::Inst->IsRewardAdAvailable() &&
+                 NetworkBanner::Inst->bannerView && FullAdsDouble::Inst->IsInterAdsLoaded(0) &&
                  FullAdsDouble::Inst->IsInterAdsLoaded(1);
         },
         300));
@@ -238,7 +239,7 @@ TEST(AutoMode, WithoutFillNothingLoadsAndEveryFailureIsLogged) {
   w.host().Settle();
   w.Frames(1);
   EXPECT_FALSE(RewardAds::Inst->IsRewardAvailable());
-  EXPECT_FALSE(AdmobRewardAds::Inst->IsRewardAdAvailable());
+  EXPECT_FALSE(NetworkRewardAds::Inst->IsRewardAdAvailable());
   EXPECT_FALSE(FullAdsDouble::Inst->IsInterAdsLoaded(0));
   const auto lines = w.log.AllLines();
   EXPECT_TRUE(AdsWorld::Has(lines, "INFO: HandleRewardedAdFailedToLoad event received with message: No fill."));

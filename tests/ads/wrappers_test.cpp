@@ -19,8 +19,8 @@ int CountNamed(eng::World& world, const std::string& name) {
 TEST(AdWrappers, AreLongLivedAndALaterCopyDestroysItself) {
   AdsWorld w;
   RewardAds* a = RewardAds::Inst;
-  AdmobBanner* banner = AdmobBanner::Inst;
-  AdmobRewardAds* b = AdmobRewardAds::Inst;
+  NetworkBanner* banner = NetworkBanner::Inst;
+  NetworkRewardAds* b = NetworkRewardAds::Inst;
   FullAdsDouble* inter = FullAdsDouble::Inst;
   adsim::StandInHost* host = adsim::StandInHost::Inst;
   ASSERT_TRUE(a && banner && b && inter && host);
@@ -31,22 +31,22 @@ TEST(AdWrappers, AreLongLivedAndALaterCopyDestroysItself) {
   w.Frames(2);
   w.Game();
   EXPECT_EQ(RewardAds::Inst, a);
-  EXPECT_EQ(AdmobBanner::Inst, banner);
-  EXPECT_EQ(AdmobRewardAds::Inst, b);
+  EXPECT_EQ(NetworkBanner::Inst, banner);
+  EXPECT_EQ(NetworkRewardAds::Inst, b);
   EXPECT_EQ(FullAdsDouble::Inst, inter);
   EXPECT_EQ(adsim::StandInHost::Inst, host);
-  for (const char* name : {"RewardAds", "AdmobBanner", "AdmobRewardAds", "FullAdsDouble", "AdServices"})
+  for (const char* name : {"RewardAds", "NetworkBanner", "NetworkRewardAds", "FullAdsDouble", "AdServices"})
     EXPECT_EQ(CountNamed(*w, name), 1) << name;
   // The copies never started: no second listener, no second network start.
   EXPECT_EQ(static_cast<int>(host->a.listeners.size()), listeners);
-  EXPECT_NE(AdmobRewardAds::Inst->rewardedAd, nullptr);
+  EXPECT_NE(NetworkRewardAds::Inst->rewardedAd, nullptr);
 }
 
 TEST(AdWrappers, ClearTheirInstancesWhenTheWorldEnds) {
   { AdsWorld w; }
   EXPECT_EQ(RewardAds::Inst, nullptr);
-  EXPECT_EQ(AdmobBanner::Inst, nullptr);
-  EXPECT_EQ(AdmobRewardAds::Inst, nullptr);
+  EXPECT_EQ(NetworkBanner::Inst, nullptr);
+  EXPECT_EQ(NetworkRewardAds::Inst, nullptr);
   EXPECT_EQ(FullAdsDouble::Inst, nullptr);
   EXPECT_EQ(adsim::StandInHost::Inst, nullptr);
   // And no ad operation trips over the missing wrappers.
@@ -180,47 +180,47 @@ TEST(RewardAdsReports, TheScriptedReadyReportComesWithTheService) {
 
 // ---- network B: the banner ----
 
-TEST(AdmobBannerStart, TheBannerComesOneFrameAfterTheNetworkIsUpAndHidden) {
+TEST(NetworkBannerStart, TheBannerComesOneFrameAfterTheNetworkIsUpAndHidden) {
   AdsWorld w;
   EXPECT_TRUE(w.host().b.initRequested);
-  EXPECT_EQ(AdmobBanner::Inst->bannerView, nullptr);
+  EXPECT_EQ(NetworkBanner::Inst->bannerView, nullptr);
   w.Ads("B init");
-  EXPECT_EQ(AdmobBanner::Inst->bannerView, nullptr);  // handed to the next frame
+  EXPECT_EQ(NetworkBanner::Inst->bannerView, nullptr);  // handed to the next frame
   w.Frames(1);
-  ASSERT_NE(AdmobBanner::Inst->bannerView, nullptr);
-  const auto& view = *AdmobBanner::Inst->bannerView;
+  ASSERT_NE(NetworkBanner::Inst->bannerView, nullptr);
+  const auto& view = *NetworkBanner::Inst->bannerView;
   EXPECT_FALSE(view.visible());
   EXPECT_EQ(view.state(), network_b::LoadState::Loading);
   EXPECT_EQ(view.unitId(), "numtrail-b-banner");
   EXPECT_EQ(view.size(), network_b::AdSize::SmartBanner);
   EXPECT_EQ(view.position(), network_b::AdPosition::Bottom);
   // One banner for the run: nothing asks for another.
-  const auto first = AdmobBanner::Inst->bannerView;
+  const auto first = NetworkBanner::Inst->bannerView;
   w.Game();
   w.Game();
-  EXPECT_EQ(AdmobBanner::Inst->bannerView, first);
+  EXPECT_EQ(NetworkBanner::Inst->bannerView, first);
   std::string error;
   EXPECT_FALSE(w.TryAds("B init", error));
   EXPECT_EQ(error, "network B is already initialised");
 }
 
-TEST(AdmobBannerStart, ShowAndHideBeforeTheViewExistsDoNothing) {
+TEST(NetworkBannerStart, ShowAndHideBeforeTheViewExistsDoNothing) {
   AdsWorld w;
   Common::ShowBanner();
   Common::HideBanner();
-  AdmobBanner::Inst->ShowBanner();
-  AdmobBanner::Inst->HideBanner();
-  EXPECT_EQ(AdmobBanner::Inst->bannerView, nullptr);
+  NetworkBanner::Inst->ShowBanner();
+  NetworkBanner::Inst->HideBanner();
+  EXPECT_EQ(NetworkBanner::Inst->bannerView, nullptr);
   w.InitB();
   Common::ShowBanner();
   EXPECT_TRUE(w.BannerShown());
-  AdmobBanner::Inst->HideBanner();
+  NetworkBanner::Inst->HideBanner();
   EXPECT_FALSE(w.BannerShown());
-  AdmobBanner::Inst->ShowBanner();
+  NetworkBanner::Inst->ShowBanner();
   EXPECT_TRUE(w.BannerShown());
 }
 
-TEST(AdmobBannerStart, TheStripIsDrawnOnlyWhenShownAndLoaded) {
+TEST(NetworkBannerStart, TheStripIsDrawnOnlyWhenShownAndLoaded) {
   AdsWorld w;
   w.InitB();
   Common::ShowBanner();
@@ -242,8 +242,8 @@ TEST(AdReports, EveryHandlerWritesItsLine) {
     std::function<void(AdsWorld&)> raise;
     std::vector<std::string> lines;
   };
-  auto banner = [](AdsWorld&) { return AdmobBanner::Inst->bannerView; };
-  auto video = [](AdsWorld&) { return AdmobRewardAds::Inst->rewardedAd; };
+  auto banner = [](AdsWorld&) { return NetworkBanner::Inst->bannerView; };
+  auto video = [](AdsWorld&) { return NetworkRewardAds::Inst->rewardedAd; };
   auto inter = [](AdsWorld&) { return FullAdsDouble::Inst->interstitials[0]; };
   const Case cases[] = {
       {"banner loaded", [](AdsWorld& w) { w.Ads("B banner loaded"); }, {"INFO: HandleAdLoaded event received"}},
@@ -316,30 +316,30 @@ TEST(AdReports, ABannerClickOpensLeavesAndComesBack) {
 
 // ---- network B: the rewarded video ----
 
-TEST(AdmobRewardAdsLife, LoadsAtStartAndWatchNeedsALoadedVideo) {
+TEST(NetworkRewardAdsLife, LoadsAtStartAndWatchNeedsALoadedVideo) {
   AdsWorld w;
-  const auto& ad = AdmobRewardAds::Inst->rewardedAd;
+  const auto& ad = NetworkRewardAds::Inst->rewardedAd;
   ASSERT_NE(ad, nullptr);
   EXPECT_EQ(ad->unitId(), "numtrail-b-rewarded");
   EXPECT_EQ(ad->state(), network_b::LoadState::Loading);
-  EXPECT_FALSE(AdmobRewardAds::Inst->IsRewardAdAvailable());
-  AdmobRewardAds::Inst->WatchRewardAd();  // loading: nothing
+  EXPECT_FALSE(NetworkRewardAds::Inst->IsRewardAdAvailable());
+  NetworkRewardAds::Inst->WatchRewardAd();  // loading: nothing
   w.Frames(1);
   EXPECT_FALSE(w.Showing());
   w.Ads("B reward failed");
   w.Frames(1);
-  AdmobRewardAds::Inst->WatchRewardAd();  // failed: nothing
+  NetworkRewardAds::Inst->WatchRewardAd();  // failed: nothing
   EXPECT_FALSE(w.Showing());
   // The failed object stays until the next board replaces it.
   w.Frames(60);
-  EXPECT_EQ(AdmobRewardAds::Inst->rewardedAd->state(), network_b::LoadState::Failed);
+  EXPECT_EQ(NetworkRewardAds::Inst->rewardedAd->state(), network_b::LoadState::Failed);
   w.Game();
-  EXPECT_EQ(AdmobRewardAds::Inst->rewardedAd->state(), network_b::LoadState::Loading);
+  EXPECT_EQ(NetworkRewardAds::Inst->rewardedAd->state(), network_b::LoadState::Loading);
   w.LoadB();
-  EXPECT_TRUE(AdmobRewardAds::Inst->IsRewardAdAvailable());
-  AdmobRewardAds::Inst->WatchRewardAd();
+  EXPECT_TRUE(NetworkRewardAds::Inst->IsRewardAdAvailable());
+  NetworkRewardAds::Inst->WatchRewardAd();
   EXPECT_TRUE(w.Shows(Showing::RewardB));
-  EXPECT_FALSE(AdmobRewardAds::Inst->IsRewardAdAvailable());  // spent
+  EXPECT_FALSE(NetworkRewardAds::Inst->IsRewardAdAvailable());  // spent
 }
 
 // ---- the configuration ----
@@ -354,8 +354,8 @@ TEST(AdConfig, IdentifiersComeFromTheConfiguration) {
   AdsWorld w;
   w.InitB();
   Common::CreateAds();
-  EXPECT_EQ(AdmobBanner::Inst->bannerView->unitId(), "bu");
-  EXPECT_EQ(AdmobRewardAds::Inst->rewardedAd->unitId(), "ru");
+  EXPECT_EQ(NetworkBanner::Inst->bannerView->unitId(), "bu");
+  EXPECT_EQ(NetworkRewardAds::Inst->rewardedAd->unitId(), "ru");
   EXPECT_EQ(FullAdsDouble::Inst->interstitials[0]->unitId(), "i0");
   EXPECT_EQ(FullAdsDouble::Inst->interstitials[1]->unitId(), "i1");
   EXPECT_EQ(RewardAds::Inst->activeGameId, "ga");
@@ -422,8 +422,8 @@ TEST(AdConfig, TheShippedFileHoldsTheBuiltInValues) {
                                RewardAds::Inst->gameId,
                                RewardAds::Inst->testMode ? "on" : "off",
                                RewardAds::Inst->placementId,
-                               AdmobBanner::Inst->bannerView->unitId(),
-                               AdmobRewardAds::Inst->rewardedUnitId,
+                               NetworkBanner::Inst->bannerView->unitId(),
+                               NetworkRewardAds::Inst->rewardedUnitId,
                                FullAdsDouble::Inst->interstitialUnitIds[0],
                                FullAdsDouble::Inst->interstitialUnitIds[1]};
     const adsim::Settings& s = w.host().settings;

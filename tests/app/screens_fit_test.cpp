@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Profile {
   int h;
   float dpi;
 };
+
+void PrintTo(const Profile& p, std::ostream* os) { *os << p.w << "x" << p.h << " at " << p.dpi << " dpi"; }
 
 const Profile kProfiles[] = {{1080, 2340, 420}, {1080, 1920, 480}, {1440, 3200, 560}, {768, 1024, 160},
                              {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0}};

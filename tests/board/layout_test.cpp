@@ -1,6 +1,8 @@
 // Screen layout of labels, band and grid, against the worked figures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -16,6 +18,8 @@ struct Figures {
   float rowH;  // height of one label row after the (final) pass
   bool narrowed;
 };
+
+void PrintTo(const Figures& f, std::ostream* os) { *os << f.w << "x" << f.h; }
 
 // The three worked screens, with four 250 x 100 label sprites.
 const Figures kWorked[] = {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace {
 
 // A 100 x 100 area with the given entry shape.
@@ -21,6 +25,22 @@ struct EntryCase {
   bool enters;
   float t;  // where, when it does
 };
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.what; }
+
+// A test name from the case's words.
+std::string NameOf(const char* what) {
+  std::string out;
+  for (const char* p = what; *p; ++p) {
+    const bool word = std::isalnum(static_cast<unsigned char>(*p)) != 0;
+    if (word)
+      out += *p;
+    else if (!out.empty() && out.back() != '_')
+      out += '_';
+  }
+  while (!out.empty() && out.back() == '_') out.pop_back();
+  return out;
+}
 
 class FirstEntryTable : public ::testing::TestWithParam<EntryCase> {};
 
@@ -51,7 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"circle: along the row", S::Circle, 40, {-100, 0}, {100, 0}, true, 0.3f},
         EntryCase{"circle: passing beside it", S::Circle, 40, {-100, 41}, {100, 41}, false, 0},
         EntryCase{"circle: leaving from inside", S::Circle, 40, {0, 0}, {100, 0}, true, 0.0f},
-        EntryCase{"circle wider than the cell stays in the cell", S::Circle, 80, {-200, 55}, {200, 55}, false, 0}));
+        EntryCase{"circle wider than the cell stays in the cell", S::Circle, 80, {-200, 55}, {200, 55}, false, 0},
+        // Off the axes a circle is neither the diamond inside it nor the
+        // square around it.
+        EntryCase{"circle: a point off the axes inside", S::Circle, 40, {25, 25}, {25, 25}, true, 0.0f},
+        EntryCase{"circle: another point off the axes inside", S::Circle, 40, {-30, -20}, {-30, -20}, true, 0.0f},
+        EntryCase{"circle: a point off the axes outside", S::Circle, 40, {30, 30}, {30, 30}, false, 0},
+        EntryCase{"circle: along the diagonal", S::Circle, 40, {-100, -100}, {100, 100}, true, 0.358579f},
+        EntryCase{"circle: along a row off the axis", S::Circle, 40, {-100, 30}, {100, 30}, true, 0.367712f},
+        EntryCase{"circle: down a column off the axis", S::Circle, 40, {-35, 100}, {-35, -100}, true, 0.403175f},
+        EntryCase{"circle: a diagonal passing beside it", S::Circle, 40, {-100, -40}, {40, 100}, false, 0}),
+    [](const auto& info) { return NameOf(info.param.what); });
 
 TEST(HitArea, PressTestUsesTheWholeArea) {
   eng::HitArea h;

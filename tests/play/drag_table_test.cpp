@@ -2,6 +2,7 @@
 // the shared corner, straight runs, wobbly runs and fast flicks. Each must
 // give the path the player meant, no side cell picked up, no cell skipped.
 #include <cmath>
+#include <ostream>
 #include <sstream>
 
 #include "tests/play/play_fixture.h"
@@ -13,6 +14,8 @@ struct Profile {
   int h;
   float dpi;
 };
+
+void PrintTo(const Profile& p, std::ostream* os) { *os << p.w << "x" << p.h << " at " << p.dpi << " dpi"; }
 
 constexpr Profile kProfiles[] = {{1080, 2340, 420.0f}, {720, 1280, 320.0f}, {768, 1024, 160.0f}};
 

@@ -2,6 +2,7 @@
 // screen, and how the level ends.
 #include <algorithm>
 #include <climits>
+#include <ostream>
 
 #include "common/common.h"
 #include "tests/play/play_fixture.h"
@@ -182,6 +183,8 @@ struct CompletionCase {
   const char* message;
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << "level index " << c.level; }
+
 class Completion : public PlayTest, public ::testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(Completion, StoresNextLevelAndShowsPanelOnTime) {
@@ -270,7 +273,7 @@ TEST_F(PlayTest, IsAllFoundOnEmptyList) {
 TEST_F(PlayTest, CheckStrComparesWholeStrings) {
   Build("12345,678");
   for (const char* s : {"1234", "123456", "", "67", "6788", "876"}) {
-    gs->touchAllowed = false;
+    gs->touchAllowed.Hold(GateHolder::kCheck);  // as the release does
     gs->CheckStr(s);
     EXPECT_EQ(gs->lineGroupIndex, 0) << s;
   }
@@ -281,7 +284,7 @@ TEST_F(PlayTest, RewardAddsCoinsClosesPanelAndOpensGate) {
   ASSERT_NE(GameFace::Inst, nullptr);
   tw->store.SetInt(Common::KEY_TOTAL_COIN, 120);
   GameFace::Inst->canvasHint->SetActive(true);
-  gs->touchAllowed = false;
+  gs->touchAllowed.Hold(GateHolder::kHintPanel);
   gs->RewardSuccess();
   EXPECT_EQ(tw->store.GetInt(Common::KEY_TOTAL_COIN), 120 + Common::COIN_REWARD);
   EXPECT_TRUE(gs->touchAllowed);

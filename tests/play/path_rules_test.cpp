@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct AdjCase {
   int i1, j1, i2, j2;
   bool adjacent;
 };
+
+void PrintTo(const AdjCase& c, std::ostream* os) {
+  *os << "(" << c.i1 << "," << c.j1 << ") and (" << c.i2 << "," << c.j2 << ")";
+}
 
 class AdjacentTest : public ::testing::TestWithParam<AdjCase> {};
 
@@ -58,6 +63,8 @@ struct NameCase {
   bool ok;
   int i, j;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.name << '"'; }
 
 class CellNameTest : public ::testing::TestWithParam<NameCase> {};
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,8 @@ struct LevelEnd {
   int stored;
   const char* message;
 };
+
+void PrintTo(const LevelEnd& c, std::ostream* os) { *os << "level index " << c.index; }
 
 class ScriptCompletion : public PlayScript, public ::testing::WithParamInterface<LevelEnd> {};
 

@@ -175,7 +175,7 @@ TEST_F(PlayTest, PressUnderTheInterfaceIsIgnored) {
   ASSERT_NE(GameFace::Inst, nullptr);
   ASSERT_NE(GameFace::Inst->canvasSetting, nullptr);
   GameFace::Inst->canvasSetting->SetActive(true);
-  gs->touchAllowed = true;  // the gate alone must not let the press through
+  ASSERT_TRUE(gs->touchAllowed);  // the gate alone must not let the press through
   DownOn({5, 5});
   EXPECT_FALSE(gs->mouseDown);
   EXPECT_TRUE(gs->touchPath.empty());
@@ -183,7 +183,7 @@ TEST_F(PlayTest, PressUnderTheInterfaceIsIgnored) {
 
 TEST_F(PlayTest, ClosedGateIgnoresPressesAndReleases) {
   Build("12345,678");
-  gs->touchAllowed = false;
+  gs->SetTouchAllowedState(false);
   DownOn({5, 5});
   EXPECT_FALSE(gs->mouseDown);
   EXPECT_TRUE(gs->touchPath.empty());

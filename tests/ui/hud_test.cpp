@@ -1,6 +1,7 @@
 // The HUD: its start-up state, the hint offer, the settings opening, the
 // input gate in front of both buttons, and the next/rate buttons.
 #include <functional>
+#include <ostream>
 
 #include "board/common_rq.h"
 #include "tests/ui/ui_fixture.h"
@@ -34,6 +35,13 @@ struct OfferCase {
   const char* title;
   const char* content;
 };
+
+void PrintTo(const OfferCase& c, std::ostream* os) {
+  if (c.coins < 0)
+    *os << "no balance stored";
+  else
+    *os << c.coins << " coins";
+}
 
 class HintOffer : public UiTest, public ::testing::WithParamInterface<OfferCase> {};
 
@@ -101,7 +109,7 @@ TEST_F(UiTest, ClosedGateDropsHudButtonsSilently) {
     bool hintAfter, settingAfter;  // what is up once everything has run
   };
   const Case cases[] = {
-      {"closed by hand", [](UiTest& t) { t.Board()->touchAllowed = false; }, false, false},
+      {"closed by hand", [](UiTest& t) { t.Board()->SetTouchAllowedState(false); }, false, false},
       {"hint panel up",
        [](UiTest& t) {
          t.Click("btnHint");
@@ -139,7 +147,7 @@ TEST_F(UiTest, PanelBackdropCoversTheHud) {
   Build(0);
   ASSERT_TRUE(Click("btnSetting"));
   Wait(0.1);
-  Board()->touchAllowed = true;  // even with the gate open
+  Board()->touchAllowed.Release(GateHolder::kSettingPanel);  // even with the gate open
   const eng::Vec2 p = Face()->btnHint->object()->position();
   const int clicks = Clicks();
   tw->Down(p.x, p.y);
@@ -181,7 +189,7 @@ TEST_F(UiTest, GuideAndMoreCoinsOpenWhateverTheGateAndLeaveItAlone) {
   for (bool gate : {true, false}) {
     SCOPED_TRACE(gate);
     Build(1000);
-    Board()->touchAllowed = gate;
+    if (!gate) Board()->SetTouchAllowedState(false);
     const int clicks = Clicks();
     Face()->ShowGuide();
     Face()->MoreCoinRequest();

@@ -2,6 +2,7 @@
 // right height with their contents inside, cards on screen, every button
 // reachable by a press on its centre, text big enough to read.
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "tests/ui/ui_fixture.h"
@@ -12,6 +13,8 @@ struct Profile {
   int w, h;
   float dpi;
 };
+
+void PrintTo(const Profile& p, std::ostream* os) { *os << p.w << "x" << p.h << " at " << p.dpi << " dpi"; }
 
 struct Box {
   float l, r, b, t;

@@ -61,7 +61,7 @@ class UiTest : public ::testing::Test {
   GameScene* Board() { return GameScene::Inst; }
   HintPanel* Hint() { return Face()->canvasHint->Get<HintPanel>(); }
   SettingPanel* Setting() { return Face()->canvasSetting->Get<SettingPanel>(); }
-  bool Gate() { return Board()->touchAllowed; }
+  bool Gate() { return Board()->GetTouchAllowedState(); }
   int Coins() { return tw->store.GetInt(Common::KEY_TOTAL_COIN, 0); }
   int Clicks() { return tw->audio.PlayCount(tw->assets.FilePath("sounds/click.wav")); }
   static bool Shown(const eng::Object* o) { return o && o->activeInHierarchy(); }

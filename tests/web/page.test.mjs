@@ -340,14 +340,16 @@ test("storage the browser refuses is reported once and play goes on", async () =
     const refused = warnings.filter((w) => /keeps no progress/.test(w));
     assert.equal(refused.length, 1, warnings.join("\n"));
     assert.equal((await dump(page)).store.TOTAL_COIN, 5);
+    assert.ok(await page.locator("#nt-not-saved").isVisible(), "the page says progress is not saved");
   } finally {
     await context.close();
   }
 });
 
 // The shipped rate address is the store's market: address, which a page
-// cannot open: it is refused with one log line, and nothing is opened.
-test("a market: address is refused with one line and opens nothing", async () => {
+// cannot open: it is refused with one log line, and the store's web page
+// opens instead, in a tab without a handle on the game's page.
+test("RATE US opens the store's web page; the market: address is refused with one line", async () => {
   const { context, page, problems } = await openPage(browser, server.url + "?seed=11&screen=1080x2340&dpi=420", DESKTOP);
   try {
     await page.evaluate(() => {
@@ -362,7 +364,10 @@ test("a market: address is refused with one line and opens nothing", async () =>
     await waitFor(page, (x) => x.ui.canvasSS, "the level-complete panel");
     await closeAds(page);
     const [d] = await script(page, "click btnRate\nframes 2\ndump");
-    assert.deepEqual(await page.evaluate(() => window.__opened), []);
+    const opened = await page.evaluate(() => window.__opened);
+    assert.equal(opened.length, 1);
+    assert.match(opened[0][0], /^https:\/\//);
+    assert.deepEqual(opened[0].slice(1), ["_blank", "noopener"]);
     const lines = d.log.filter((l) => /not opening "market:/.test(l));
     assert.equal(lines.length, 1, d.log.join(" | "));
     assert.match(lines[0], /^WARN: /);

@@ -1,6 +1,8 @@
 // The page side of the browser front end: canvas painting of the game's draw
 // list, Pointer Events, Web Audio, the frame loop, and the numtrail test
-// surface. The wasm side is frontend/web/*.cpp (nt_* exports).
+// surface. The wasm side is frontend/web/*.cpp (nt_* exports). The page's
+// other scripts (back_key.js, pwa.js) reach the game through numtrailPage;
+// its store is page_store.js, and game_tabs.js says when this tab holds it.
 "use strict";
 (function () {
   const BARS = "rgb(6,8,12)";
@@ -20,33 +22,47 @@
   const ready = new Promise((r) => (resolveReady = r));
 
   // ---- options from the address: ?seed=N&screen=WxH&dpi=N ----
+  // The game itself says which values it takes (nt_option_error), so the
+  // page takes exactly those; the rest are ignored with one warning.
+  function optionError(flag, value) {
+    if (value.indexOf("\0") >= 0) return "a NUL in the value";
+    const f = Module.lengthBytesUTF8(flag) + 1;
+    const v = Module.lengthBytesUTF8(value) + 1;
+    const p = Module._malloc(f + v);
+    try {
+      Module.stringToUTF8(flag, p, f);
+      Module.stringToUTF8(value, p + f, v);
+      return Module.UTF8ToString(Module._nt_option_error(p, p + f));
+    } finally {
+      Module._free(p);
+    }
+  }
   function commandLine() {
     const args = [];
+    const ignored = [];
+    const take = (name, flag, value, fromAddress) => {
+      const error = optionError(flag, value);
+      if (!error) args.push(flag, value);
+      else if (fromAddress) ignored.push(name + "=" + JSON.stringify(value) + " (" + error + ")");
+      return !error;
+    };
     const seed = params.get("seed");
-    if (seed !== null) {
-      if (/^\d{1,19}$/.test(seed)) args.push("--seed", seed);
-      else console.warn("numtrail: ignoring seed=" + JSON.stringify(seed) + " (a whole number)");
-    }
+    if (seed !== null) take("seed", "--seed", seed, true);
     const screen = params.get("screen");
     const dpi = params.get("dpi");
-    if (screen !== null) {
-      if (/^\d{2,5}x\d{2,5}$/.test(screen)) args.push("--screen", screen);
-      else console.warn("numtrail: ignoring screen=" + JSON.stringify(screen) + " (WxH in pixels)");
-    } else {
-      // A portrait viewport is the device screen itself; a landscape one
-      // shows the default phone screen letterboxed.
+    const dpiTaken = dpi !== null && take("dpi", "--dpi", dpi, true);
+    if (screen === null || !take("screen", "--screen", screen, true)) {
+      // A portrait canvas (the viewport inside the safe area) is the device
+      // screen itself; a landscape one shows the default phone screen
+      // letterboxed.
       const dpr = window.devicePixelRatio || 1;
-      const w = Math.round(window.innerWidth * dpr);
-      const h = Math.round(window.innerHeight * dpr);
-      if (h >= w && w >= 200) {
-        args.push("--screen", w + "x" + h);
-        if (dpi === null) args.push("--dpi", String(Math.round(160 * dpr)));
-      }
+      const rect = canvas.getBoundingClientRect();
+      const w = Math.round(Math.round(rect.width) * dpr);
+      const h = Math.round(Math.round(rect.height) * dpr);
+      if (h >= w && w >= 200 && take("screen", "--screen", w + "x" + h, false) && !dpiTaken)
+        take("dpi", "--dpi", String(Math.round(160 * dpr)), false);
     }
-    if (dpi !== null) {
-      if (/^\d{1,4}$/.test(dpi)) args.push("--dpi", dpi);
-      else console.warn("numtrail: ignoring dpi=" + JSON.stringify(dpi) + " (a whole number)");
-    }
+    if (ignored.length) console.warn("numtrail: ignoring " + ignored.join(", ") + " in the address");
     return args;
   }
 
@@ -89,8 +105,13 @@
     src.connect(gain).connect(audio.destination);
     src.start();
   }
+  // Every gesture resumes a context that is not running: a call or a hidden
+  // tab may have suspended it since the first one.
   function startAudio() {
-    if (audio) return;
+    if (audio) {
+      if (audio.state !== "running") audio.resume().catch(() => {});
+      return;
+    }
     const AC = window.AudioContext || window.webkitAudioContext;
     if (!AC) return;
     try {
@@ -98,7 +119,7 @@
     } catch (e) {
       return;
     }
-    if (audio.state === "suspended") audio.resume();
+    if (audio.state === "suspended") audio.resume().catch(() => {});
     clips.forEach(decode);
   }
 
@@ -351,24 +372,35 @@
   }
 
   // ---- the frame loop ----
+  // The game stands still while the page is hidden or something of the
+  // page covers it (the turn-your-phone screen).
+  let paused = false;
+  const stopped = () => !running || document.hidden || paused;
   function frame(now) {
     rafId = 0;
-    if (!running || document.hidden) return;
+    if (stopped()) return;
     if (Module._nt_frame(now)) paint();
     rafId = requestAnimationFrame(frame);
   }
   function schedule() {
-    if (!rafId && running && !document.hidden) rafId = requestAnimationFrame(frame);
+    if (!rafId && !stopped()) rafId = requestAnimationFrame(frame);
   }
-  document.addEventListener("visibilitychange", () => {
+  let wasStopped = true;
+  function followStopped() {
     if (!running) return;
-    Module._nt_hidden(document.hidden ? 1 : 0);
-    if (document.hidden && rafId) {
+    const now = stopped();
+    if (now !== wasStopped) {
+      if (now) Module._nt_pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      Module._nt_hidden(now ? 1 : 0);
+    }
+    wasStopped = now;
+    if (now && rafId) {
       cancelAnimationFrame(rafId);
       rafId = 0;
     }
     schedule();
-  });
+  }
+  document.addEventListener("visibilitychange", followStopped);
   window.addEventListener("pagehide", () => running && Module._nt_hidden(1));
 
   // ---- input: the primary pointer, first finger only ----
@@ -404,7 +436,7 @@
   window.addEventListener("blur", () => running && Module._nt_pointer(3, 0, 0, 0, 0));
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
-  window.addEventListener("keydown", startAudio, { once: true });
+  window.addEventListener("keydown", startAudio);
   window.addEventListener("resize", () => resize());
   if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
 
@@ -422,7 +454,9 @@
   window.numtrail = {
     ready,
     script(textOfScript) {
+      if (numtrailTabs.away()) return Promise.reject(new Error("the game is open in another tab"));
       return ready.then(() => {
+        if (!running) throw new Error("the game is open in another tab");
         const reply = callWithString(Module._nt_script, String(textOfScript));
         const body = reply.slice(1);
         if (reply[0] !== "0") throw new Error(body.trim());
@@ -454,25 +488,60 @@
     },
   };
 
+  // ---- for the page's other scripts ----
+  window.numtrailPage = {
+    ready,
+    // The game's back key; false when there is nothing left to go back from.
+    back() {
+      if (!running) return false;
+      startAudio();
+      const went = Module._nt_back() === 1;
+      schedule();
+      return went;
+    },
+    scene: () => (running ? Module.UTF8ToString(Module._nt_scene()) : ""),
+    audio: () => audio, // for the tests: the sound's context once a gesture made it
+    setPaused(on) {
+      paused = !!on;
+      followStopped();
+    },
+  };
+
   // ---- start ----
   const fonts = document.fonts
     ? Promise.all([document.fonts.load("16px " + FONT), document.fonts.load("bold 16px " + FONT)]).catch(() => {
         console.warn("numtrail: the bundled font did not load");
       })
     : Promise.resolve();
+  // A tab that is no longer the game's stops at once: no step, no write.
+  function stop() {
+    running = false;
+    if (rafId) cancelAnimationFrame(rafId);
+    rafId = 0;
+  }
+  // The game starts only once this tab holds it (page/game_tabs.js), so it
+  // reads the store after any other tab has stopped writing.
   window.Module = {
-    arguments: commandLine(),
+    noInitialRun: true,
     print: (line) => console.log(line),
     printErr: logLine,
     numtrailPage: { loadClip, playClip },
     postRun: [
       () => {
-        if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
-        fonts.then(() => {
-          running = true;
-          resize();
-          resolveReady();
-          schedule();
+        const args = commandLine();
+        numtrailTabs.onLost(stop);
+        numtrailTabs.claim().then(() => {
+          if (!numtrailTabs.holds()) return;
+          Module.callMain(args);
+          if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
+          fonts.then(() => {
+            if (!numtrailTabs.holds()) return;
+            running = true;
+            wasStopped = false;
+            resize();
+            resolveReady();
+            followStopped();
+          });
         });
       },
     ],

@@ -1,34 +1,34 @@
-#include "ads/admob_banner.h"
+#include "ads/network_banner.h"
 
 #include "ads/hand_over.h"
 #include "engine/object.h"
 #include "engine/single_instance.h"
 #include "engine/world.h"
 
-AdmobBanner* AdmobBanner::Inst = nullptr;
+NetworkBanner* NetworkBanner::Inst = nullptr;
 
 namespace {
 eng::Log& Log() { return eng::World::Current().log(); }
 }  // namespace
 
-void AdmobBanner::Awake() { eng::ClaimInstance(Inst, this, true); }
+void NetworkBanner::Awake() { eng::ClaimInstance(Inst, this, true); }
 
-void AdmobBanner::Start() { network_b::Network::Initialize(&AdmobBanner::OnAdsInitialized); }
+void NetworkBanner::Start() { network_b::Network::Initialize(&NetworkBanner::OnAdsInitialized); }
 
-void AdmobBanner::OnDestroy() { eng::ReleaseInstance(Inst, this); }
+void NetworkBanner::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
-void AdmobBanner::OnAdsInitialized(network_b::InitStatus) {
+void NetworkBanner::OnAdsInitialized(network_b::InitStatus) {
   network_b::MainThreadExecutor::Queue([] {
     if (Inst) Inst->LoadHiddenBanner();
   });
 }
 
-void AdmobBanner::LoadHiddenBanner() {
+void NetworkBanner::LoadHiddenBanner() {
   RequestBanner();
   if (bannerView) bannerView->Hide();
 }
 
-void AdmobBanner::RequestBanner() {
+void NetworkBanner::RequestBanner() {
   if (bannerView) bannerView->Destroy();
   bannerView =
       std::make_shared<network_b::Banner>(bannerUnitId, network_b::AdSize::SmartBanner, network_b::AdPosition::Bottom);
@@ -51,22 +51,22 @@ void AdmobBanner::RequestBanner() {
   bannerView->Load(network_b::Request::Builder().Build());
 }
 
-void AdmobBanner::ShowBanner() {
+void NetworkBanner::ShowBanner() {
   if (bannerView) bannerView->Show();
 }
 
-void AdmobBanner::HideBanner() {
+void NetworkBanner::HideBanner() {
   if (bannerView) bannerView->Hide();
 }
 
-void AdmobBanner::HandleOnAdLoaded() { Log().Info("HandleAdLoaded event received"); }
+void NetworkBanner::HandleOnAdLoaded() { Log().Info("HandleAdLoaded event received"); }
 
-void AdmobBanner::HandleOnAdFailedToLoad(const std::string& message) {
+void NetworkBanner::HandleOnAdFailedToLoad(const std::string& message) {
   Log().Info("HandleFailedToReceiveAd event received with message: " + message);
 }
 
-void AdmobBanner::HandleOnAdOpened() { Log().Info("HandleAdOpened event received"); }
+void NetworkBanner::HandleOnAdOpened() { Log().Info("HandleAdOpened event received"); }
 
-void AdmobBanner::HandleOnAdClosed() { Log().Info("HandleAdClosed event received"); }
+void NetworkBanner::HandleOnAdClosed() { Log().Info("HandleAdClosed event received"); }
 
-void AdmobBanner::HandleOnAdLeavingApplication() { Log().Info("HandleAdLeavingApplication event received"); }
+void NetworkBanner::HandleOnAdLeavingApplication() { Log().Info("HandleAdLeavingApplication event received"); }

@@ -9,9 +9,9 @@
 // the reward flow and turns its reports into a granted or a failed reward.
 // A shown object is spent until the next board replaces it. Long-lived; a
 // later copy destroys itself.
-class AdmobRewardAds : public eng::Behaviour {
+class NetworkRewardAds : public eng::Behaviour {
  public:
-  static AdmobRewardAds* Inst;
+  static NetworkRewardAds* Inst;
 
   std::string rewardedUnitId;  // configuration, wired by the layout
   std::shared_ptr<network_b::RewardedVideo> rewardedAd;

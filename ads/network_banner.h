@@ -9,9 +9,9 @@
 // then makes one bottom banner for the whole run, loaded in the background
 // and hidden until the game shows it. Long-lived; a later copy destroys
 // itself.
-class AdmobBanner : public eng::Behaviour {
+class NetworkBanner : public eng::Behaviour {
  public:
-  static AdmobBanner* Inst;
+  static NetworkBanner* Inst;
 
   std::string bannerUnitId;                       // configuration, wired by the layout
   std::shared_ptr<network_b::Banner> bannerView;  // null until the network is up

@@ -1,4 +1,4 @@
-#include "ads/admob_reward_ads.h"
+#include "ads/network_reward_ads.h"
 
 #include "ads/hand_over.h"
 #include "common/common.h"
@@ -7,19 +7,19 @@
 #include "engine/single_instance.h"
 #include "engine/world.h"
 
-AdmobRewardAds* AdmobRewardAds::Inst = nullptr;
+NetworkRewardAds* NetworkRewardAds::Inst = nullptr;
 
 namespace {
 eng::Log& Log() { return eng::World::Current().log(); }
 }  // namespace
 
-void AdmobRewardAds::Awake() { eng::ClaimInstance(Inst, this, true); }
+void NetworkRewardAds::Awake() { eng::ClaimInstance(Inst, this, true); }
 
-void AdmobRewardAds::Start() { CreateAndLoad(); }
+void NetworkRewardAds::Start() { CreateAndLoad(); }
 
-void AdmobRewardAds::OnDestroy() { eng::ReleaseInstance(Inst, this); }
+void NetworkRewardAds::OnDestroy() { eng::ReleaseInstance(Inst, this); }
 
-void AdmobRewardAds::CreateAndLoad() {
+void NetworkRewardAds::CreateAndLoad() {
   // The previous object is dropped as it is; a video of it still on screen
   // keeps its own reports, so its reward still arrives.
   rewardedAd = std::make_shared<network_b::RewardedVideo>(rewardedUnitId);
@@ -47,41 +47,41 @@ void AdmobRewardAds::CreateAndLoad() {
   rewardedAd->Load(network_b::Request::Builder().Build());
 }
 
-void AdmobRewardAds::WatchRewardAd() {
+void NetworkRewardAds::WatchRewardAd() {
   if (!rewardedAd || !rewardedAd->IsLoaded()) return;
   if (record_) record_->shown = true;
   rewardedAd->Show();
 }
 
-bool AdmobRewardAds::IsRewardAdAvailable() { return rewardedAd && rewardedAd->IsLoaded(); }
+bool NetworkRewardAds::IsRewardAdAvailable() { return rewardedAd && rewardedAd->IsLoaded(); }
 
-void AdmobRewardAds::OnEarned(VideoRecord& video, const network_b::Reward& reward) {
+void NetworkRewardAds::OnEarned(VideoRecord& video, const network_b::Reward& reward) {
   // One grant per video we showed: a repeated report grants nothing more.
   if (!video.shown || video.rewarded) {
-    Log().Info("AdmobRewardAds: ignored a reward report for a video that was not shown or was already rewarded.");
+    Log().Info("NetworkRewardAds: ignored a reward report for a video that was not shown or was already rewarded.");
     return;
   }
   video.rewarded = true;
   HandleUserEarnedReward(reward);
 }
 
-void AdmobRewardAds::HandleRewardedAdLoaded() { Log().Info("HandleRewardedAdLoaded event received"); }
+void NetworkRewardAds::HandleRewardedAdLoaded() { Log().Info("HandleRewardedAdLoaded event received"); }
 
-void AdmobRewardAds::HandleRewardedAdFailedToLoad(const std::string& message) {
+void NetworkRewardAds::HandleRewardedAdFailedToLoad(const std::string& message) {
   Log().Info("HandleRewardedAdFailedToLoad event received with message: " + message);
 }
 
-void AdmobRewardAds::HandleRewardedAdOpening() { Log().Info("HandleRewardedAdOpening event received"); }
+void NetworkRewardAds::HandleRewardedAdOpening() { Log().Info("HandleRewardedAdOpening event received"); }
 
-void AdmobRewardAds::HandleRewardedAdFailedToShow(const std::string& message) {
+void NetworkRewardAds::HandleRewardedAdFailedToShow(const std::string& message) {
   Log().Info("HandleRewardedAdFailedToShow event received with message: " + message);
   Common::RewardFail();
 }
 
-void AdmobRewardAds::HandleUserEarnedReward(const network_b::Reward& reward) {
+void NetworkRewardAds::HandleUserEarnedReward(const network_b::Reward& reward) {
   // The network's amount is only logged; the grant is always the game's own.
   Log().Info("HandleRewardedAdRewarded event received for " + eng::DecimalText(reward.amount) + " " + reward.type);
   Common::RewardSuccess();
 }
 
-void AdmobRewardAds::HandleRewardedAdClosed() { Log().Info("HandleRewardedAdClosed event received"); }
+void NetworkRewardAds::HandleRewardedAdClosed() { Log().Info("HandleRewardedAdClosed event received"); }
