@@ -98,7 +98,7 @@ install_web() {
 web_build() {
   install_web
   # The page's icons are drawn by the desktop's painter (tools/make_icons).
-  install_missing
+  install_tests
   configure release
   cmake --build --preset release -j "$(jobs)" --target make_icons
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
