@@ -178,7 +178,10 @@ FUZZ_TARGETS=$(for f in fuzz/*.cpp; do n=${f##*/}; echo "fuzz_${n%.cpp}"; done)
 
 # Each benchmark once, briefly: a benchmark that no longer builds, crashes or
 # reports an error fails; the figures mean nothing. The window benchmark runs
-# on a virtual display when there is none.
+# on a virtual display when there is none. The play sessions of 100 levels and
+# more only repeat the one of 10.
+BENCH_ONCE_FILTER='-BM_PlaySession/[0-9][0-9][0-9]'
+
 bench_once() {
   local ran=0 out=build/release/bench-once
   mkdir -p "$out"
@@ -188,7 +191,7 @@ bench_once() {
     [ -x "$b" ] || continue
     local name=${b##*/}
     echo "== $name"
-    "${display[@]}" "$b" --benchmark_min_time=0.001 --benchmark_format=console \
+    "${display[@]}" "$b" --benchmark_min_time=0.001 --benchmark_filter="$BENCH_ONCE_FILTER" --benchmark_format=console \
       --benchmark_out="$out/$name.json" --benchmark_out_format=json
     if grep -q '"error_occurred": true' "$out/$name.json"; then
       echo "bench: $name reported an error:" >&2
