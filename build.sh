@@ -121,7 +121,7 @@ web_test_deps() {
 # desktop's (the page keeps its store in localStorage), and node's file layer
 # does not hold it; shots are the desktop painter's.
 WASM_LABELS='^(app|autoplay)$'
-WASM_SKIP='^(Store\.OneGameAtATimePerDataFolder|ButtonContrast\..*)$'
+WASM_SKIP='^(Store\.OneGameAtATimePerDataFolder|ButtonContrast\..*|CoinPill\.BalanceFitsBetweenCoinAndLabel|FeedbackFrames\..*)$'
 # A browser test that hangs fails instead of holding the run.
 BROWSER_TEST_TIMEOUT_MS=${BROWSER_TEST_TIMEOUT_MS:-300000}
 

@@ -1,7 +1,11 @@
 #include "app/state_dump.h"
 
+#include <utility>
 #include <vector>
 
+#include "common/kept_board.h"
+#include "common/options.h"
+#include "common/progress.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -30,6 +34,21 @@ void DumpButtons(eng::World& world, eng::JsonWriter& j) {
   j.EndArray();
 }
 
+// The board in progress kept for a level, if any.
+void DumpKept(eng::JsonWriter& j) {
+  j.Key("kept");
+  const std::optional<std::string> text = Progress::KeptBoard();
+  KeptBoard kb;
+  std::string why;
+  if (!text) {
+    j.Null();
+  } else if (KeptBoard::FromText(*text, kb, why)) {
+    j.BeginObject().Key("level").Int(kb.level).EndObject();
+  } else {
+    j.BeginObject().Key("level").Null().EndObject();  // unreadable: set aside when a board loads
+  }
+}
+
 }  // namespace
 
 std::string DumpState(eng::World& world) {
@@ -52,10 +71,21 @@ std::string DumpState(eng::World& world) {
   j.EndArray();
   j.Key("sound").BeginObject();
   j.Key("clicks").Int(world.audio().PlayCount(world.assets().FilePath("sounds/click.wav")));
+  // Each of the game's answers, by how many times it played.
+  const std::pair<const char*, const char*> answers[] = {
+      {"finds", "find"}, {"misses", "miss"}, {"completes", "complete"}, {"coins", "coins"}};
+  for (const auto& [key, file] : answers)
+    j.Key(key).Int(world.audio().PlayCount(world.assets().FilePath(std::string("sounds/") + file + ".wav")));
+  j.Key("buzzes").Int(world.audio().buzzCount());
+  j.EndObject();
+  j.Key("options").BeginObject();
+  j.Key("sound").Bool(Options::Sound());
+  j.Key("trailColours").Bool(Options::TrailColours());
   j.EndObject();
   DumpBoard(world, j);
   DumpUi(world, j);
   DumpButtons(world, j);
+  DumpKept(j);
   DumpAds(world, j);
   j.EndObject();
   return j.str();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/drawn_look.h"
 #include "engine/hit_entry.h"
 
 namespace eng {
@@ -16,15 +17,6 @@ bool IsInSubtree(const Object* o, const Object* root) {
   for (; o; o = o->parent())
     if (o == root) return true;
   return false;
-}
-
-// The edge of a line: a light halo round a dark colour, a deep shade of a
-// bright one.
-Color EdgeColor(Color c) {
-  const float lum = (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f;
-  if (lum < 0.35f) return {228, 236, 250, c.a};
-  auto deep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.34f); };
-  return {deep(c.r), deep(c.g), deep(c.b), c.a};
 }
 
 // A pointer move usually passes one or two of the board's areas: a box test
@@ -176,23 +168,10 @@ void World::RebuildUiOrder() const {
       const Object* o = uiStack_.back();
       uiStack_.pop_back();
       if (o->destroyed_) continue;
-      if (o->uiRect() || o->uiText()) uiOrder_.push_back({o, layer});
+      if (o->uiRect() || o->uiText() || UiLine(o)) uiOrder_.push_back({o, layer});
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) uiStack_.push_back(*it);
     }
   }
-}
-
-template <class Fn>
-void World::ForEachUiInOrder(Fn&& fn) const {
-  // A layer is a plain field that may be set after the component was added.
-  bool moved = uiDirty_;
-  for (std::size_t k = 0; k < uiLayered_.size() && !moved; ++k)
-    moved = uiLayered_[k].first->uiLayer()->layer != uiLayered_[k].second;
-  if (moved) RebuildUiOrder();
-  // Visited exactly when every object up the chain is shown and alive, as a
-  // walk that skips hidden subtrees would.
-  for (const UiEntry& e : uiOrder_)
-    if (e.object->activeInHierarchy()) fn(e.object, e.layer);
 }
 
 Object* World::UiObjectAt(Vec2 p) const {
@@ -213,11 +192,13 @@ std::array<float, 4> World::PressRect(const Object* o) const {
   const Vec2 c = o->position();
   const float w = r->width * s.x;
   const float h = r->height * s.y;
-  if (!o->button() || (w >= minTouchSize_ && h >= minTouchSize_)) return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  const Button* b = o->button();
+  const float least = b && b->touchLimit > 0.0f ? std::min(b->touchLimit, minTouchSize_) : minTouchSize_;
+  if (!b || (w >= least && h >= least)) return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   // Small buttons take presses from around their art as well; the grown
   // area is moved in from the screen's edges rather than cut by them.
-  const float gw = std::max(w, minTouchSize_);
-  const float gh = std::max(h, minTouchSize_);
+  const float gw = std::max(w, least);
+  const float gh = std::max(h, least);
   const float sw = static_cast<float>(screen_.width);
   const float sh = static_cast<float>(screen_.height);
   auto inward = [](float centre, float art, float grown, float screen) {
@@ -559,112 +540,11 @@ void World::Frame(double dt) {
   }
 }
 
-void World::BuildDrawList(DrawList& out) const {
-  out.items.clear();
-  out.screenW = static_cast<float>(screen_.width);
-  out.screenH = static_cast<float>(screen_.height);
-  const float ppu = camera_.PixelsPerUnit();
-  // Sorted by layer, then by the order of lines within a layer they were
-  // lifted into, then by creation.
-  struct Keyed {
-    std::int64_t order;
-    std::size_t seq;
-    DrawItem item;
-  };
-  auto key = [](int layer, int within) { return static_cast<std::int64_t>(layer) * (std::int64_t{1} << 32) + within; };
-  static thread_local std::vector<Keyed> world;
-  world.clear();
-  std::size_t seq = 0;
-  for (const auto& up : objects_) {
-    const Object* o = up.get();
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    const Vec2 s = o->lossyScale();
-    const Vec2 c = camera_.WorldToScreen(o->position());
-    for (const auto& comp : o->components()) {
-      DrawItem d;
-      const ComponentKind kind = comp->kind();
-      if (kind == ComponentKind::Sprite) {
-        const auto* sp = static_cast<const Sprite*>(comp.get());
-        d.kind = DrawItem::Kind::Shape;
-        d.a = c;
-        d.w = sp->width / 100.0f * s.x * ppu;
-        d.h = sp->height / 100.0f * s.y * ppu;
-        d.radius = sp->cornerRadius / 100.0f * std::min(s.x, s.y) * ppu;
-        d.shape = sp->shape;
-        d.color = sp->color;
-        d.color2 = sp->outline;
-        d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
-        world.push_back({key(sp->order * 4, 0), seq++, d});
-      } else if (kind == ComponentKind::WorldText) {
-        const auto* t = static_cast<const WorldText*>(comp.get());
-        if (t->text.empty()) continue;
-        d.kind = DrawItem::Kind::Text;
-        d.a = c;
-        d.text = t->text;
-        d.size = t->size / 100.0f * s.y * ppu;
-        d.bold = t->bold;
-        d.color = t->color;
-        world.push_back({key(t->order * 4, 0), seq++, d});
-      } else if (kind == ComponentKind::LineSegment) {
-        const auto* l = static_cast<const LineSegment*>(comp.get());
-        if (l->pointCount < 2) continue;
-        d.kind = DrawItem::Kind::Line;
-        d.a = camera_.WorldToScreen(l->points[0]);
-        d.b = camera_.WorldToScreen(l->points[1]);
-        d.wa = l->startWidth * ppu;
-        d.wb = l->endWidth * ppu;
-        d.color = l->startColor;
-        d.color2 = l->endColor;
-        d.roundCaps = l->roundCaps;
-        const bool lifted = l->drawAbove != LineSegment::kOwnOrder;
-        const int layer = lifted ? l->drawAbove * 4 + 1 : l->order * 4;
-        const int within = lifted ? l->order * 4 : 0;
-        if (l->edge > 0.0f) {
-          DrawItem e = d;
-          e.wa = d.wa * (1.0f + 2.0f * l->edge);
-          e.wb = d.wb * (1.0f + 2.0f * l->edge);
-          e.color = EdgeColor(d.color);
-          e.color2 = EdgeColor(d.color2);
-          // Under every line of its layer: lines side by side keep their edges.
-          world.push_back(lifted ? Keyed{key(layer, within - 2), seq++, e} : Keyed{key(layer - 2, 0), seq++, e});
-        }
-        world.push_back({key(layer, within), seq++, d});
-      }
-    }
-  }
-  // Equal orders keep creation order; sort (unlike stable_sort) needs no buffer.
-  std::sort(world.begin(), world.end(),
-            [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
-  for (auto& k : world) out.items.push_back(k.item);
-  ForEachUiInOrder([&](const Object* o, int) {
-    const Vec2 s = o->lossyScale();
-    const Vec2 c = o->position();
-    if (const UiRect* r = o->uiRect()) {
-      DrawItem d;
-      d.kind = DrawItem::Kind::Shape;
-      d.a = c;
-      d.w = r->width * s.x;
-      d.h = r->height * s.y;
-      d.radius = r->cornerRadius * std::min(s.x, s.y);
-      d.shape = r->shape;
-      d.color = r->color;
-      d.color2 = r->outline;
-      d.outlineWidth = r->outlineWidth;
-      if (r->color.a > 0 || r->outline.a > 0) out.items.push_back(d);
-    }
-    if (const UiText* t = o->uiText(); t && !t->text.empty()) {
-      DrawItem d;
-      d.kind = DrawItem::Kind::Text;
-      d.a = c;
-      d.text = t->text;
-      d.size = t->size * s.y;
-      d.bold = t->bold;
-      d.color = t->color;
-      d.align = t->align;
-      d.wrapWidth = t->wrapWidth * s.x;
-      out.items.push_back(d);
-    }
-  });
+// The button held down, while the pointer is still on it: drawn pressed.
+const Object* World::PressedButtonShown() const {
+  if (pressedButton_ && input_.held && !pressedButton_->destroyed_ && pressedButton_->activeInHierarchy())
+    if (ButtonOf(UiObjectAt(input_.position)) == pressedButton_) return pressedButton_;
+  return nullptr;
 }
 
 }  // namespace eng

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include "frontend/headless/headless_front_end.h"
 #include "frontend/web/local_storage_backend.h"
 #include "frontend/web/web_audio.h"
 #include "frontend/web/web_loop.h"
@@ -33,13 +32,6 @@ int WebFrontEnd::Run(World& world, const RunOptions& options) {
 
 namespace eng {
 
-// Headless here is the command line under node (the scenario tests): no
-// threads, no offscreen painter, files through node.
-std::unique_ptr<FrontEnd> MakeFrontEnd(bool headless) {
-  if (!headless) return std::make_unique<web::WebFrontEnd>();
-  headless::HeadlessFrontEnd::Traits t;
-  t.threads = false;
-  return std::make_unique<headless::HeadlessFrontEnd>(std::move(t));
-}
+std::unique_ptr<FrontEnd> MakePlatformFrontEnd() { return std::make_unique<web::WebFrontEnd>(); }
 
 }  // namespace eng

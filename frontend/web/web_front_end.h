@@ -1,5 +1,6 @@
 #pragma once
 #include "frontend/front_end.h"
+#include "frontend/web/bundle_reader.h"
 
 namespace eng::web {
 
@@ -10,9 +11,13 @@ class WebFrontEnd : public FrontEnd {
   std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir, Log& log) override;
   std::unique_ptr<Audio> MakeAudio(Log& log) override;
   std::unique_ptr<UrlOpener> MakeUrlOpener(Log& log) override;
+  const FileReader& Files() const override { return files_; }
   bool HasThreads() const override { return false; }
   // Hands the frame loop to the page and returns to it: never comes back.
   int Run(World& world, const RunOptions& options) override;
+
+ private:
+  BundleReader files_;
 };
 
 }  // namespace eng::web

@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_store_backend.h"
 #include "engine/log.h"
 #include "engine/memory_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
+#include "frontend/posix/read_file.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +101,29 @@ TEST(SettingsStore, RefusesKeysItsFileCannotHold) {
   EXPECT_TRUE(s.SetInt("a key with spaces", 1));
 }
 
+// The file store reads back at most 1 MiB: no key, and no number of keys,
+// may make the store write what it would refuse to read.
+TEST(SettingsStore, RefusesKeysItCouldNotReadBack) {
+  QuietLog log;
+  eng::SettingsStore s(log);
+  EXPECT_TRUE(s.SetInt(std::string(eng::SettingsStore::kMaxKeyBytes, 'K'), 1));
+  EXPECT_FALSE(s.SetInt(std::string(eng::SettingsStore::kMaxKeyBytes + 1, 'K'), 1));
+  EXPECT_FALSE(s.SetInt(std::string(2u << 20, 'K'), 1));
+  // Many long keys: the first that would pass the bound is refused, and the
+  // stored text stays readable.
+  int taken = 0;
+  for (int k = 0; k < 2000; ++k) {
+    std::string key = std::to_string(k) + std::string(1000, 'x');
+    if (!s.SetInt(key, -2147483647 - 1)) break;
+    ++taken;
+  }
+  EXPECT_GT(taken, 900);
+  EXPECT_LT(taken, 2000);
+  EXPECT_LE(eng::SettingsStore::Serialize(s.values()).size(), eng::kMaxReadBytes);
+  EXPECT_FALSE(s.Commit({{"ONE MORE " + std::string(1000, 'y'), 1}}));
+  EXPECT_TRUE(s.SetInt("1" + std::string(1000, 'x'), 5));  // a key it holds can still change
+}
+
 TEST(SettingsStore, CommitWritesSeveralValuesInOneSave) {
   QuietLog log;
   auto backend = std::make_unique<eng::MemoryStoreBackend>("REWARD_COUNT=5\nTOTAL_COIN=100\n");
@@ -120,24 +144,36 @@ TEST(SettingsStore, CommitWritesSeveralValuesInOneSave) {
   EXPECT_EQ(log.TakeLines(), std::vector<std::string>{"ERROR: cannot write the settings store (memory): disk full"});
 }
 
-TEST(SettingsStore, ABatchHoldsItsFlushesForOneSaveAtItsEnd) {
+TEST(SettingsStore, AChangeOfIntegersAndTextsIsOneSaveAndReadsBack) {
   QuietLog log;
-  auto backend = std::make_unique<eng::MemoryStoreBackend>();
+  auto backend = std::make_unique<eng::MemoryStoreBackend>("TOTAL_COIN=550\nBOARD=\"v1 a;b\"\n");
   eng::MemoryStoreBackend& mem = *backend;
   eng::SettingsStore s(std::move(backend), log);
-  {
-    eng::SettingsStore::Batch outer(s);
-    s.SetInt("A", 1);
-    s.Flush();
-    {
-      eng::SettingsStore::Batch inner(s);
-      EXPECT_TRUE(s.Commit({{"B", 2}}));
-    }
-    EXPECT_TRUE(mem.saves.empty());
-  }
-  EXPECT_EQ(mem.saves, std::vector<std::string>{"A=1\nB=2\n"});
-  { eng::SettingsStore::Batch idle(s); }  // nothing set: nothing written
-  EXPECT_EQ(mem.saves.size(), 1u);
+  ASSERT_NE(s.GetText("BOARD"), nullptr);
+  EXPECT_EQ(*s.GetText("BOARD"), "v1 a;b");
+  EXPECT_EQ(s.values().count("BOARD"), 0u);  // the dump's integers stay integers
+
+  ASSERT_TRUE(s.Commit(eng::SettingsStore::Change{}.SetInt("TOTAL_COIN", 400).SetText("BOARD", "v1 c")));
+  ASSERT_TRUE(s.Commit(eng::SettingsStore::Change{}.SetInt("RQ_CURR_LEVEL", 3).Erase("BOARD")));
+  EXPECT_EQ(mem.saves,
+            (std::vector<std::string>{"TOTAL_COIN=400\nBOARD=\"v1 c\"\n", "RQ_CURR_LEVEL=3\nTOTAL_COIN=400\n"}));
+
+  // A text the stored form cannot hold (a quote, a line end) changes nothing.
+  for (const std::string& bad :
+       {std::string("a\"b"), std::string("a\nb"), std::string(eng::SettingsStore::kMaxText + 1, 'x')})
+    EXPECT_FALSE(s.Commit(eng::SettingsStore::Change{}.SetInt("TOTAL_COIN", 1).SetText("BOARD", bad)));
+  EXPECT_EQ(s.GetInt("TOTAL_COIN"), 400);
+  EXPECT_EQ(mem.saves.size(), 2u);
+
+  // Texts read back through the stored form; a damaged text line is a
+  // damaged line.
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> texts;
+  EXPECT_TRUE(eng::SettingsStore::Parse("A=1\nB=\"x y\"\nA=\"z\"\n", ints, &texts));
+  EXPECT_TRUE(ints.empty());
+  EXPECT_EQ(texts, (std::map<std::string, std::string>{{"A", "z"}, {"B", "x y"}}));
+  EXPECT_FALSE(eng::SettingsStore::Parse("B=\"x\nC=2\n", ints, &texts));
+  EXPECT_EQ(ints, (std::map<std::string, int>{{"C", 2}}));
 }
 
 // A backend whose text cannot be read nor moved out of the way.
@@ -228,6 +264,27 @@ TEST(FileStore, DamagedFileKeepsItsGoodLinesAndIsSetAsideWhole) {
   EXPECT_NE(lines[0].find(aside[0].string()), std::string::npos) << lines[0];
   // The good lines are on disk already, before any write of the game.
   EXPECT_EQ(Slurp(path), "RQ_CURR_LEVEL=40\nTOTAL_COIN=5000\n");
+}
+
+// Where the good values cannot be written back (a full disk), each start sets
+// the damaged file aside again: only the newest few copies are kept.
+TEST(FileStore, OnlyTheNewestCopiesSetAsideAreKept) {
+  const std::string dir = MakeTempDir();
+  const std::string path = dir + "/p.store";
+  std::ofstream(path, std::ios::binary) << "damaged";
+  std::ofstream(dir + "/other.corrupt-1") << "not ours";
+  eng::FileStoreBackend backend(path);
+  std::vector<std::string> made;
+  for (int k = 0; k < 8; ++k) {
+    std::string where, error;
+    ASSERT_TRUE(backend.SetAside(where, error)) << error;
+    made.push_back(where);
+  }
+  const auto aside = AsideFiles(dir);
+  EXPECT_EQ(aside.size(), 5u);
+  for (std::size_t k = 0; k < made.size(); ++k) EXPECT_EQ(fs::exists(made[k]), k >= 3) << made[k];
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(dir + "/other.corrupt-1"));
 }
 
 TEST(FileStore, SomethingOtherThanAFileIsNamedSetAsideAndReplaced) {
@@ -338,18 +395,19 @@ TEST(FileStore, OneGameAtATimePerFolder) {
   std::ofstream(dir + "/p.store.tmp-99-0") << "left by a killed game";
   eng::FileStoreBackend first(dir + "/p.store");
   std::string error;
-  ASSERT_TRUE(first.Lock(error)) << error;
+  using Lock = eng::FileStoreBackend::LockResult;
+  ASSERT_EQ(first.Lock(error), Lock::Held) << error;
   EXPECT_FALSE(fs::exists(dir + "/p.store.tmp-99-0"));
   {
     eng::FileStoreBackend second(dir + "/p.store");
-    EXPECT_FALSE(second.Lock(error));
+    EXPECT_EQ(second.Lock(error), Lock::InUse);
     EXPECT_NE(error.find(dir), std::string::npos) << error;
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
   }
   // The lock goes with its holder.
   const std::string other = MakeTempDir();
   eng::FileStoreBackend elsewhere(other + "/p.store");
-  EXPECT_TRUE(elsewhere.Lock(error));
+  EXPECT_EQ(elsewhere.Lock(error), Lock::Held);
 }
 
 }  // namespace

@@ -194,7 +194,8 @@ test("two tabs with 150 coins buy one hint between them; the older one takes the
       if (got.length && hinted(got[0]) && got[0].store.TOTAL_COIN === 0) ++hints;
     }
     assert.equal(hints, 1, "one hint for 150 coins");
-    assert.equal(await stored(b.page), "TOTAL_COIN=0\n");
+    // The coins, and the board with its hint kept beside them in the same write.
+    assert.match(await stored(b.page), /^TOTAL_COIN=0\nKEPT_BOARD="v1 L=0 [^"\n]*"\n$/);
 
     // The older tab played already: Play here starts it anew on the stored coins.
     await a.page.click("#nt-play-here");
@@ -255,7 +256,8 @@ async function finishLevel(page) {
   for (const t of d.board.targets) await script(page, `trace ${t.cells.flat().join(" ")}\nwait 0.2`);
   const [done] = await script(page, "wait 2.5\ndump");
   assert.equal(done.ui.canvasSS, true, "the level-complete panel");
-  if (done.ads && done.ads.showing) await script(page, "click btnAdClose").catch(() => {});
+  // An ad's close button takes presses from its first second on.
+  if (done.ads && done.ads.showing) await script(page, "wait 1\nclick btnAdClose").catch(() => {});
   const [next] = await script(page, "wait 0.5\nclick btnNext\nwait 0.6\ndump");
   return next;
 }

@@ -105,6 +105,10 @@
     src.connect(gain).connect(audio.destination);
     src.start();
   }
+  // A short buzz on a find, on devices that vibrate.
+  function buzz(ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  }
   // Every gesture resumes a context that is not running: a call or a hidden
   // tab may have suspended it since the first one.
   function startAudio() {
@@ -525,7 +529,7 @@
     noInitialRun: true,
     print: (line) => console.log(line),
     printErr: logLine,
-    numtrailPage: { loadClip, playClip },
+    numtrailPage: { loadClip, playClip, buzz },
     postRun: [
       () => {
         const args = commandLine();
