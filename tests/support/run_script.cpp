@@ -54,14 +54,43 @@ TempDirs& MadeDirs() {
 }
 }  // namespace
 
-std::vector<std::string> ProgramCommand() {
-  const char* run = std::getenv("NUMTRAIL_RUN");
-  if (!run || !*run) return {NUMTRAIL_BINARY};
+namespace {
+std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
-  std::istringstream in(run);
+  std::istringstream in(text);
   for (std::string w; in >> w;) words.push_back(w);
   return words;
 }
+}  // namespace
+
+std::vector<std::string> ProgramCommand() {
+  const char* run = std::getenv("NUMTRAIL_RUN");
+  if (!run || !*run) return {NUMTRAIL_BINARY};
+  return Words(run);
+}
+
+std::vector<std::string> EmulatorCommand() { return Words(NUMTRAIL_EMULATOR); }
+
+namespace {
+// With NUMTRAIL_RUN_LOG set, each run of the program adds a line naming the
+// test program, the test, the command's first word and the exit code, so a
+// run of the tests on another build of the game (NUMTRAIL_RUN) can show which
+// tests really started that build. One write per line: tests run side by side.
+void NoteRun(const std::string& command, int exitCode) {
+  const char* log = std::getenv("NUMTRAIL_RUN_LOG");
+  if (!log || !*log) return;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::error_code ec;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+  const std::string line = program + ' ' + (test ? std::string(test->test_suite_name()) + '.' + test->name() : "-") +
+                           ' ' + command + " exit=" + std::to_string(exitCode) + '\n';
+  const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    ADD_FAILURE() << "cannot note the run in " << log;
+  close(fd);
+}
+}  // namespace
 
 std::string MakeTempDir() {
   std::error_code ec;
@@ -101,6 +130,7 @@ ProgramRun Run(const std::vector<std::string>& args, const TestUser* user) {
   waitpid(pid, &status, 0);
   ProgramRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  NoteRun(argv.front(), r.exitCode);
   r.out = ReadFile(outPath);
   r.err = ReadFile(errPath);
   std::istringstream lines(r.out);

@@ -44,6 +44,12 @@ ProgramRun RunBinaryAs(const std::vector<std::string>& args, const TestUser& use
 // built for the browser), so the scenario tests can check that build too.
 std::vector<std::string> ProgramCommand();
 
+// The words that start a program built here, before its path: none natively;
+// in a cross build the emulator, since the host may not run foreign binaries
+// by itself. A test that starts a program of its own (itself, say) puts these
+// first.
+std::vector<std::string> EmulatorCommand();
+
 // `args` are extra command-line words. Unless they hold --data, a fresh empty
 // temporary folder is used (and kept in ScriptRun::dataDir for a second run).
 ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args = {});
