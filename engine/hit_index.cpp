@@ -1,8 +1,8 @@
 #include "engine/hit_index.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/components.h"
 #include "engine/object.h"
@@ -15,8 +15,16 @@ constexpr int kMaxSide = 64;  // buckets along each side at most
 
 namespace {
 const HitArea kNoArea;
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-std::uint64_t Bits(Vec2 v) { return std::bit_cast<std::uint64_t>(v); }
+// memcpy rather than std::bit_cast: the browser build's library lacks it.
+template <typename To, typename From>
+To BitsOf(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+std::uint32_t Bits(float f) { return BitsOf<std::uint32_t>(f); }
+std::uint64_t Bits(Vec2 v) { return BitsOf<std::uint64_t>(v); }
 }  // namespace
 
 bool HitIndex::Stale() const {
