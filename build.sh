@@ -4,8 +4,9 @@
 #   ./build.sh test                      install what is missing, build, run every test, the browser's too (build/release, build/web)
 #   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan (GCC) / ThreadSanitizer
 #   ./build.sh test-clang                the same built with clang under ASan+UBSan (CI's sanitizer run)
-#   ./build.sh fuzz [SECONDS]            build the fuzzers (clang) and run each for a while
+#   ./build.sh fuzz [SECONDS]            build the fuzzers (clang, in build/clang-san) and run each for a while
 #   ./build.sh bench                     build and run the benchmarks
+#   ./build.sh bench-once                run each benchmark once, briefly (CI: none may rot)
 #   ./build.sh web                       build the browser version into build/web/dist/
 #   ./build.sh serve [PORT]              serve build/web/dist on localhost (default port 8080)
 #   ./build.sh test-web                  the browser tests in Chromium, and the scenario tests on the wasm build
@@ -18,9 +19,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake pkg-config clang clang-format libclang-rt-14-dev
-          libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+# What each command needs, by group: the game alone (play), its tests and
+# benchmarks (test), clang for the clang sanitizer build and the fuzzers, the
+# format check's clang-format, and a virtual display for the one benchmark
+# that opens a window.
+GAME_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
+CLANG_PACKAGES=(clang libclang-rt-14-dev)
+FORMAT_PACKAGES=(clang-format)
+DISPLAY_PACKAGES=(xvfb xauth)
 
 # Installs the named Debian packages that are not installed yet.
 apt_install_missing() {  # package...
@@ -36,7 +43,9 @@ apt_install_missing() {  # package...
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
-install_missing() { apt_install_missing "${PACKAGES[@]}"; }
+install_game() { apt_install_missing "${GAME_PACKAGES[@]}"; }
+install_tests() { apt_install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"; }
+install_clang() { apt_install_missing "${GAME_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CLANG_PACKAGES[@]}"; }
 
 # The aarch64 cross build: Debian's cross compiler, qemu user mode and the
 # target's -dev packages from the arm64 architecture. libsdl2-mixer-dev:arm64
@@ -89,7 +98,7 @@ install_web() {
 web_build() {
   install_web
   # The page's icons are drawn by the desktop's painter (tools/make_icons).
-  install_missing
+  install_tests
   configure release
   cmake --build --preset release -j "$(jobs)" --target make_icons
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -107,17 +116,43 @@ web_test_deps() {
 
 # The browser build and its tests; the desktop's release build must be there
 # (its tests run the wasm build, and its shot is what the page is compared with).
+# The scenario tests run again through the wasm build's command line under
+# node: the labels whose tests start the game. The folder lock is the
+# desktop's (the page keeps its store in localStorage), and node's file layer
+# does not hold it; shots are the desktop painter's.
+WASM_LABELS='^(app|autoplay)$'
 WASM_SKIP='^(Store\.OneGameAtATimePerDataFolder|ButtonContrast\..*|CoinPill\.BalanceFitsBetweenCoinAndLabel|FeedbackFrames\..*)$'
+# A browser test that hangs fails instead of holding the run.
+BROWSER_TEST_TIMEOUT_MS=${BROWSER_TEST_TIMEOUT_MS:-300000}
+
+wasm_tests() {
+  # Each test that starts the wasm build notes it in wasm-runs.txt (CI checks it).
+  rm -f build/web/wasm-runs.txt
+  NUMTRAIL_RUN="node $PWD/build/web/numtrail_cli.js" NUMTRAIL_RUN_LOG="$PWD/build/web/wasm-runs.txt" \
+    ctest --preset release -j "$(jobs)" -L "$WASM_LABELS" -E "$WASM_SKIP" 2>&1 | tee build/web/ctest.log
+}
+
+# node's test runner over tests/web/, one file per browser or more. It runs in
+# a session of its own, whose leftovers (a browser, a driver, a display
+# server) are ended with it, and writes to a file rather than a pipe that a
+# leftover could hold open.
+browser_tests() {
+  local log=build/web/browser.log rc=0
+  setsid node --test --test-timeout="$BROWSER_TEST_TIMEOUT_MS" tests/web/ > "$log" 2>&1 < /dev/null &
+  local pid=$!
+  tail -n +1 -f --pid="$pid" "$log" &
+  local tailer=$!
+  wait "$pid" || rc=$?
+  wait "$tailer" || true
+  kill -- "-$pid" 2>/dev/null || true
+  return "$rc"
+}
 
 web_tests() {
   web_build
   web_test_deps
-  # The scenario tests, through the wasm build's command line under node.
-  # The folder lock is the desktop's (the page keeps its store in localStorage),
-  # and node's file layer does not hold it; shots are the desktop painter's.
-  NUMTRAIL_RUN="node $PWD/build/web/numtrail_cli.js" ctest --preset release -j "$(jobs)" \
-    -L '^(app|engine|autoplay|frontend)$' -E "$WASM_SKIP" 2>&1 | tee build/web/ctest.log
-  node --test tests/web/ 2>&1 | tee build/web/browser.log
+  wasm_tests
+  browser_tests
 }
 
 configure() {  # preset [extra cmake args]
@@ -137,62 +172,98 @@ run_tests() {  # preset [ctest args]
   ctest --preset "$preset" -j "$(jobs)" "$@" 2>&1 | tee "build/$preset/ctest.log"
 }
 
+# The fuzzers are built in the clang sanitizer tree (the game's libraries
+# there carry libFuzzer's coverage too).
+FUZZ_TARGETS=$(for f in fuzz/*.cpp; do n=${f##*/}; echo "fuzz_${n%.cpp}"; done)
+
+# Each benchmark once, briefly: a benchmark that no longer builds, crashes or
+# reports an error fails; the figures mean nothing. The window benchmark runs
+# on a virtual display when there is none. The play sessions of 100 levels and
+# more only repeat the one of 10.
+BENCH_ONCE_FILTER='-BM_PlaySession/[0-9][0-9][0-9]'
+
+bench_once() {
+  local ran=0 out=build/release/bench-once
+  mkdir -p "$out"
+  local display=()
+  [ -n "${DISPLAY:-}" ] || display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  for b in build/release/bench_*; do
+    [ -x "$b" ] || continue
+    local name=${b##*/}
+    echo "== $name"
+    "${display[@]}" "$b" --benchmark_min_time=0.001 --benchmark_filter="$BENCH_ONCE_FILTER" --benchmark_format=console \
+      --benchmark_out="$out/$name.json" --benchmark_out_format=json
+    if grep -q '"error_occurred": true' "$out/$name.json"; then
+      echo "bench: $name reported an error:" >&2
+      grep '"error_message"' "$out/$name.json" | sort -u >&2
+      return 1
+    fi
+    ran=$((ran + 1))
+  done
+  if [ "$ran" -eq 0 ]; then
+    echo "bench: no benchmark was built in build/release (is NUMTRAIL_BENCH off?)" >&2
+    return 1
+  fi
+  echo "bench: $ran benchmark programs ran once each"
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   play)
-    install_missing
+    install_game
     build play
     exec ./build/play/numtrail "$@"
     ;;
   test)
-    install_missing
+    install_tests
     build release
     run_tests release
     # NUMTRAIL_WEB=0 leaves out the browser build and its tests.
     [ "${NUMTRAIL_WEB:-1}" = 0 ] || web_tests
     ;;
   test-asan)
-    install_missing
+    install_tests
     build asan
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests asan
     ;;
   test-clang)
-    install_missing
+    install_clang
     build clang-san
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests clang-san
     ;;
   test-tsan)
     # The code with threads of its own runs under TSan: the ad hand-over
     # tests (and the binary they drive) and the front end's (the painter's
-    # rasterising helpers among them).
-    install_missing
+    # rasterising helpers among them). Only what they need is built.
+    install_tests
     configure tsan
     cmake --build --preset tsan -j "$(jobs)" --target numtrail test_ads test_frontend
     TSAN_OPTIONS="halt_on_error=1" run_tests tsan -L "${TSAN_LABELS:-^(ads|frontend)$}"
     ;;
   fuzz)
-    install_missing
-    build fuzz
+    install_clang
+    configure clang-san
+    # shellcheck disable=SC2086  # a list of target names
+    cmake --build --preset clang-san -j "$(jobs)" --target $FUZZ_TARGETS
     secs=${1:-30}
     ran=0
-    for f in build/fuzz/fuzz_*; do
-      [ -x "$f" ] || continue
-      name=$(basename "$f")
+    for name in $FUZZ_TARGETS; do
+      f=build/clang-san/$name
       corpus="fuzz/corpus/${name#fuzz_}"
-      mkdir -p "build/fuzz/corpus-$name"
+      mkdir -p "build/clang-san/corpus-$name"
       echo "== $name for ${secs}s"
-      "$f" -max_total_time="$secs" -print_final_stats=1 "build/fuzz/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 |
+      "$f" -max_total_time="$secs" -print_final_stats=1 "build/clang-san/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 |
         grep -E '^stat::(number_of_executed_units|peak_rss_mb)|ERROR|SUMMARY|check failed|Test unit written|^artifact'
       ran=$((ran + 1))
     done
     if [ "$ran" -eq 0 ]; then
-      echo "fuzz: no fuzzer was built in build/fuzz" >&2
+      echo "fuzz: no fuzzer in fuzz/" >&2
       exit 1
     fi
     ;;
   bench)
-    install_missing
+    install_tests
     build release
     ran=0
     for b in build/release/bench_*; do
@@ -205,8 +276,14 @@ case "$cmd" in
       exit 1
     fi
     ;;
+  bench-once)
+    install_tests
+    apt_install_missing "${DISPLAY_PACKAGES[@]}"
+    build release
+    bench_once
+    ;;
   format-check)
-    install_missing
+    apt_install_missing "${FORMAT_PACKAGES[@]}"
     bad=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | sed -n 's/^\([^: ]*\):[0-9]*:[0-9]*: .*clang-format-violations.*/\1/p' | sort -u)
     if [ -n "$bad" ]; then
       echo "These files differ from .clang-format (clang-format -i FILE):" >&2
@@ -224,7 +301,7 @@ case "$cmd" in
     exec node frontend/web/serve.mjs build/web/dist "${1:-8080}"
     ;;
   test-web)
-    install_missing
+    install_tests
     build release
     web_tests
     ;;
@@ -237,27 +314,27 @@ case "$cmd" in
     # ARM64_TARGETS (build targets) with ARM64_LABELS / ARM64_EXCLUDE (ctest -L / -E
     # regexes) run a subset, as CI does; NUMTRAIL_FP_CONTRACT=fast builds with fused
     # multiply-adds (the golden tests then fail).
-    install_missing
+    apt_install_missing "${GAME_PACKAGES[@]}"
     install_arm64
     t0=$SECONDS
     cmake --preset arm64 -DNUMTRAIL_TESTS=ON -DNUMTRAIL_BENCH=OFF -DNUMTRAIL_FP_CONTRACT="${NUMTRAIL_FP_CONTRACT:-off}" \
-      -DNUMTRAIL_WERROR="$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON || echo OFF)" >/dev/null
+      "$(werror)" >/dev/null
     # shellcheck disable=SC2086  # a list of target names
     cmake --build --preset arm64 -j "$(jobs)" ${ARM64_TARGETS:+--target $ARM64_TARGETS}
     t1=$SECONDS
-    ctest --preset arm64 -j "$(jobs)" ${ARM64_LABELS:+-L "$ARM64_LABELS"} ${ARM64_EXCLUDE:+-E "$ARM64_EXCLUDE"}
+    run_tests arm64 ${ARM64_LABELS:+-L "$ARM64_LABELS"} ${ARM64_EXCLUDE:+-E "$ARM64_EXCLUDE"}
     echo "arm64: build $((t1 - t0)) s, tests $((SECONDS - t1)) s"
     ;;
   goldens)
     # The golden tests write what they see instead of comparing it.
-    install_missing
+    install_tests
     cmake --preset release -DNUMTRAIL_TESTS=ON -DNUMTRAIL_FP_CONTRACT=off >/dev/null
     cmake --build --preset release -j "$(jobs)" --target numtrail test_golden
     NUMTRAIL_WRITE_GOLDENS=1 ./build/release/test_golden --gtest_brief=1
     git status --short tests/golden 2>/dev/null || true
     ;;
   *)
-    sed -n '2,13p' "$0"
+    sed -n '/^#   /p' "$0"
     exit 2
     ;;
 esac

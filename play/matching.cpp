@@ -19,7 +19,7 @@ void GameScene::CheckStr(const std::string& s) {
     t.found = true;
     foundTrails.push_back({static_cast<int>(k), touchPath});
     SetLabelsDone(s);
-    SetPathDone(touchPath, CommonRQ::lineDoneColor);
+    SetPathDone(touchPath, FoundTrailColour(lineGroupIndex));
     if (PlayFeedback::Inst)
       PlayFeedback::Inst->OnFound(static_cast<int>(&t - targets.data()), lineGroupIndex, touchPath);
     ++lineGroupIndex;
@@ -62,6 +62,17 @@ void GameScene::CompleteLevel() {
   // The board takes no more input in this scene: not after a miss's pending
   // clear step, nor after a late reward.
   touchAllowed.Hold(GateHolder::kLevelComplete);
+}
+
+void GameScene::RefuseLevel() {
+  const int L = GetCurrLevel();
+  const bool hasNext = L < CommonRQ::MAX_LEVEL - 1;
+  // Stored at once (with no board kept), so a restart or the title's play
+  // button moves on too.
+  Progress::AdvanceLevel(hasNext ? std::optional<int>(L + 1) : std::nullopt);
+  touchAllowed.Hold(GateHolder::kLevelComplete);
+  Common::HideBanner();
+  if (hud) hud->ShowLevelError(L, hasNext);
 }
 
 bool GameScene::IsAllFound() const {

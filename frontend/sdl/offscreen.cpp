@@ -1,7 +1,6 @@
 #include "frontend/sdl/offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
@@ -9,7 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "frontend/sdl/lazy_libs.h"
 #include "frontend/sdl/painter.h"
+#include "frontend/sdl/png_file.h"
 
 namespace eng::sdl {
 
@@ -89,9 +90,15 @@ bool CopyPixels(SDL_Surface* s, Image& out, std::string& error, bool opaque = fa
 }  // namespace
 
 std::optional<Image> ReadImage(const std::string& path, std::string& error) {
-  SDL_Surface* s = IMG_Load(path.c_str());
+  std::string why;
+  const ImageCalls* images = Images(&why);
+  if (!images) {
+    error = "cannot read the picture " + path + ": " + why;
+    return std::nullopt;
+  }
+  SDL_Surface* s = images->Load(path.c_str());
   if (!s) {
-    error = "cannot read the picture " + path + ": " + IMG_GetError();
+    error = "cannot read the picture " + path + ": " + SDL_GetError();
     return std::nullopt;
   }
   Image img;
@@ -167,17 +174,19 @@ bool Offscreen::DrawView(const eng::DrawList& list, const View& view, Image& out
 }
 
 bool Offscreen::WritePng(const eng::DrawList& list, const std::string& path, std::string& error) {
+  std::string why;
+  const ImageCalls* images = Images(&why);
+  if (!images) {
+    error = "cannot write " + path + ": " + why;
+    return false;
+  }
   if (!impl_->Render(list, error)) return false;
   // An opaque frame is written without alpha: blending can leave the stored
   // alpha a step below full, and three channels are smaller and faster.
   SDL_Surface* rgb = list.clear.a == 255 ? SDL_ConvertSurfaceFormat(impl_->surface, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-  const int rc = IMG_SavePNG(rgb ? rgb : impl_->surface, path.c_str());
+  const bool ok = SavePngFile(rgb ? rgb : impl_->surface, path, error);
   if (rgb) SDL_FreeSurface(rgb);
-  if (rc != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 Painter& Offscreen::painter() { return impl_->painter; }

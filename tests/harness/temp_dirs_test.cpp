@@ -45,9 +45,15 @@ struct ChildRun {
 // Runs this test program on one hidden test with TMPDIR set to `tmp`.
 ChildRun RunSelf(const std::string& test, const std::string& tmp) {
   const std::string out = tmp + ".out";
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=TempDirsChild." + test;
-  std::string disabled = "--gtest_also_run_disabled_tests";
+  // Under an emulator /proc/self/exe names the emulated program, which the
+  // host may not start by itself.
+  std::vector<std::string> argv = EmulatorCommand();
+  argv.push_back(fs::read_symlink("/proc/self/exe").string());
+  argv.push_back("--gtest_filter=TempDirsChild." + test);
+  argv.push_back("--gtest_also_run_disabled_tests");
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -55,8 +61,7 @@ ChildRun RunSelf(const std::string& test, const std::string& tmp) {
     dup2(o, 1);
     dup2(n, 2);
     setenv("TMPDIR", tmp.c_str(), 1);
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    execv(argv[0], argv);
+    execvp(cargv[0], cargv.data());
     _exit(127);
   }
   int status = 0;

@@ -18,23 +18,35 @@ namespace {
 constexpr int kBuildsPerLevel = 30;
 constexpr std::uint64_t kSeed = 2;  // not the validator's default, not the generator's
 
+// Every level in the plain native build (NUMTRAIL_WHOLE_PACK); the sanitizer
+// and emulated builds check every tenth and the last (their autoplay tests
+// still build every level once).
+std::vector<int> CheckedLevels() {
+  std::vector<int> levels;
+  for (int k = 0; k < levelpack::kLevelCount; ++k)
+    if (NUMTRAIL_WHOLE_PACK || k % 10 == 0 || k == levelpack::kLevelCount - 1) levels.push_back(k);
+  return levels;
+}
+
 TEST(LevelPackFastValidation, EveryShippedLevelBuildsOnTheFirstPass) {
   const std::string assets = std::string(NUMTRAIL_SOURCE_DIR) + "/assets";
   const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+  const std::vector<int> levels = CheckedLevels();
   std::vector<levelpack::LevelStats> all(static_cast<std::size_t>(levelpack::kLevelCount));
   std::vector<bool> parsed(all.size(), false);
   std::string error;
   const bool ok = levelpack::ForkMap(
-      levelpack::kLevelCount, workers,
-      [&assets]() -> levelpack::Job {
+      static_cast<int>(levels.size()), workers,
+      [&assets, &levels]() -> levelpack::Job {
         auto runner = std::make_shared<levelpack::BuildRunner>(assets, assets);
-        return [runner](int level) {
-          return levelpack::RunLevelBuilds(*runner, level, kBuildsPerLevel, kSeed).Serialize();
+        return [runner, &levels](int job) {
+          return levelpack::RunLevelBuilds(*runner, levels[static_cast<std::size_t>(job)], kBuildsPerLevel, kSeed)
+              .Serialize();
         };
       },
-      [&](int level, const std::string& line) {
-        parsed[static_cast<std::size_t>(level)] =
-            levelpack::LevelStats::Parse(line, all[static_cast<std::size_t>(level)]);
+      [&](int job, const std::string& line) {
+        const auto level = static_cast<std::size_t>(levels[static_cast<std::size_t>(job)]);
+        parsed[level] = levelpack::LevelStats::Parse(line, all[level]);
       },
       &error);
   ASSERT_TRUE(ok) << error;
@@ -42,7 +54,7 @@ TEST(LevelPackFastValidation, EveryShippedLevelBuildsOnTheFirstPass) {
   long long builds = 0;
   long long first = 0;
   double seconds = 0.0;
-  for (int k = 0; k < levelpack::kLevelCount; ++k) {
+  for (int k : levels) {
     const levelpack::LevelStats& s = all[static_cast<std::size_t>(k)];
     ASSERT_TRUE(parsed[static_cast<std::size_t>(k)]) << "level " << k + 1;
     EXPECT_EQ(s.level, k);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,20 +35,32 @@ std::vector<levelpack::GeneratedLevel> Generate(levelpack::GenerateOptions opt) 
   return pack;
 }
 
+// The levels remade: all of them in the plain native build (NUMTRAIL_WHOLE_PACK);
+// the sanitizer and emulated builds, where the whole remake takes minutes and
+// repeats the native one, remake every tenth level and the last (the densest).
+std::vector<int> RemadeLevels() {
+  std::vector<int> levels;
+  for (int k = 0; k < levelpack::kLevelCount; ++k)
+    if (NUMTRAIL_WHOLE_PACK || k % 10 == 0 || k == levelpack::kLevelCount - 1) levels.push_back(k);
+  return levels;
+}
+
 TEST(LevelGenerator, RemakesTheShippedFilesExactly) {
   const std::string tmp = MakeTempDir();
   levelpack::GenerateOptions opt;  // the shipped pack's seed and check
   opt.jobs = Workers();
   opt.scratchDir = tmp + "/scratch";
   opt.fileRoot = std::string(NUMTRAIL_SOURCE_DIR) + "/assets";
+  opt.levels = RemadeLevels();
   const std::vector<levelpack::GeneratedLevel> pack = Generate(opt);
   ASSERT_EQ(pack.size(), static_cast<std::size_t>(levelpack::kLevelCount));
+  std::cout << "remade " << opt.levels.size() << " of " << levelpack::kLevelCount << " levels\n";
 
   // Written the way level_gen writes them, then compared with the shipped bytes.
   const std::string out = tmp + "/Data";
   std::filesystem::create_directories(out);
   int differing = 0;
-  for (int k = 0; k < levelpack::kLevelCount; ++k) {
+  for (int k : opt.levels) {
     const std::string name = levelpack::LevelFileName(k);
     ASSERT_TRUE(levelpack::WriteFile(out + "/" + name, pack[static_cast<std::size_t>(k)].text));
     const std::string shipped = ReadFile(std::string(NUMTRAIL_SOURCE_DIR) + "/assets/Data/" + name);
@@ -76,6 +89,29 @@ TEST(LevelGenerator, SamePackOnAnyNumberOfWorkers) {
   int same = 0;
   for (std::size_t k = 0; k < one.size(); ++k) same += one[k].text == other[k].text;
   EXPECT_LT(same, 20) << "another seed should make another pack";
+}
+
+TEST(LevelGenerator, ASliceHoldsTheSameLevelsAsTheWholePack) {
+  levelpack::GenerateOptions opt;
+  opt.checkBuilds = 0;
+  opt.jobs = 3;
+  const auto whole = Generate(opt);
+  opt.levels = {levelpack::kLevelCount - 1, 0, 7, 500};
+  const auto slice = Generate(opt);
+  ASSERT_EQ(slice.size(), whole.size());
+  for (std::size_t k = 0; k < slice.size(); ++k) {
+    const bool chosen = std::count(opt.levels.begin(), opt.levels.end(), static_cast<int>(k)) > 0;
+    if (chosen)
+      EXPECT_EQ(slice[k].text, whole[k].text) << "level " << k + 1;
+    else
+      EXPECT_TRUE(slice[k].text.empty()) << "level " << k + 1 << " was made but not asked for";
+  }
+
+  opt.levels = {3, levelpack::kLevelCount};
+  std::vector<levelpack::GeneratedLevel> none;
+  std::string error;
+  EXPECT_FALSE(levelpack::GeneratePack(opt, none, nullptr, &error));
+  EXPECT_NE(error.find("no level"), std::string::npos) << error;
 }
 
 TEST(LevelGenerator, EveryLevelOfManySeedsKeepsTheRules) {

@@ -1,7 +1,9 @@
 #include "tests/support/run_script.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,14 +54,43 @@ TempDirs& MadeDirs() {
 }
 }  // namespace
 
-std::vector<std::string> ProgramCommand() {
-  const char* run = std::getenv("NUMTRAIL_RUN");
-  if (!run || !*run) return {NUMTRAIL_BINARY};
+namespace {
+std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
-  std::istringstream in(run);
+  std::istringstream in(text);
   for (std::string w; in >> w;) words.push_back(w);
   return words;
 }
+}  // namespace
+
+std::vector<std::string> ProgramCommand() {
+  const char* run = std::getenv("NUMTRAIL_RUN");
+  if (!run || !*run) return {NUMTRAIL_BINARY};
+  return Words(run);
+}
+
+std::vector<std::string> EmulatorCommand() { return Words(NUMTRAIL_EMULATOR); }
+
+namespace {
+// With NUMTRAIL_RUN_LOG set, each run of the program adds a line naming the
+// test program, the test, the command's first word and the exit code, so a
+// run of the tests on another build of the game (NUMTRAIL_RUN) can show which
+// tests really started that build. One write per line: tests run side by side.
+void NoteRun(const std::string& command, int exitCode) {
+  const char* log = std::getenv("NUMTRAIL_RUN_LOG");
+  if (!log || !*log) return;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::error_code ec;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
+  const std::string line = program + ' ' + (test ? std::string(test->test_suite_name()) + '.' + test->name() : "-") +
+                           ' ' + command + " exit=" + std::to_string(exitCode) + '\n';
+  const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    ADD_FAILURE() << "cannot note the run in " << log;
+  close(fd);
+}
+}  // namespace
 
 std::string MakeTempDir() {
   std::error_code ec;
@@ -73,7 +104,8 @@ std::string MakeTempDir() {
   return tmpl;
 }
 
-ProgramRun RunBinary(const std::vector<std::string>& args) {
+namespace {
+ProgramRun Run(const std::vector<std::string>& args, const TestUser* user) {
   const std::string dir = MakeTempDir();
   const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
   std::vector<std::string> argv = ProgramCommand();
@@ -86,6 +118,8 @@ ProgramRun RunBinary(const std::vector<std::string>& args) {
     dup2(o, 1);
     dup2(e, 2);
     dup2(in, 0);
+    if (user && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
+      _exit(126);
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -96,12 +130,25 @@ ProgramRun RunBinary(const std::vector<std::string>& args) {
   waitpid(pid, &status, 0);
   ProgramRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  NoteRun(argv.front(), r.exitCode);
   r.out = ReadFile(outPath);
   r.err = ReadFile(errPath);
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
   std::filesystem::remove_all(dir);
   return r;
+}
+}  // namespace
+
+ProgramRun RunBinary(const std::vector<std::string>& args) { return Run(args, nullptr); }
+
+ProgramRun RunBinaryAs(const std::vector<std::string>& args, const TestUser& user) { return Run(args, &user); }
+
+std::optional<TestUser> UnprivilegedUser() {
+  if (geteuid() != 0) return TestUser{getuid(), getgid()};
+  const passwd* p = getpwnam("nobody");
+  if (!p || p->pw_uid == 0) return std::nullopt;
+  return TestUser{p->pw_uid, p->pw_gid};
 }
 
 ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args) {

@@ -1,5 +1,8 @@
 #pragma once
+#include <sys/types.h>
+
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +27,28 @@ struct ProgramRun {
 };
 ProgramRun RunBinary(const std::vector<std::string>& args);
 
+// Someone without root's powers: the user running the tests when that is not
+// root, else `nobody` (CI runs as root, and root reads and writes any
+// folder whatever its mode). Empty when there is no such user.
+struct TestUser {
+  uid_t uid;
+  gid_t gid;
+};
+std::optional<TestUser> UnprivilegedUser();
+// RunBinary as that user: the child gives up root before it starts the
+// program. What the program reads and writes must be open to that user.
+ProgramRun RunBinaryAs(const std::vector<std::string>& args, const TestUser& user);
+
 // The command that runs the game: the numtrail binary, or the words of
 // NUMTRAIL_RUN when set (e.g. "node build/web/numtrail_cli.js", the same game
 // built for the browser), so the scenario tests can check that build too.
 std::vector<std::string> ProgramCommand();
+
+// The words that start a program built here, before its path: none natively;
+// in a cross build the emulator, since the host may not run foreign binaries
+// by itself. A test that starts a program of its own (itself, say) puts these
+// first.
+std::vector<std::string> EmulatorCommand();
 
 // `args` are extra command-line words. Unless they hold --data, a fresh empty
 // temporary folder is used (and kept in ScriptRun::dataDir for a second run).

@@ -40,8 +40,9 @@ struct GenerateOptions {
   std::uint64_t seed = kPackSeed;
   int checkBuilds = kCheckBuilds;
   int jobs = 1;
-  std::string scratchDir;  // a folder of our own for candidate files
-  std::string fileRoot;    // fonts and sounds for the game's world
+  std::string scratchDir;   // a folder of our own for candidate files
+  std::string fileRoot;     // fonts and sounds for the game's world
+  std::vector<int> levels;  // the levels to make (0-based); empty: every one
 };
 
 struct GeneratedLevel {
@@ -90,16 +91,26 @@ inline GeneratedLevel GenerateLevel(const LevelShape& planned, int level, const 
   }
 }
 
-// The whole pack; progress(levelsDone) is called as levels finish.
+// The pack, or the levels opt.levels names (the others stay empty): each
+// level comes out the same either way. progress(levelsDone) is called as
+// levels finish.
 inline bool GeneratePack(const GenerateOptions& opt, std::vector<GeneratedLevel>& out,
                          const std::function<void(int)>& progress, std::string* error) {
   out.assign(static_cast<std::size_t>(kLevelCount), GeneratedLevel{});
+  std::vector<int> levels = opt.levels;
+  if (levels.empty())
+    for (int k = 0; k < kLevelCount; ++k) levels.push_back(k);
+  for (int k : levels)
+    if (k < 0 || k >= kLevelCount) {
+      if (error) *error = "no level " + std::to_string(k) + " in the pack";
+      return false;
+    }
   const bool check = opt.checkBuilds > 0;
   if (check && opt.scratchDir.empty()) {
     if (error) *error = "no scratch folder for the candidate files";
     return false;
   }
-  MakeWorker make = [&opt, check]() -> Job {
+  MakeWorker make = [&opt, &levels, check]() -> Job {
     auto shapes = std::make_shared<std::vector<LevelShape>>(PlanCurve(opt.seed));
     std::shared_ptr<BuildRunner> runner;
     std::string levelDir;
@@ -110,7 +121,8 @@ inline bool GeneratePack(const GenerateOptions& opt, std::vector<GeneratedLevel>
       std::filesystem::create_directories(levelDir, ec);
       runner = std::make_shared<BuildRunner>(root, opt.fileRoot);
     }
-    return [shapes, runner, levelDir, &opt](int level) {
+    return [shapes, runner, levelDir, &opt, &levels](int job) {
+      const int level = levels[static_cast<std::size_t>(job)];
       const GeneratedLevel g =
           GenerateLevel((*shapes)[static_cast<std::size_t>(level)], level, opt, runner.get(), levelDir);
       std::string text = g.text;
@@ -121,10 +133,10 @@ inline bool GeneratePack(const GenerateOptions& opt, std::vector<GeneratedLevel>
   int done = 0;
   bool parsed = true;
   const bool ok = ForkMap(
-      kLevelCount, opt.jobs, make,
-      [&](int level, const std::string& line) {
+      static_cast<int>(levels.size()), opt.jobs, make,
+      [&](int job, const std::string& line) {
         std::istringstream in(line);
-        GeneratedLevel& g = out[static_cast<std::size_t>(level)];
+        GeneratedLevel& g = out[static_cast<std::size_t>(levels[static_cast<std::size_t>(job)])];
         std::string text;
         if (!(in >> g.attempts >> g.shrunk >> text)) parsed = false;
         g.text = text + '\n';
