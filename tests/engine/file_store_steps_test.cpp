@@ -72,7 +72,7 @@ TEST(FileStoreSteps, ASaveFlushesTheNewFileRenamesItAndFlushesTheFolder) {
   const std::string dir = MakeTempDir();
   eng::FileStoreBackend store(dir + "/p.store");
   std::string error;
-  ASSERT_TRUE(store.Lock(error)) << error;
+  ASSERT_EQ(store.Lock(error), eng::FileStoreBackend::LockResult::Held) << error;
   for (const char* text : {"A=1\n", "A=2\n"}) {
     Recording r;
     ASSERT_TRUE(store.Save(text, error)) << error;
