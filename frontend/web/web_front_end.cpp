@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "frontend/headless/headless_front_end.h"
+#include "frontend/level_pack.h"
 #include "frontend/web/local_storage_backend.h"
 #include "frontend/web/web_audio.h"
 #include "frontend/web/web_loop.h"
@@ -21,6 +22,9 @@ std::unique_ptr<Audio> WebFrontEnd::MakeAudio(Log& log) {
 }
 
 std::unique_ptr<UrlOpener> WebFrontEnd::MakeUrlOpener(Log& log) { return std::make_unique<WebUrlOpener>(log); }
+
+// The bundle's place in the virtual file system (web.cmake preloads it).
+Assets::Reader WebFrontEnd::AssetReader() { return LevelPackReader("/assets", "/assets/levels.txt"); }
 
 int WebFrontEnd::Run(World& world, const RunOptions& options) {
   StartLoop(world, options);

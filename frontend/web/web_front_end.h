@@ -11,6 +11,8 @@ class WebFrontEnd : public FrontEnd {
   std::unique_ptr<Audio> MakeAudio(Log& log) override;
   std::unique_ptr<UrlOpener> MakeUrlOpener(Log& log) override;
   bool HasThreads() const override { return false; }
+  // The level files come from the one levels.txt of the bundle.
+  Assets::Reader AssetReader() override;
   // Hands the frame loop to the page and returns to it: never comes back.
   int Run(World& world, const RunOptions& options) override;
 };

@@ -113,7 +113,10 @@
   // ---- the canvas follows the viewport at the device's pixel density ----
   // The view the game maps pointers with: the canvas in CSS pixels, and the
   // density it was measured at.
-  const view = { cssW: 0, cssH: 0, dpr: 0 };
+  // The game's pixels (pw, ph) are the device's; the canvas may have fewer
+  // under load (density.js), and the painter scales the context to them.
+  const view = { cssW: 0, cssH: 0, dpr: 0, pw: 1, ph: 1 };
+  const Density = window.numtrailDensity;
   function resize(rect = canvas.getBoundingClientRect()) {
     if (!running) return;
     const dpr = window.devicePixelRatio || 1;
@@ -121,13 +124,23 @@
     const cssH = Math.max(1, Math.round(rect.height));
     const pw = Math.max(1, Math.round(cssW * dpr));
     const ph = Math.max(1, Math.round(cssH * dpr));
-    if (canvas.width !== pw) canvas.width = pw;
-    if (canvas.height !== ph) canvas.height = ph;
-    Module._nt_view(cssW, cssH, pw, ph);
     view.cssW = cssW;
     view.cssH = cssH;
     view.dpr = dpr;
+    view.pw = pw;
+    view.ph = ph;
+    if (Density) Density.setFull(dpr);
+    fitCanvas();
+    Module._nt_view(cssW, cssH, pw, ph);
     schedule();
+  }
+  // The canvas's own pixels: the game's at full density, fewer below it.
+  function fitCanvas() {
+    const d = Density ? Math.min(view.dpr, Density.density()) : view.dpr;
+    const cw = d >= view.dpr ? view.pw : Math.max(1, Math.round(view.cssW * d));
+    const ch = d >= view.dpr ? view.ph : Math.max(1, Math.round(view.cssH * d));
+    if (canvas.width !== cw) canvas.width = cw;
+    if (canvas.height !== ch) canvas.height = ch;
   }
   // A browser may deliver pointer events after the layout changed but before
   // its resize event (a rotation, a window drag): such an event is mapped with
@@ -150,6 +163,37 @@
     return s;
   }
   const decoder = new TextDecoder();
+  // Texts decoded once per distinct string: found by a hash of their bytes,
+  // the bytes kept to tell two strings of one hash apart. Bounded: a full
+  // cache starts again.
+  const texts = new Map();
+  function textAt(u8, off, len) {
+    let h = 2166136261;
+    for (let i = off, end = off + len; i < end; ++i) h = Math.imul(h ^ u8[i], 16777619);
+    h = (h ^ len) >>> 0;
+    const e = texts.get(h);
+    if (e !== undefined && e.bytes.length === len) {
+      let i = 0;
+      while (i < len && e.bytes[i] === u8[off + i]) ++i;
+      if (i === len) return e;
+    }
+    if (texts.size >= 1024) texts.clear();
+    const bytes = u8.slice(off, off + len);
+    const str = decoder.decode(bytes);
+    const entry = { bytes, str, multi: str.indexOf("\n") >= 0, lines: null, linesFont: "", linesWrap: 0 };
+    texts.set(h, entry);
+    return entry;
+  }
+  const fontNames = new Map();
+  function fontName(px, bold) {
+    const key = px * 2 + (bold ? 1 : 0);
+    let f = fontNames.get(key);
+    if (f === undefined) {
+      f = (bold ? "bold " : "") + px + "px " + FONT;
+      fontNames.set(key, f);
+    }
+    return f;
+  }
   const fontMetrics = new Map();
   // The font's vertical metrics at a pixel size, rounded as the desktop's
   // font rasteriser rounds them (Roboto: ascender 1900, descender 500, capital
@@ -165,57 +209,78 @@
     return m;
   }
 
-  function roundedRect(x, y, w, h, r) {
-    ctx.beginPath();
-    if (r <= 0) {
-      ctx.rect(x, y, w, h);
-      return;
+  // The context's scale from the game's pixels to the canvas's.
+  const scaleTo = { x: 1, y: 1 };
+  // Shapes as paths made once at the origin and drawn moved: a board's
+  // cells are one path. r < 0 is an ellipse. A few dozen sizes at most.
+  const shapes = [];
+  function shapePath(w, h, r) {
+    for (let i = 0; i < shapes.length; ++i) {
+      const s = shapes[i];
+      if (s.w === w && s.h === h && s.r === r) return s.path;
     }
-    ctx.moveTo(x + r, y);
-    ctx.arcTo(x + w, y, x + w, y + h, r);
-    ctx.arcTo(x + w, y + h, x, y + h, r);
-    ctx.arcTo(x, y + h, x, y, r);
-    ctx.arcTo(x, y, x + w, y, r);
-    ctx.closePath();
+    const p = new Path2D();
+    if (r < 0) p.ellipse(w / 2, h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
+    else if (r === 0) p.rect(0, 0, w, h);
+    else {
+      p.moveTo(r, 0);
+      p.arcTo(w, 0, w, h, r);
+      p.arcTo(w, h, 0, h, r);
+      p.arcTo(0, h, 0, 0, r);
+      p.arcTo(0, 0, w, 0, r);
+      p.closePath();
+    }
+    if (shapes.length >= 64) shapes.shift();
+    shapes.push({ w, h, r, path: p });
+    return p;
+  }
+  function moveTo(x, y) {
+    ctx.setTransform(scaleTo.x, 0, 0, scaleTo.y, x * scaleTo.x, y * scaleTo.y);
+  }
+  function unmove() {
+    ctx.setTransform(scaleTo.x, 0, 0, scaleTo.y, 0, 0);
   }
 
   function shape(ellipse, cx, cy, w, h, radius, fill, outline, ow) {
     const x = cx - w / 2;
     const y = cy - h / 2;
-    if (ellipse) {
-      if (fill & 255) {
-        ctx.beginPath();
-        ctx.ellipse(cx, cy, w / 2, h / 2, 0, 0, 2 * Math.PI);
-        ctx.fillStyle = colour(fill);
-        ctx.fill();
-      }
-      if (ow > 0) {
-        ow = Math.min(ow, w / 2, h / 2);
-        ctx.beginPath();
-        ctx.ellipse(cx, cy, (w - ow) / 2, (h - ow) / 2, 0, 0, 2 * Math.PI);
-        ctx.lineWidth = ow;
-        ctx.strokeStyle = colour(outline);
-        ctx.stroke();
-      }
-      return;
-    }
-    const r = Math.max(0, Math.min(radius, w / 2, h / 2));
+    const r = ellipse ? -1 : Math.max(0, Math.min(radius, w / 2, h / 2));
     if (fill & 255) {
       ctx.fillStyle = colour(fill);
-      if (r < 0.5) ctx.fillRect(x, y, w, h);
+      if (r >= 0 && r < 0.5) ctx.fillRect(x, y, w, h);
       else {
-        roundedRect(x, y, w, h, r);
-        ctx.fill();
+        moveTo(x, y);
+        ctx.fill(shapePath(w, h, r));
+        unmove();
       }
     }
     if (ow > 0) {
-      // The outline lies inside the box.
+      // The outline lies inside the shape.
       ow = Math.min(ow, w / 2, h / 2);
-      roundedRect(x + ow / 2, y + ow / 2, w - ow, h - ow, Math.max(0, r - ow / 2));
       ctx.lineWidth = ow;
       ctx.strokeStyle = colour(outline);
-      ctx.stroke();
+      moveTo(x + ow / 2, y + ow / 2);
+      ctx.stroke(shapePath(w - ow, h - ow, ellipse ? -1 : Math.max(0, r - ow / 2)));
+      unmove();
     }
+  }
+
+  // A trail's segments are the same from frame to frame: their gradients
+  // are kept (in the game's pixels, whatever the canvas's density).
+  const gradients = [];
+  let nextGradient = 0;
+  function gradient(ax, ay, bx, by, ca, cb) {
+    for (let i = 0; i < gradients.length; ++i) {
+      const g = gradients[i];
+      if (g.ax === ax && g.ay === ay && g.bx === bx && g.by === by && g.ca === ca && g.cb === cb) return g.g;
+    }
+    const g = ctx.createLinearGradient(ax, ay, bx, by);
+    g.addColorStop(0, colour(ca));
+    g.addColorStop(1, colour(cb));
+    const entry = { ax, ay, bx, by, ca, cb, g };
+    if (gradients.length < 64) gradients.push(entry);
+    else gradients[nextGradient++ % 64] = entry;
+    return g;
   }
 
   // A stroke from a to b whose half width runs from ra to rb and colour from
@@ -224,13 +289,7 @@
     const dx = bx - ax;
     const dy = by - ay;
     const d = Math.hypot(dx, dy);
-    if (ca === cb || d === 0) ctx.fillStyle = colour(ca);
-    else {
-      const g = ctx.createLinearGradient(ax, ay, bx, by);
-      g.addColorStop(0, colour(ca));
-      g.addColorStop(1, colour(cb));
-      ctx.fillStyle = g;
-    }
+    ctx.fillStyle = ca === cb || d === 0 ? colour(ca) : gradient(ax, ay, bx, by, ca, cb);
     ctx.beginPath();
     if (roundCaps) {
       if (d <= Math.abs(ra - rb)) {
@@ -279,22 +338,35 @@
 
   // The anchor is the block's left edge, centre or right edge (align 0, 1,
   // 2) and the vertical middle of its capitals.
-  function text(str, ax, ay, px, bold, align, wrap, c) {
-    ctx.font = (bold ? "bold " : "") + px + "px " + FONT;
+  // A text's lines are kept with it for the font and width they were
+  // wrapped at.
+  function text(t, ax, ay, px, bold, align, wrap, c) {
+    const font = fontName(px, bold);
+    ctx.font = font;
     ctx.fillStyle = colour(c);
     ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
     ctx.textBaseline = "alphabetic";
     const m = metrics(px);
-    const lines = wrap > 0 || str.indexOf("\n") >= 0 ? wrapLines(str, wrap) : [str];
-    const h = lines.length * m.height;
+    const one = !(wrap > 0 || t.multi);
+    if (!one && (t.lines === null || t.linesFont !== font || t.linesWrap !== wrap)) {
+      t.lines = wrapLines(t.str, wrap);
+      t.linesFont = font;
+      t.linesWrap = wrap;
+    }
+    const count = one ? 1 : t.lines.length;
+    const h = count * m.height;
     const top = Math.round(ay) - (Math.floor(h / 2) + (m.ascent - Math.floor(m.cap / 2)) - Math.floor(m.height / 2));
-    for (let k = 0; k < lines.length; ++k) ctx.fillText(lines[k], ax, top + m.ascent + k * m.height);
+    if (one) ctx.fillText(t.str, ax, top + m.ascent);
+    else for (let k = 0; k < count; ++k) ctx.fillText(t.lines[k], ax, top + m.ascent + k * m.height);
   }
 
+  // Views of the wasm memory, made again only when it grows.
+  let heapF32 = null;
   function paint() {
     const t0 = performance.now();
     const u32 = Module.HEAPU32;
-    const f32 = new Float32Array(u32.buffer);
+    if (heapF32 === null || heapF32.buffer !== u32.buffer) heapF32 = new Float32Array(u32.buffer);
+    const f32 = heapF32;
     const u8 = Module.HEAPU8;
     const base = Module._nt_words() >> 2;
     const textBase = Module._nt_text();
@@ -304,14 +376,16 @@
     const scale = Module._nt_scale();
     const ox = Module._nt_offset_x();
     const oy = Module._nt_offset_y();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    scaleTo.x = canvas.width / view.pw;
+    scaleTo.y = canvas.height / view.ph;
+    ctx.setTransform(scaleTo.x, 0, 0, scaleTo.y, 0, 0);
     const dx = Math.round(ox);
     const dy = Math.round(oy);
     const dw = Math.round(screenW * scale);
     const dh = Math.round(screenH * scale);
-    if (dx > 0 || dy > 0 || dx + dw < canvas.width || dy + dh < canvas.height) {
+    if (dx > 0 || dy > 0 || dx + dw < view.pw || dy + dh < view.ph) {
       ctx.fillStyle = BARS;
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      ctx.fillRect(0, 0, view.pw, view.ph);
     }
     ctx.save();
     ctx.beginPath();
@@ -319,8 +393,7 @@
     ctx.clip();
     ctx.fillStyle = colour(u32[base + 1]);
     ctx.fillRect(dx, dy, dw, dh);
-    const X = (x) => ox + x * scale;
-    const Y = (y) => oy + (screenH - y) * scale;
+    const top = oy + screenH * scale;
     for (let i = 0, p = base + HEADER; i < n; ++i, p += WORDS) {
       const flags = u32[p];
       const kind = flags & 15;
@@ -330,10 +403,12 @@
         const w = f32[p + 5] * scale;
         const h = f32[p + 6] * scale;
         if (!(w > 0 && h > 0)) continue;
-        shape((flags >> 4) & 15, X(f32[p + 1]), Y(f32[p + 2]), w, h, f32[p + 7] * scale, u32[p + 10], u32[p + 11], ow);
+        shape((flags >> 4) & 15, ox + f32[p + 1] * scale, top - f32[p + 2] * scale, w, h, f32[p + 7] * scale,
+          u32[p + 10], u32[p + 11], ow);
       } else if (kind === 1) {
         if (!(u32[p + 10] & 255) && !(u32[p + 11] & 255)) continue;
-        stroke(X(f32[p + 1]), Y(f32[p + 2]), X(f32[p + 3]), Y(f32[p + 4]), (Math.max(0, f32[p + 8]) * scale) / 2,
+        stroke(ox + f32[p + 1] * scale, top - f32[p + 2] * scale, ox + f32[p + 3] * scale, top - f32[p + 4] * scale,
+          (Math.max(0, f32[p + 8]) * scale) / 2,
           (Math.max(0, f32[p + 9]) * scale) / 2, u32[p + 10], u32[p + 11], (flags >> 16) & 1);
       } else {
         const len = u32[p + 16];
@@ -343,7 +418,7 @@
         const px = Math.min(1024, Math.round(pxf));
         const wrap = f32[p + 14] > 0 ? Math.max(1, Math.round(f32[p + 14] * scale)) : 0;
         const off = textBase + u32[p + 15];
-        text(decoder.decode(u8.subarray(off, off + len)), X(f32[p + 1]), Y(f32[p + 2]), px, (flags >> 8) & 1,
+        text(textAt(u8, off, len), ox + f32[p + 1] * scale, top - f32[p + 2] * scale, px, (flags >> 8) & 1,
           (flags >> 12) & 15, wrap, u32[p + 10]);
       }
     }
@@ -356,6 +431,7 @@
       timing.firstFrameMs = performance.now();
       performance.mark("numtrail-first-frame");
     }
+    return ms;
   }
 
   // ---- the frame loop ----
@@ -363,10 +439,21 @@
   // page covers it (the turn-your-phone screen).
   let paused = false;
   const stopped = () => !running || document.hidden || paused;
+  let lastFrameAt = 0;
   function frame(now) {
     rafId = 0;
-    if (stopped()) return;
-    if (Module._nt_frame(now)) paint();
+    if (stopped()) {
+      lastFrameAt = 0;
+      return;
+    }
+    const interval = lastFrameAt && now - lastFrameAt < 250 ? now - lastFrameAt : 0;
+    lastFrameAt = now;
+    const changed = Module._nt_frame(now) === 1;
+    const ms = changed ? paint() : 0;
+    if (Density && Density.frame(now, interval, changed, ms)) {
+      fitCanvas(); // a new size clears the canvas: the frame is painted again at once
+      paint();
+    }
     rafId = requestAnimationFrame(frame);
   }
   function schedule() {
@@ -459,6 +546,7 @@
         paints: timing.paints,
         paintMs: timing.paintMs.slice(),
         steps: running ? Module._nt_steps() : 0,
+        density: canvas.width / view.pw, // the canvas's pixels per game pixel (1: full density)
       };
     },
     // Paints the current frame n times, for the paint-cost benchmark.
