@@ -24,6 +24,9 @@ window.numtrailDensity = (function () {
   let calmSince = 0;
   let held = false;
   let pending = false;
+  let prevChanged = false;
+  let prevPaintMs = 0;
+  let drops = 0;
 
   function density() {
     if (full <= MIN) return full;
@@ -40,6 +43,7 @@ window.numtrailDensity = (function () {
       full = dpr;
     },
     density,
+    drops: () => drops, // steps down so far, for the benchmarks
     // For the tests: pins the density `steps` steps below full (0: full)
     // until hold(false); the next frame resizes the canvas.
     hold(on, steps = 0) {
@@ -56,37 +60,44 @@ window.numtrailDensity = (function () {
     frame(now, interval, changed, paintMs) {
       if (pending) {
         pending = false;
+        prevChanged = false;
         return true;
       }
       if (held) return false;
-      if (!changed) {
-        if (level > 0 && lastChanged && now - lastChanged > REST_MS) {
+      // A changed frame's raster shows in when the next frame comes: a
+      // frame at 60 Hz has 16.7 ms, half again more is a missed one.
+      const judged = prevChanged;
+      const missed = judged && (interval > 25 || prevPaintMs > 12);
+      prevChanged = changed;
+      prevPaintMs = paintMs;
+      if (!judged) {
+        if (!changed && level > 0 && lastChanged && now - lastChanged > REST_MS) {
           level--;
           lastChanged = now;
           reset(now);
           return true;
         }
+        if (changed && (!lastChanged || now - lastChanged > WINDOW_MS)) {
+          // A new run of changes: frames before it say nothing of this one.
+          reset(now);
+          calmSince = now;
+        }
+        if (changed) lastChanged = now;
         return false;
       }
-      if (!lastChanged || now - lastChanged > 100) {
-        // A new run of changes: frames before it say nothing of this one.
-        reset(now);
-        calmSince = now;
-      }
-      lastChanged = now;
+      if (changed) lastChanged = now;
       frames++;
-      // A frame at 60 Hz has 16.7 ms; half again more is a missed one.
-      const missed = interval > 25 || paintMs > 12;
       if (missed) {
         misses++;
         calmSince = now;
       }
       if (now - windowStart < WINDOW_MS) return false;
-      const drop = frames >= 10 && misses / frames >= MISSED && density() > MIN;
+      const drop = frames >= 4 && misses / frames >= MISSED && density() > MIN;
       const raise = !drop && level > 0 && now - calmSince >= room;
       reset(now);
       if (drop) {
         level++;
+        drops++;
         room = now - raisedAt < 2 * WINDOW_MS ? Math.min(8 * ROOM_MS, room * 2) : ROOM_MS;
       } else if (raise) {
         level--;

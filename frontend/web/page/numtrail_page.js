@@ -14,7 +14,9 @@
   const canvas = document.getElementById("game");
   const ctx = canvas.getContext("2d", { alpha: false });
   const params = new URLSearchParams(location.search);
-  const timing = { firstFrameMs: null, paints: 0, paintMs: [] };
+  // paintMs: the painter's time; frameMs: the whole frame's script (the
+  // game's step and the painter) for frames that changed.
+  const timing = { firstFrameMs: null, paints: 0, paintMs: [], frameMs: [] };
   let running = false;
   let rafId = 0;
   let resolveReady;
@@ -448,8 +450,13 @@
     }
     const interval = lastFrameAt && now - lastFrameAt < 250 ? now - lastFrameAt : 0;
     lastFrameAt = now;
+    const t0 = performance.now();
     const changed = Module._nt_frame(now) === 1;
     const ms = changed ? paint() : 0;
+    if (changed) {
+      if (timing.frameMs.length >= 600) timing.frameMs.shift();
+      timing.frameMs.push(performance.now() - t0);
+    }
     if (Density && Density.frame(now, interval, changed, ms)) {
       fitCanvas(); // a new size clears the canvas: the frame is painted again at once
       paint();
@@ -545,6 +552,7 @@
         firstFrameMs: timing.firstFrameMs,
         paints: timing.paints,
         paintMs: timing.paintMs.slice(),
+        frameMs: timing.frameMs.slice(),
         steps: running ? Module._nt_steps() : 0,
         density: canvas.width / view.pw, // the canvas's pixels per game pixel (1: full density)
       };
