@@ -46,7 +46,6 @@ Assets::Reader LevelPackReader(std::string textRoot, std::string packPath) {
   struct State {
     std::string root;
     std::string path;
-    bool tried = false;
     std::optional<LevelPack> pack;
   };
   auto state = std::make_shared<State>();
@@ -55,10 +54,9 @@ Assets::Reader LevelPackReader(std::string textRoot, std::string packPath) {
   return [state](const std::string& path) -> std::optional<std::string> {
     const std::optional<std::size_t> level = LevelOf(path, state->root);
     if (!level) return Assets::ReadFile(path);
-    if (!state->tried) {
-      state->tried = true;
+    // Read once it is there: the page may write it after the game started.
+    if (!state->pack)
       if (std::optional<std::string> text = Assets::ReadFile(state->path)) state->pack.emplace(*text);
-    }
     if (!state->pack) return std::nullopt;
     return state->pack->Level(*level);
   };

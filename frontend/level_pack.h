@@ -24,8 +24,8 @@ class LevelPack {
 };
 
 // An asset reader that answers TEXT_ROOT/Data/lst_N.txt from the pack at
-// packPath (read on the first such request) and reads every other path as
-// a file. A level the pack lacks, or a pack that cannot be read, fails that
+// packPath (read at the first such request that finds it; it may come after
+// the start) and reads every other path as a file. A level the pack lacks, or a pack that cannot be read, fails that
 // level's read alone, as a missing file would.
 Assets::Reader LevelPackReader(std::string textRoot, std::string packPath);
 

@@ -5,12 +5,14 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontend/web)
 find_program(NUMTRAIL_NODE NAMES node nodejs REQUIRED)
 
 set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS)
 
 # The page reads its assets from the virtual file system at /assets: the
-# levels as one file (levels.txt, which the page's asset reader answers the
-# level files from) and the configuration, bundled in numtrail.data. Fonts
-# and sounds are fetched by the page itself.
+# configuration, bundled in numtrail.data, and the levels as one file
+# (levels.txt, which the page's asset reader answers the level files from).
+# The title needs no level: the page fetches levels.txt after the first
+# frame and writes it to /assets, holding the player's input until then.
+# Fonts and sounds are fetched by the page itself.
 file(GLOB NUMTRAIL_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Data/lst_*.txt)
 set(NUMTRAIL_LEVEL_PACK ${CMAKE_BINARY_DIR}/levels.txt)
 add_custom_command(OUTPUT ${NUMTRAIL_LEVEL_PACK}
@@ -36,7 +38,6 @@ add_custom_target(numtrail_web_assets DEPENDS ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_
 set_target_properties(numtrail PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NUMTRAIL_WEB_DIST})
 add_dependencies(numtrail numtrail_web_assets)
 target_link_options(numtrail PRIVATE ${WEB_LINK} -sENVIRONMENT=web -sFILESYSTEM=1
-  "SHELL:--preload-file ${NUMTRAIL_LEVEL_PACK}@/assets/levels.txt"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/config.ini@/assets/config.ini")
 
 # The command line for node: files are the machine's own (NODERAWFS).
@@ -71,7 +72,7 @@ set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC} ${WEB_DI
   ${WEB_DIR}/compress.mjs ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_LEVEL_PACK})
 add_custom_command(TARGET numtrail POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts ${NUMTRAIL_WEB_DIST}/assets/sounds
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_WEB_DIST}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_WEB_DIST}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt ${NUMTRAIL_WEB_DIST}/assets/fonts/
   # (the whole fonts of older builds)
   COMMAND ${CMAKE_COMMAND} -E rm -f ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Regular.ttf

@@ -48,13 +48,16 @@ TEST(LevelPack, LevelsComeFromThePackAndOtherAssetsFromFiles) {
   EXPECT_EQ(p.assets.LoadFile("config.ini"), std::optional<std::string>("key = 1\n"));
 }
 
-TEST(LevelPack, WithoutAPackOnlyTheLevelsFail) {
+TEST(LevelPack, WithoutAPackOnlyTheLevelsFailUntilItComes) {
   PackedAssets p;
-  std::filesystem::remove(p.root + "/levels.txt");
+  std::filesystem::rename(p.root + "/levels.txt", p.root + "/later.txt");
   std::string error;
   EXPECT_FALSE(p.assets.LoadText("Data/lst_0", &error));
   EXPECT_NE(error.find("lst_0.txt"), std::string::npos) << error;
   EXPECT_EQ(p.assets.LoadFile("config.ini"), std::optional<std::string>("key = 1\n"));
+  // The page writes the pack once it has fetched it.
+  std::filesystem::rename(p.root + "/later.txt", p.root + "/levels.txt");
+  EXPECT_EQ(p.assets.LoadText("Data/lst_2"), std::optional<std::string>("12,3"));
 }
 
 TEST(LevelPack, SplitsOnNewlinesOnly) {

@@ -432,6 +432,7 @@
     if (timing.firstFrameMs === null) {
       timing.firstFrameMs = performance.now();
       performance.mark("numtrail-first-frame");
+      loadLevels();
     }
     return ms;
   }
@@ -471,7 +472,7 @@
     if (!running) return;
     const now = stopped();
     if (now !== wasStopped) {
-      if (now) Module._nt_pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      if (now) pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
       Module._nt_hidden(now ? 1 : 0);
     }
     wasStopped = now;
@@ -484,13 +485,41 @@
   document.addEventListener("visibilitychange", followStopped);
   window.addEventListener("pagehide", () => running && Module._nt_hidden(1));
 
+  // ---- the levels: fetched after the first frame, which needs none ----
+  // The player's input waits until they are in the game's files, so that
+  // no level is read before them (a tap on the title within the moment it
+  // takes). A failed fetch lets input go on: each level then reports that
+  // it cannot be read.
+  let levelsAsked = false;
+  let levelsIn = false;
+  const heldInput = [];
+  let resolveLevels;
+  const levels = new Promise((r) => (resolveLevels = r));
+  function loadLevels() {
+    if (levelsAsked) return;
+    levelsAsked = true;
+    fetch("levels.txt")
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status))))
+      .then((b) => Module.FS.writeFile("/assets/levels.txt", new Uint8Array(b)))
+      .catch((e) => console.error("numtrail: cannot load the levels: " + e.message))
+      .then(() => {
+        levelsIn = true;
+        for (const a of heldInput.splice(0)) Module._nt_pointer(a[0], a[1], a[2], a[3], a[4]);
+        resolveLevels();
+      });
+  }
+  function pointer(kind, x, y, touch, id) {
+    if (levelsIn) Module._nt_pointer(kind, x, y, touch, id);
+    else heldInput.push([kind, x, y, touch, id]);
+  }
+
   // ---- input: the primary pointer, first finger only ----
   function send(kind, e) {
     if (!running) return;
     const rect = canvas.getBoundingClientRect();
     followLayout(rect);
     const touch = e.pointerType === "touch" ? 1 : 0;
-    Module._nt_pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
+    pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
   canvas.addEventListener("pointerdown", (e) => {
     startAudio();
@@ -514,7 +543,7 @@
     send(2, e);
   });
   canvas.addEventListener("pointercancel", (e) => send(3, e));
-  window.addEventListener("blur", () => running && Module._nt_pointer(3, 0, 0, 0, 0));
+  window.addEventListener("blur", () => running && pointer(3, 0, 0, 0, 0));
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
   window.addEventListener("keydown", startAudio);
@@ -606,7 +635,8 @@
           running = true;
           wasStopped = false;
           resize();
-          resolveReady();
+          levels.then(resolveReady);
+          setTimeout(loadLevels, 1000); // a page started hidden paints no first frame
           followStopped();
         });
       },
