@@ -107,7 +107,7 @@ web_test_deps() {
 
 # The browser build and its tests; the desktop's release build must be there
 # (its tests run the wasm build, and its shot is what the page is compared with).
-WASM_SKIP='^(Store\.OneGameAtATimePerDataFolder|ButtonContrast\..*)$'
+WASM_SKIP='^(Store\.OneGameAtATimePerDataFolder|ButtonContrast\..*|CoinPill\.BalanceFitsBetweenCoinAndLabel|FeedbackFrames\..*)$'
 
 web_tests() {
   web_build

@@ -9,6 +9,7 @@
 #include "board/common_rq.h"
 #include "board/game_scene.h"
 #include "board/text_child.h"
+#include "board/trail_look.h"
 #include "engine/behaviour.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -34,11 +35,6 @@ constexpr float kLabelText = 46.0f;
 // drag still meets every cell.
 constexpr eng::EntryShape kCellEntry = eng::EntryShape::Diamond;
 constexpr float kCellEntrySize = kCellSprite * 0.5f;
-
-// Each path segment carries an edge a sixth of its width on each side: a
-// halo that lifts the dark tracing colour off the board, a deep rim that keeps
-// neighbouring found trails apart.
-constexpr float kTrailEdge = 0.16f;
 
 // Enough pools for the largest level, each long enough for the longest path.
 constexpr int kLineGroups = 24;
@@ -233,7 +229,7 @@ GameScene* BuildBoardLayout(eng::World& world) {
       auto* seg = piece->Add<eng::LineSegment>();
       seg->pointCount = 0;
       seg->roundCaps = true;
-      seg->edge = kTrailEdge;
+      seg->edge = trail_look::kEdge;
       // Over the see-through cell faces and under the digits: a trail reads
       // the same on a face and in the gutters between faces.
       seg->drawAbove = CommonRQ::ZORDER;

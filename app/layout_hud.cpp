@@ -1,11 +1,15 @@
 // The game scene's interface: the HUD bars and the four panels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/layouts.h"
 #include "board/common_rq.h"
+#include "board/trail_look.h"
 #include "common/common.h"
+#include "common/options.h"
 #include "engine/object.h"
 #include "engine/ui_builders.h"
 #include "engine/world.h"
@@ -14,6 +18,8 @@
 #include "ui/game_face.h"
 #include "ui/guide_panel.h"
 #include "ui/hint_panel.h"
+#include "ui/option_switch.h"
+#include "ui/panel_motion.h"
 #include "ui/setting_panel.h"
 #include "ui/ui_kit.h"
 
@@ -82,9 +88,25 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   balance->floatFrom = {coinX + side * 1.2f, y - side * 1.6f};
   balance->floatSize = side * 0.42f;
   balance->floatRise = side * 0.9f;
+  // From the balance's left edge to just short of the label's ink: the label
+  // is four bold capitals about 2.35 of its size wide.
+  balance->maxWidth = (hc.x + hw * 0.5f - side * 0.35f - 2.35f * side * 0.44f) - (coinX + side * 0.45f) - side * 0.12f;
 
-  face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, y}, "", m.topBar * 0.40f, pal::text, true);
-  face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, y}, "", m.topBar * 0.50f, pal::gold, true);
+  // The caption with the count of found numbers: the bottom bar is where a
+  // banner goes, and the count must stay in view. Stacked where the bar is
+  // tall enough for both at a readable size, else side by side (a short
+  // landscape bar).
+  const float countSize = std::max(m.topBar * 0.22f, 11.5f * eng::PixelsPerDp(world.screen()));
+  const bool stacked = countSize <= m.topBar * 0.31f;
+  const float capSize = stacked ? m.topBar * 0.36f : std::max(m.topBar * 0.40f, countSize * 1.15f);
+  const float capY = stacked ? y + m.topBar * 0.13f : y;
+  face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, capY}, "", capSize, pal::text, true);
+  face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, capY}, "", capSize * 1.17f, pal::gold, true);
+  // Side by side it sits just left of the hint pill, clear of a long trace.
+  const Vec2 countAt = stacked ? Vec2{m.w * 0.5f, y - m.topBar * 0.27f} : Vec2{hc.x - hw * 0.5f - margin, y};
+  eng::UiText* progress = eng::UiLabel(world, "txtProgress", top, countAt, "", countSize, pal::muted, true);
+  if (!stacked) progress->align = eng::Align::Right;
+  root->Add<FoundProgress>()->label = progress;
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
 }
@@ -94,30 +116,46 @@ void BuildBottomBar(eng::World& world, const Metrics& m, eng::Object* root) {
       eng::UiBox(world, "bottomBar", root, {m.w * 0.5f, m.botBar * 0.5f}, m.w, m.botBar, pal::bar, 0.0f, true);
   const float edge = std::max(1.0f, 2.0f * m.u);
   eng::UiBox(world, "bottomBarEdge", bar->object(), {m.w * 0.5f, m.botBar - edge * 0.5f}, m.w, edge, pal::barEdge);
-  // Progress through the level; a banner, where there is room for one,
-  // covers the bar and this with it.
-  eng::UiText* progress = eng::UiLabel(world, "txtProgress", bar->object(), {m.w * 0.5f, m.botBar * 0.5f}, "",
-                                       m.botBar * 0.40f, pal::muted, true);
-  root->Add<FoundProgress>()->label = progress;
 }
 
-// The cover shown while the board is built.
+// The cover shown while the board is built: the bare background, for the
+// fifth of a second the build waits; the board then fades in from it.
 eng::Object* BuildCover(eng::World& world, const Metrics& m, eng::Object* root) {
-  eng::UiRect* cover = eng::UiBox(world, "canvasReady", root, m.centre, m.w, m.h, pal::background, 0.0f, true);
-  eng::Object* c = cover->object();
-  const int level = std::clamp(Common::GetInt(CommonRQ::KEY_CURR_LEVEL), 0, CommonRQ::MAX_LEVEL - 1);
-  const float u = m.u;
-  eng::UiLabel(world, "coverLevel", c, {m.centre.x, m.centre.y + 70.0f * u}, "LEVEL " + std::to_string(level + 1),
-               64.0f * u, pal::text, true);
-  eng::UiLabel(world, "coverNote", c, {m.centre.x, m.centre.y - 10.0f * u}, "PREPARING THE BOARD", 28.0f * u,
-               pal::muted);
-  for (int k = -1; k <= 1; ++k) {
-    eng::UiRect* dot =
-        eng::UiBox(world, "coverDot", c, {m.centre.x + static_cast<float>(k) * 36.0f * u, m.centre.y - 80.0f * u},
-                   16.0f * u, 16.0f * u, k == 0 ? pal::gold : pal::goldDeep);
-    dot->shape = eng::Shape::Ellipse;
-  }
-  return c;
+  return eng::UiBox(world, "canvasReady", root, m.centre, m.w, m.h, pal::background, 0.0f, true)->object();
+}
+
+// What fades the board in once the cover goes: drawn only, never in the way
+// of a press.
+eng::Object* BuildVeil(eng::World& world, const Metrics& m, eng::Object* root) {
+  eng::Object* veil = eng::UiBox(world, "boardVeil", root, m.centre, m.w, m.h, pal::background)->object();
+  veil->SetActive(false);
+  return veil;
+}
+
+// A row of the settings panel with a label and an on/off track.
+void BuildSwitch(eng::World& world, eng::Object* card, const std::string& name, const std::string& label, Vec2 c,
+                 float w, float h, float textSize, std::function<bool()> get, std::function<void(bool)> set) {
+  eng::UiRect* row = eng::UiBox(world, name, card, c, w, h, pal::slate, h * 0.5f, true);
+  auto* sw = row->object()->Add<OptionSwitch>();
+  sw->button = row->object()->Add<eng::Button>();
+  eng::UiText* t = eng::UiLabel(world, name + "Label", row->object(), {c.x - w * 0.5f + h * 0.45f, c.y}, label,
+                                textSize, pal::text, true);
+  t->align = eng::Align::Left;
+  const float tw = h * 1.3f;
+  const float th = h * 0.62f;
+  const Vec2 tc{c.x + w * 0.5f - h * 0.3f - tw * 0.5f, c.y};
+  sw->track = eng::UiBox(world, name + "Track", row->object(), tc, tw, th, pal::background, th * 0.5f);
+  sw->track->outline = pal::cardEdge;
+  sw->track->outlineWidth = std::max(1.0f, th * 0.06f);
+  const float kd = th * 0.78f;
+  eng::UiRect* knob =
+      eng::UiBox(world, name + "Knob", row->object(), {tc.x - tw * 0.5f + th * 0.5f, c.y}, kd, kd, pal::text);
+  knob->shape = eng::Shape::Ellipse;
+  sw->knob = knob->object();
+  sw->knobTravel = tw - th;
+  sw->get = std::move(get);
+  sw->set = std::move(set);
+  sw->Show();
 }
 
 // A panel card and the reference points its contents are placed from.
@@ -154,7 +192,7 @@ eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* ro
 
 eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
-  const float cardH = 760.0f * u;
+  const float cardH = 960.0f * u;
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSetting", cardH);
   auto* sp = panel->Add<SettingPanel>();
   eng::UiLabel(world, "settingTitle", card, {x, top - 80.0f * u}, "SETTINGS", 44.0f * u, pal::text, true);
@@ -176,6 +214,10 @@ eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object*
       ui::LabelButton(world, "btnHowToPlay", card, {x, top - 500.0f * u}, bw, bh, pal::blue, "HOW TO PLAY", ts);
   sp->btnResetGame =
       ui::LabelButton(world, "btnResetGame", card, {x, top - 620.0f * u}, bw, bh, pal::red, "RESTART LEVEL", ts);
+  BuildSwitch(world, card, "btnSound", "SOUND", {x, top - 745.0f * u}, bw, bh * 0.9f, 27.0f * u, Options::Sound,
+              Options::SetSound);
+  BuildSwitch(world, card, "btnTrailColours", "COLOUR EACH TRAIL", {x, top - 860.0f * u}, bw, bh * 0.9f, 27.0f * u,
+              Options::TrailColours, Options::SetTrailColours);
   sp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
   return panel;
 }
@@ -193,24 +235,26 @@ void BuildGuideExample(eng::World& world, eng::Object* card, Vec2 centre, float 
     return Vec2{centre.x + (static_cast<float>(j) - (kCols - 1) * 0.5f) * pitch,
                 centre.y - (static_cast<float>(i) - (kRows - 1) * 0.5f) * pitch};
   };
-  // The trail first, under see-through cells, as the board draws a found path.
-  const eng::Color trail = pal::trail;
-  for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
-    const Vec2 a = at(path[k][0], path[k][1]);
-    const Vec2 b = at(path[k + 1][0], path[k + 1][1]);
-    // Dots close enough to read as one stroke; diagonals need no rotation.
-    const float size = 30.0f * u;
-    const int dots = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / (size * 0.15f)));
-    for (int d = 0; d <= dots; ++d) {
-      const float t = static_cast<float>(d) / static_cast<float>(dots);
-      eng::UiRect* dot =
-          eng::UiBox(world, "exampleTrail", card, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}, size, size, trail);
-      dot->shape = eng::Shape::Ellipse;
-    }
-  }
   for (int i = 0; i < kRows; ++i)
     for (int j = 0; j < kCols; ++j)
       eng::UiBox(world, "exampleCell", card, at(i, j), cell, cell, kSeeThroughCell, 16.0f * u);
+  // A found trail as the board draws one, over the faces and under the
+  // digits: every edge first, then the lines, so joints show no rim.
+  for (int pass = 0; pass < 2; ++pass)
+    for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
+      eng::Object* o = eng::UiNode(world, "exampleTrail", card, at(path[k][0], path[k][1]));
+      auto* l = o->Add<eng::LineSegment>();
+      l->screenSpace = true;
+      l->pointCount = 2;
+      l->SetPosition(0, at(path[k][0], path[k][1]));
+      l->SetPosition(1, at(path[k + 1][0], path[k + 1][1]));
+      trail_look::Apply(*l, pitch);
+      l->edge = 0.0f;
+      if (pass == 0) {
+        l->startColor = l->endColor = eng::LineEdgeColor(CommonRQ::lineDoneColor);
+        l->startWidth = l->endWidth = pitch * trail_look::kWidthOfPitch * (1.0f + 2.0f * trail_look::kEdge);
+      }
+    }
   for (int i = 0; i < kRows; ++i)
     for (int j = 0; j < kCols; ++j)
       eng::UiLabel(world, "exampleDigit", card, at(i, j), std::string(1, digits[i][j]), 44.0f * u, pal::text, true);
@@ -281,6 +325,29 @@ GameFace* BuildHudLayout(eng::World& world) {
   face->canvasSetting = BuildSettingPanel(world, m, panels);
   face->canvasGuide = BuildGuidePanel(world, m, panels);
   face->canvasReady = BuildCover(world, m, panels);
+
+  auto* motion = panels->Add<PanelMotion>();
+  auto entry = [](eng::Object* panel, float fromScale, std::vector<PanelMotion::Closer> closers) {
+    PanelMotion::Entry e;
+    e.panel = panel;
+    e.card = panel->child(0);
+    e.fromScale = fromScale;
+    e.closers = std::move(closers);
+    return e;
+  };
+  HintPanel* hp = face->canvasHint->Get<HintPanel>();
+  SettingPanel* sp = face->canvasSetting->Get<SettingPanel>();
+  GuidePanel* gp = face->canvasGuide->Get<GuidePanel>();
+  motion->panels.push_back(entry(face->canvasSS, 0.6f, {}));
+  // OK closes the paid hint; the video offer stays up for the video.
+  motion->panels.push_back(
+      entry(face->canvasHint, 0.9f,
+            {{hp->btnClose, {}}, {hp->btnOK, [hp] { return hp->type == static_cast<int>(HintPanelType::Hint); }}}));
+  motion->panels.push_back(
+      entry(face->canvasSetting, 0.9f, {{sp->btnClose, {}}, {sp->btnMoreCoin, {}}, {sp->btnHowToPlay, {}}}));
+  motion->panels.push_back(entry(face->canvasGuide, 0.9f, {{gp->btnClose, {}}}));
+  motion->cover = face->canvasReady;
+  motion->veil = BuildVeil(world, m, panels);
 
   for (eng::Object* p : {face->canvasSS, face->canvasHint, face->canvasSetting, face->canvasGuide}) p->SetActive(false);
   face->topBar->SetActive(false);

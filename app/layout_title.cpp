@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/layouts.h"
+#include "board/trail_look.h"
 #include "common/audio_play.h"
 #include "engine/object.h"
 #include "engine/ui_builders.h"
@@ -24,6 +25,10 @@ void BuildSoundPlayer(eng::World& world) {
   player->clickClip = audio.Load(world.assets().FilePath("sounds/click.wav"));
   player->cellTouchClip = audio.Load(world.assets().FilePath("sounds/cell_touch.wav"));
   player->touchClip = audio.Load(world.assets().FilePath("sounds/touch.wav"));
+  player->findClip = audio.Load(world.assets().FilePath("sounds/find.wav"));
+  player->missClip = audio.Load(world.assets().FilePath("sounds/miss.wav"));
+  player->completeClip = audio.Load(world.assets().FilePath("sounds/complete.wav"));
+  player->coinsClip = audio.Load(world.assets().FilePath("sounds/coins.wav"));
 }
 
 // A few world-space cells with digits and a found path through them, as the
@@ -64,16 +69,17 @@ void BuildGridMotif(eng::World& world, Vec2 centreScreen, float pitchPx) {
       t->order = sp->order + 1;  // right from the first frame; TxtFloatUp keeps it so
       cell->Add<TxtFloatUp>();
     }
-  // The found trail runs under the cells, as on the board.
+  // A found trail drawn as the board draws one: over the cell faces, under
+  // the digits.
   for (std::size_t k = 0; k + 1 < std::size(path); ++k) {
     eng::Object* seg = world.CreateObject("titleTrail");
     auto* l = seg->Add<eng::LineSegment>();
     l->pointCount = 2;
     l->SetPosition(0, at(path[k][0], path[k][1]));
     l->SetPosition(1, at(path[k + 1][0], path[k + 1][1]));
-    l->startColor = l->endColor = pal::trail;
-    l->startWidth = l->endWidth = pitch * 0.42f;
-    l->order = 0;
+    trail_look::Apply(*l, pitch);
+    l->order = -10;
+    l->drawAbove = 10;
   }
 }
 

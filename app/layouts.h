@@ -26,3 +26,6 @@ GameScene* BuildBoardLayout(eng::World& world);
 // Game scene, interface half: GameFace with caption, sliding text, buttons,
 // cover, top and bottom bars, and the four panels.
 GameFace* BuildHudLayout(eng::World& world);
+// Game scene, the show: what flashes a found trail, reddens a miss and
+// celebrates a finished level (drawing only).
+void BuildEffectsLayout(eng::World& world);

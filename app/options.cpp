@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace {
 bool ToInt(const char* s, long long& v) {
   const char* end = s + std::strlen(s);
@@ -113,3 +117,18 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
   if (o.autoplay && !o.headless) o.headless = true;
   return true;
 }
+
+#ifdef __EMSCRIPTEN__
+// The page asks whether the game takes an option from its address, so that
+// both take exactly the same values. "" when it does, else why not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* nt_option_error(const char* flag, const char* value) {
+  static std::string error;
+  std::string f = flag, v = value;
+  char program[] = "numtrail";
+  char* argv[] = {program, f.data(), v.data(), nullptr};
+  AppOptions ignored;
+  error.clear();
+  if (!ParseOptions(3, argv, ignored, error) && error.empty()) error = "not taken";
+  return error.c_str();
+}
+#endif

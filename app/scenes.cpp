@@ -23,5 +23,6 @@ void RegisterScenes(eng::World& world) {
     GameFace* face = BuildHudLayout(w);
     // The board writes its caption, trace and end of level on this HUD.
     board->hud = face;
+    BuildEffectsLayout(w);
   });
 }

@@ -1,7 +1,9 @@
 #include "app/state_dump.h"
 
+#include <utility>
 #include <vector>
 
+#include "common/options.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -52,6 +54,16 @@ std::string DumpState(eng::World& world) {
   j.EndArray();
   j.Key("sound").BeginObject();
   j.Key("clicks").Int(world.audio().PlayCount(world.assets().FilePath("sounds/click.wav")));
+  // Each of the game's answers, by how many times it played.
+  const std::pair<const char*, const char*> answers[] = {
+      {"finds", "find"}, {"misses", "miss"}, {"completes", "complete"}, {"coins", "coins"}};
+  for (const auto& [key, file] : answers)
+    j.Key(key).Int(world.audio().PlayCount(world.assets().FilePath(std::string("sounds/") + file + ".wav")));
+  j.Key("buzzes").Int(world.audio().buzzCount());
+  j.EndObject();
+  j.Key("options").BeginObject();
+  j.Key("sound").Bool(Options::Sound());
+  j.Key("trailColours").Bool(Options::TrailColours());
   j.EndObject();
   DumpBoard(world, j);
   DumpUi(world, j);

@@ -19,6 +19,11 @@ void Audio::PlayOneShot(Clip clip, float volume) {
   PlaySamples(clip, volume);
 }
 
+void Audio::Buzz(int ms) {
+  ++buzzes_;
+  Vibrate(ms);
+}
+
 int Audio::PlayCount(const std::string& path) const {
   auto it = byPath_.find(path);
   if (it == byPath_.end()) return 0;

@@ -22,9 +22,14 @@ class Audio {
   void SetLog(Log* log) { log_ = log; }
   void PlayOneShot(Clip clip, float volume = 1.0f);
   int PlayCount(const std::string& path) const;
+  // A short vibration where the device has one (counted everywhere).
+  void Buzz(int ms);
+  int buzzCount() const { return buzzes_; }
 
  protected:
   virtual void PlaySamples(Clip /*clip*/, float /*volume*/) {}
+  virtual void Vibrate(int /*ms*/) {}
+  int buzzes_ = 0;
   std::map<std::string, Clip> byPath_;
   std::map<Clip, int> counts_;
   Clip next_ = 1;

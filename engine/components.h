@@ -64,10 +64,22 @@ struct LineSegment : Component {
   // `order` like everything else.
   static constexpr int kOwnOrder = -2147483647 - 1;
   int drawAbove = kOwnOrder;
+  // Points and widths in screen pixels, drawn with the interface in tree
+  // order (a line on a panel) instead of with the world.
+  bool screenSpace = false;
   void SetPosition(int k, Vec2 p) {
     if (k >= 0 && k < 2) points[static_cast<std::size_t>(k)] = p;
   }
 };
+
+// The edge of a line: a light halo round a dark colour, a deep shade of a
+// bright one.
+inline Color LineEdgeColor(Color c) {
+  const float lum = (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f;
+  if (lum < 0.35f) return {228, 236, 250, c.a};
+  auto deep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.34f); };
+  return {deep(c.r), deep(c.g), deep(c.b), c.a};
+}
 
 // How much of a hit area a moving pointer must reach to count as entering it.
 enum class EntryShape { Whole, Circle, Diamond };

@@ -55,6 +55,21 @@ class Object {
 
   Vec2 localPosition;
   Vec2 localScale{1.0f, 1.0f};
+  // How the object and everything below it are drawn, on top of where they
+  // are: scaled about the object's position, moved (pixels for the
+  // interface, world units in the world), faded and shaded. Drawing only:
+  // hit areas, presses and positions stay where they are, so a motion never
+  // moves what a finger can reach.
+  struct Look {
+    float scale = 1.0f;
+    Vec2 offset;
+    float alpha = 1.0f;  // multiplies every colour's alpha
+    float shade = 1.0f;  // multiplies every colour's red, green and blue
+    bool plain() const {
+      return scale == 1.0f && offset.x == 0.0f && offset.y == 0.0f && alpha == 1.0f && shade == 1.0f;
+    }
+  };
+  Look look;
   Vec2 position() const;  // in the parent chain's space
   void SetPosition(Vec2 p);
   Vec2 lossyScale() const;

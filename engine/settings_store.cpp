@@ -104,6 +104,11 @@ void SettingsStore::Load() {
   // it. Once it is aside, the good values are written back at once.
   std::string where, error;
   if (!backend_->SetAside(where, error)) {
+    if (backend_->MayReplaceUnkept()) {
+      log_.Error(problem + "; no room to keep it aside (" + error + "), so the good values replace it");
+      Save();
+      return;
+    }
     writable_ = false;
     log_.Error(problem + "; could not set it aside (" + error + "), so this run saves nothing");
     return;

@@ -21,7 +21,8 @@ class SettingsStore {
   explicit SettingsStore(Log& log);
   // Reads what the backend holds. Damaged lines are dropped and the damaged
   // text is set aside; a store that cannot be read or set aside is never
-  // written over.
+  // written over, unless the backend says only room for the copy was
+  // missing (then the good values replace it).
   SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log);
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }

@@ -26,6 +26,11 @@ class StoreBackend {
   // Keeps the stored text (damaged or unreadable) for whoever wants to look
   // at it, out of the way of later saves; `where` names the copy.
   virtual bool SetAside(std::string& where, std::string& error) = 0;
+  // After a failed SetAside: true when only room for the copy was missing,
+  // so the good values may replace the damaged text (a page's storage is
+  // small, and one large damaged value can leave no room for its copy);
+  // false keeps the stored text untouched.
+  virtual bool MayReplaceUnkept() const { return false; }
 };
 
 }  // namespace eng

@@ -18,13 +18,11 @@ bool IsInSubtree(const Object* o, const Object* root) {
   return false;
 }
 
-// The edge of a line: a light halo round a dark colour, a deep shade of a
-// bright one.
-Color EdgeColor(Color c) {
-  const float lum = (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f;
-  if (lum < 0.35f) return {228, 236, 250, c.a};
-  auto deep = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 0.34f); };
-  return {deep(c.r), deep(c.g), deep(c.b), c.a};
+Color EdgeColor(Color c) { return LineEdgeColor(c); }
+
+const LineSegment* UiLine(const Object* o) {
+  const LineSegment* l = o->Get<LineSegment>();
+  return l && l->screenSpace ? l : nullptr;
 }
 
 // A pointer move usually passes one or two of the board's areas: a box test
@@ -37,6 +35,67 @@ bool SegmentMissesArea(const HitArea& h, Vec2 a, Vec2 b) {
   const float my = 0.01f + 1e-4f * (hh + std::fabs(a.y) + std::fabs(b.y));
   return std::min(a.x, b.x) > hw + mx || std::max(a.x, b.x) < -hw - mx || std::min(a.y, b.y) > hh + my ||
          std::max(a.y, b.y) < -hh - my;
+}
+
+// The looks of an object and its ancestors as one mapping of screen points
+// (p * k + t), with the fade and shade they add up to.
+struct DrawnLook {
+  float k = 1.0f;
+  Vec2 t;
+  float alpha = 1.0f;
+  float shade = 1.0f;
+  bool plain = true;
+};
+
+// A held button under the pointer is drawn pressed: a little smaller and darker.
+constexpr Object::Look kPressedLook{0.95f, {}, 1.0f, 0.82f};
+
+DrawnLook LookOf(const Object* o, const Object* pressed, const Camera* worldCam) {
+  DrawnLook m;
+  for (; o; o = o->parent()) {
+    const Object::Look& own = o->look;
+    const bool isPressed = o == pressed;
+    if (own.plain() && !isPressed) continue;
+    const Object::Look& l = isPressed && own.plain() ? kPressedLook : own;
+    float s = l.scale;
+    float shade = l.shade;
+    if (isPressed && &l == &own) {
+      s *= kPressedLook.scale;
+      shade *= kPressedLook.shade;
+    }
+    const Vec2 pivot = worldCam ? worldCam->WorldToScreen(o->position()) : o->position();
+    const float ppu = worldCam ? worldCam->PixelsPerUnit() : 1.0f;
+    // p -> pivot + (p - pivot) * s + offset, after what lies below.
+    m.t = m.t * s + pivot * (1.0f - s) + l.offset * ppu;
+    m.k *= s;
+    m.alpha *= l.alpha;
+    m.shade *= shade;
+    m.plain = false;
+  }
+  return m;
+}
+
+Color Shaded(Color c, const DrawnLook& m) {
+  auto ch = [&](std::uint8_t v, float f) {
+    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f + 0.5f, 0.0f, 255.0f));
+  };
+  return {ch(c.r, m.shade), ch(c.g, m.shade), ch(c.b, m.shade), ch(c.a, std::clamp(m.alpha, 0.0f, 1.0f))};
+}
+
+void ApplyLook(DrawItem& d, const DrawnLook& m) {
+  if (m.plain) return;
+  d.a = d.a * m.k + m.t;
+  d.b = d.b * m.k + m.t;
+  d.w *= m.k;
+  d.h *= m.k;
+  d.radius *= m.k;
+  d.outlineWidth *= m.k;
+  d.wa *= m.k;
+  d.wb *= m.k;
+  d.size *= m.k;
+  d.wrapWidth *= m.k;
+  d.color = Shaded(d.color, m);
+  d.color2 = Shaded(d.color2, m);
 }
 
 bool Inside(Vec2 p, Vec2 c, float w, float h) {
@@ -176,7 +235,7 @@ void World::RebuildUiOrder() const {
       const Object* o = uiStack_.back();
       uiStack_.pop_back();
       if (o->destroyed_) continue;
-      if (o->uiRect() || o->uiText()) uiOrder_.push_back({o, layer});
+      if (o->uiRect() || o->uiText() || UiLine(o)) uiOrder_.push_back({o, layer});
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) uiStack_.push_back(*it);
     }
   }
@@ -574,12 +633,17 @@ void World::BuildDrawList(DrawList& out) const {
   auto key = [](int layer, int within) { return static_cast<std::int64_t>(layer) * (std::int64_t{1} << 32) + within; };
   static thread_local std::vector<Keyed> world;
   world.clear();
+  // The button held down, while the pointer is still on it.
+  const Object* pressed = nullptr;
+  if (pressedButton_ && input_.held && !pressedButton_->destroyed_ && pressedButton_->activeInHierarchy())
+    if (ButtonOf(UiObjectAt(input_.position)) == pressedButton_) pressed = pressedButton_;
   std::size_t seq = 0;
   for (const auto& up : objects_) {
     const Object* o = up.get();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     const Vec2 s = o->lossyScale();
     const Vec2 c = camera_.WorldToScreen(o->position());
+    const DrawnLook look = LookOf(o, nullptr, &camera_);
     for (const auto& comp : o->components()) {
       DrawItem d;
       const ComponentKind kind = comp->kind();
@@ -594,6 +658,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = sp->color;
         d.color2 = sp->outline;
         d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
+        ApplyLook(d, look);
         world.push_back({key(sp->order * 4, 0), seq++, d});
       } else if (kind == ComponentKind::WorldText) {
         const auto* t = static_cast<const WorldText*>(comp.get());
@@ -604,10 +669,11 @@ void World::BuildDrawList(DrawList& out) const {
         d.size = t->size / 100.0f * s.y * ppu;
         d.bold = t->bold;
         d.color = t->color;
+        ApplyLook(d, look);
         world.push_back({key(t->order * 4, 0), seq++, d});
       } else if (kind == ComponentKind::LineSegment) {
         const auto* l = static_cast<const LineSegment*>(comp.get());
-        if (l->pointCount < 2) continue;
+        if (l->pointCount < 2 || l->screenSpace) continue;
         d.kind = DrawItem::Kind::Line;
         d.a = camera_.WorldToScreen(l->points[0]);
         d.b = camera_.WorldToScreen(l->points[1]);
@@ -616,6 +682,7 @@ void World::BuildDrawList(DrawList& out) const {
         d.color = l->startColor;
         d.color2 = l->endColor;
         d.roundCaps = l->roundCaps;
+        ApplyLook(d, look);
         const bool lifted = l->drawAbove != LineSegment::kOwnOrder;
         const int layer = lifted ? l->drawAbove * 4 + 1 : l->order * 4;
         const int within = lifted ? l->order * 4 : 0;
@@ -639,6 +706,7 @@ void World::BuildDrawList(DrawList& out) const {
   ForEachUiInOrder([&](const Object* o, int) {
     const Vec2 s = o->lossyScale();
     const Vec2 c = o->position();
+    const DrawnLook look = LookOf(o, pressed, nullptr);
     if (const UiRect* r = o->uiRect()) {
       DrawItem d;
       d.kind = DrawItem::Kind::Shape;
@@ -650,7 +718,29 @@ void World::BuildDrawList(DrawList& out) const {
       d.color = r->color;
       d.color2 = r->outline;
       d.outlineWidth = r->outlineWidth;
-      if (r->color.a > 0 || r->outline.a > 0) out.items.push_back(d);
+      ApplyLook(d, look);
+      if (d.color.a > 0 || d.color2.a > 0) out.items.push_back(d);
+    }
+    if (const LineSegment* l = UiLine(o); l && l->pointCount >= 2) {
+      DrawItem d;
+      d.kind = DrawItem::Kind::Line;
+      d.a = l->points[0];
+      d.b = l->points[1];
+      d.wa = l->startWidth;
+      d.wb = l->endWidth;
+      d.color = l->startColor;
+      d.color2 = l->endColor;
+      d.roundCaps = l->roundCaps;
+      ApplyLook(d, look);
+      if (l->edge > 0.0f) {
+        DrawItem e = d;
+        e.wa = d.wa * (1.0f + 2.0f * l->edge);
+        e.wb = d.wb * (1.0f + 2.0f * l->edge);
+        e.color = EdgeColor(d.color);
+        e.color2 = EdgeColor(d.color2);
+        out.items.push_back(e);
+      }
+      out.items.push_back(d);
     }
     if (const UiText* t = o->uiText(); t && !t->text.empty()) {
       DrawItem d;
@@ -662,7 +752,8 @@ void World::BuildDrawList(DrawList& out) const {
       d.color = t->color;
       d.align = t->align;
       d.wrapWidth = t->wrapWidth * s.x;
-      out.items.push_back(d);
+      ApplyLook(d, look);
+      if (look.plain || d.color.a > 0) out.items.push_back(d);
     }
   });
 }

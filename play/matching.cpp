@@ -4,6 +4,7 @@
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
+#include "play/play_feedback.h"
 
 namespace {
 eng::WorldText* LabelText(const TargetLabel& label) {
@@ -19,6 +20,8 @@ void GameScene::CheckStr(const std::string& s) {
     t.found = true;
     SetLabelsDone(s);
     SetPathDone(touchPath, CommonRQ::lineDoneColor);
+    if (PlayFeedback::Inst)
+      PlayFeedback::Inst->OnFound(static_cast<int>(&t - targets.data()), lineGroupIndex, touchPath);
     ++lineGroupIndex;
     if (IsAllFound()) CompleteLevel();
     // The check is over; after the last target the completed level holds on.
@@ -27,7 +30,10 @@ void GameScene::CheckStr(const std::string& s) {
     touchPath.clear();
     break;
   }
-  if (!matched) ClearPathLater(0.1f);
+  if (!matched) {
+    if (PlayFeedback::Inst) PlayFeedback::Inst->OnMiss(touchPath);
+    ClearPathLater(0.1f);
+  }
   SetSlideStr("");
 }
 
@@ -49,6 +55,7 @@ void GameScene::CompleteLevel() {
   // The last level has no successor to store.
   if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
   LevelDone(2.0f, message);
+  if (PlayFeedback::Inst) PlayFeedback::Inst->OnLevelComplete();
   // The board takes no more input in this scene: not after a miss's pending
   // clear step, nor after a late reward.
   touchAllowed.Hold(GateHolder::kLevelComplete);

@@ -1,7 +1,11 @@
-// Writes the game's three short interface sounds as 44.1 kHz 16-bit mono WAV:
+// Writes the game's short sounds as 44.1 kHz 16-bit mono WAV:
 //   click.wav       the button click: a soft pop, 50 ms
 //   cell_touch.wav  a light, high tick, 40 ms, quieter
 //   touch.wav       a low, soft tap, 45 ms, quieter still
+//   find.wav        a number found: two bright bell notes rising, 240 ms
+//   miss.wav        a path that spells nothing: a low, soft falling thud, 150 ms
+//   complete.wav    a level done: four notes climbing a major chord, 700 ms
+//   coins.wav       the balance changes: two quick high pings, 200 ms
 // The output is the same bytes on every run (fixed noise seed, no clock).
 //
 //   make_click_sound [OUTPUT_FOLDER]     (default: the shipped assets/sounds)
@@ -78,6 +82,47 @@ std::vector<double> Synthesize(const Recipe& r) {
   return out;
 }
 
+// A few bell-like notes (a pitch with a faint upper partial, quick attack,
+// exponential decay) laid over one another at their start times.
+struct Note {
+  double at;  // start (s)
+  double hz;
+  double decay;  // time constant (s)
+  double level;
+};
+
+struct Chime {
+  const char* file;
+  double seconds;
+  std::vector<Note> notes;
+  double peak;
+};
+
+std::vector<double> Synthesize(const Chime& c) {
+  const int n = static_cast<int>(std::lround(c.seconds * kRate));
+  std::vector<double> out(static_cast<std::size_t>(n), 0.0);
+  for (const Note& note : c.notes) {
+    const int from = static_cast<int>(std::lround(note.at * kRate));
+    for (int k = from; k < n; ++k) {
+      const double t = static_cast<double>(k - from) / kRate;
+      const double attack = t < 0.004 ? 0.5 - 0.5 * std::cos(kPi * t / 0.004) : 1.0;
+      const double body =
+          std::sin(2 * kPi * note.hz * t) + 0.18 * std::sin(2 * kPi * note.hz * 2.0 * t) * std::exp(-t / 0.03);
+      out[static_cast<std::size_t>(k)] += note.level * attack * body * std::exp(-t / note.decay);
+    }
+  }
+  const int fade = std::min(n, static_cast<int>(0.02 * kRate));
+  for (int k = 0; k < fade; ++k) {
+    const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(k) / fade);
+    out[static_cast<std::size_t>(n - 1 - k)] *= g;
+  }
+  double peak = 0.0;
+  for (double v : out) peak = std::max(peak, std::fabs(v));
+  if (peak > 0.0)
+    for (double& v : out) v *= c.peak / peak;
+  return out;
+}
+
 void Put16(std::vector<unsigned char>& b, unsigned v) {
   b.push_back(static_cast<unsigned char>(v & 0xff));
   b.push_back(static_cast<unsigned char>((v >> 8) & 0xff));
@@ -124,14 +169,28 @@ int main(int argc, char** argv) {
       {"click.wav", 0.050, 1150.0, 620.0, 0.006, 0.009, 0.22, 0.30, 0.50},
       {"cell_touch.wav", 0.040, 1900.0, 1550.0, 0.004, 0.006, 0.15, 0.15, 0.22},
       {"touch.wav", 0.045, 700.0, 460.0, 0.008, 0.010, 0.10, 0.10, 0.20},
+      {"miss.wav", 0.150, 330.0, 150.0, 0.040, 0.035, 0.05, 0.05, 0.26},
   };
-  for (const Recipe& r : recipes) {
-    const std::string path = folder + "/" + r.file;
-    if (!WriteWav(path, Synthesize(r))) {
+  const Chime chimes[] = {
+      {"find.wav", 0.240, {{0.0, 987.8, 0.035, 0.8}, {0.07, 1318.5, 0.04, 1.0}}, 0.32},
+      {"complete.wav",
+       0.700,
+       {{0.0, 1046.5, 0.08, 0.8}, {0.09, 1318.5, 0.08, 0.8}, {0.18, 1568.0, 0.09, 0.9}, {0.27, 2093.0, 0.11, 1.0}},
+       0.34},
+      {"coins.wav", 0.200, {{0.0, 1975.5, 0.03, 0.8}, {0.055, 2637.0, 0.035, 1.0}}, 0.24},
+  };
+  auto write = [&](const char* file, const std::vector<double>& samples) {
+    const std::string path = folder + "/" + file;
+    if (!WriteWav(path, samples)) {
       std::fprintf(stderr, "cannot write %s\n", path.c_str());
-      return 1;
+      return false;
     }
     std::printf("wrote %s\n", path.c_str());
-  }
+    return true;
+  };
+  for (const Recipe& r : recipes)
+    if (!write(r.file, Synthesize(r))) return 1;
+  for (const Chime& c : chimes)
+    if (!write(c.file, Synthesize(c))) return 1;
   return 0;
 }

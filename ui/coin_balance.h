@@ -1,13 +1,18 @@
 #pragma once
+#include <string>
+
 #include "engine/behaviour.h"
 #include "engine/components.h"
 #include "engine/math.h"
 
 // Shows the stored coin balance in a label, on the frame it changes, and
-// lets each change rise from the label as "+400" or "−150".
+// lets each change rise from the label as "+400" or "−150" with the coin
+// sound. Large balances are written short ("12.3K", "2.1B") and the text
+// shrinks where it would still be wider than `maxWidth`.
 class CoinBalance : public eng::Behaviour {
  public:
   eng::UiText* label = nullptr;
+  float maxWidth = 0.0f;               // pixels; 0: no limit
   eng::Object* floatParent = nullptr;  // where the rising texts live (never hidden with the label)
   eng::Vec2 floatFrom;                 // screen point the rising texts start at, below the label
   float floatSize = 40.0f;
@@ -15,7 +20,14 @@ class CoinBalance : public eng::Behaviour {
 
   void LateUpdate() override;
 
+  // The balance as the pill shows it: in full below 10,000, else three
+  // figures and a unit, rounded down so it never shows more than there is.
+  static std::string Compact(int coins);
+  // A bold text's width at `size` pixels, from the bundled face's advances.
+  static float EstimateWidth(const std::string& text, float size);
+
  private:
+  float baseSize_ = 0.0f;
   bool shown_ = false;
   int last_ = 0;
 };

@@ -12,55 +12,41 @@ namespace {
 
 constexpr const char* kKey = "numtrail.progress";
 
-// Each returns a malloc'd string the caller frees (or null for none), so
-// that the page's own error texts reach the log.
+// Texts come back as malloc'd UTF-8 bytes with their length (the caller
+// frees them) and go out with theirs: nothing stops at a NUL.
 // clang-format off
-EM_JS(void, JsStorageInit, (), {
-  globalThis._ntNewString = function(v) {
-    const n = lengthBytesUTF8(v) + 1;
-    const p = _malloc(n);
-    stringToUTF8(v, p, n);
+EM_JS(void, JsStoreInit, (), {
+  globalThis._ntBytes = function(s, lengthPtr) {
+    const b = new TextEncoder().encode(s);
+    const p = _malloc(b.length + 1);
+    HEAPU8.set(b, p);
+    HEAPU8[p + b.length] = 0;
+    HEAP32[lengthPtr >> 2] = b.length;
     return p;
   };
+  globalThis._ntText = function(p, n) { return new TextDecoder().decode(HEAPU8.subarray(p, p + n)); };
 });
-EM_JS(void, JsStorageRemove, (const char* key), {
-  try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
+EM_JS(char*, JsStoreRefused, (int* length), {
+  return _ntBytes(globalThis.numtrailStore ? numtrailStore.refused() : "the page has no store", length);
 });
-EM_JS(char*, JsStorageGet, (const char* key, int* state), {
-  try {
-    const v = window.localStorage.getItem(UTF8ToString(key));
-    if (v === null) { HEAP32[state >> 2] = 0; return 0; }
-    HEAP32[state >> 2] = 1;
-    return _ntNewString(v);
-  } catch (e) {
-    HEAP32[state >> 2] = 2;
-    return _ntNewString(String(e && e.name || e));
-  }
+EM_JS(char*, JsStoreRead, (const char* key, int* state, int* length), {
+  const r = numtrailStore.read(UTF8ToString(key));
+  HEAP32[state >> 2] = r.state;
+  return _ntBytes(r.text, length);
 });
-EM_JS(char*, JsStorageSet, (const char* key, const char* text), {
-  try {
-    window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-    return 0;
-  } catch (e) {
-    return _ntNewString(String(e && e.name || e));
-  }
+EM_JS(char*, JsStoreWrite, (const char* key, const char* text, int textLength, int* length), {
+  return _ntBytes(numtrailStore.write(UTF8ToString(key), _ntText(text, textLength)), length);
 });
-EM_JS(char*, JsStorageMove, (const char* from, const char* to), {
-  try {
-    const s = window.localStorage;
-    const v = s.getItem(UTF8ToString(from));
-    if (v !== null) s.setItem(UTF8ToString(to), v);
-    s.removeItem(UTF8ToString(from));
-    return 0;
-  } catch (e) {
-    return _ntNewString(String(e && e.name || e));
-  }
+EM_JS(char*, JsStoreSetAside, (const char* key, int* length), {
+  return _ntBytes(numtrailStore.setAside(UTF8ToString(key)), length);
 });
-EM_JS(double, JsNow, (), { return Date.now(); });
+EM_JS(void, JsStoreNotSaved, (), {
+  if (globalThis.numtrailStore) numtrailStore.notSaved();
+});
 // clang-format on
 
-std::string Take(char* s) {
-  std::string out = s ? s : "";
+std::string Take(char* s, int length) {
+  std::string out(s, static_cast<std::size_t>(length));
   std::free(s);
   return out;
 }
@@ -69,47 +55,57 @@ std::string Take(char* s) {
 
 StoreLoad LocalStorageBackend::Load() {
   int state = 0;
-  std::string text = Take(JsStorageGet(key_.c_str(), &state));
+  int length = 0;
+  char* bytes = JsStoreRead(key_.c_str(), &state, &length);
+  std::string text = Take(bytes, length);
   StoreLoad got;
   if (state == 1) {
     got.kind = StoreLoad::Kind::Text;
     got.text = std::move(text);
   } else if (state == 2) {
     got.kind = StoreLoad::Kind::Unreadable;
-    got.error = text;
+    got.error = std::move(text);
   }
   return got;
 }
 
 bool LocalStorageBackend::Save(const std::string& text, std::string& error) {
-  error = Take(JsStorageSet(key_.c_str(), text.c_str()));
+  int length = 0;
+  char* bytes = JsStoreWrite(key_.c_str(), text.data(), static_cast<int>(text.size()), &length);
+  error = Take(bytes, length);
   return error.empty();
 }
 
+// The page's answer: "0" and where the copy is, "1" and why it failed, or
+// "2" and why when only room for the copy was missing.
 bool LocalStorageBackend::SetAside(std::string& where, std::string& error) {
-  where = key_ + ".damaged-" + std::to_string(static_cast<long long>(JsNow()));
-  error = Take(JsStorageMove(key_.c_str(), where.c_str()));
-  if (error.empty()) where = "localStorage \"" + where + "\"";
-  return error.empty();
+  int length = 0;
+  char* bytes = JsStoreSetAside(key_.c_str(), &length);
+  const std::string answer = Take(bytes, length);
+  const char code = answer.empty() ? '1' : answer[0];
+  const std::string rest = answer.empty() ? "no answer" : answer.substr(1);
+  noRoom_ = code == '2';
+  if (code == '0') {
+    where = rest;
+    return true;
+  }
+  error = rest;
+  return false;
 }
 
 std::unique_ptr<SettingsStore> OpenPageStore(Log& log) {
-  JsStorageInit();
-  auto backend = std::make_unique<LocalStorageBackend>(kKey);
-  // A page may be refused its storage outright (private browsing, storage
-  // off, quota): find out once, before the first save would.
-  int state = 0;
-  std::string error = Take(JsStorageGet(kKey, &state));
-  if (state != 2) {
-    const std::string probe = std::string(kKey) + ".probe";
-    error = Take(JsStorageSet(probe.c_str(), "1"));
-    JsStorageRemove(probe.c_str());
-  }
-  if (!error.empty()) {
-    log.Warn("the browser keeps no progress for this page (" + error + "); playing on, for this visit only");
+  JsStoreInit();
+  int length = 0;
+  char* bytes = JsStoreRefused(&length);
+  const std::string refused = Take(bytes, length);
+  if (!refused.empty()) {
+    log.Warn("the browser keeps no progress for this page (" + refused + "); playing on, for this visit only");
+    JsStoreNotSaved();
     return std::make_unique<SettingsStore>(std::make_unique<MemoryStoreBackend>(), log);
   }
-  return std::make_unique<SettingsStore>(std::move(backend), log);
+  auto store = std::make_unique<SettingsStore>(std::make_unique<LocalStorageBackend>(kKey), log);
+  if (!store->writable()) JsStoreNotSaved();
+  return store;
 }
 
 }  // namespace eng::web

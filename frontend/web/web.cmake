@@ -5,7 +5,7 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontend/web)
 find_program(NUMTRAIL_NODE NAMES node nodejs REQUIRED)
 
 set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain,FS)
 
 # The page reads its assets from the virtual file system at /assets: the
 # configuration, bundled in numtrail.data, and the levels as one file
@@ -58,6 +58,8 @@ set(WEB_STATIC
   ${WEB_DIR}/page/index.html
   ${WEB_DIR}/page/numtrail_page.js
   ${WEB_DIR}/page/density.js
+  ${WEB_DIR}/page/page_store.js
+  ${WEB_DIR}/page/game_tabs.js
   ${WEB_DIR}/page/back_key.js
   ${WEB_DIR}/page/pwa.js
   ${WEB_DIR}/page/manifest.webmanifest)
@@ -79,6 +81,8 @@ add_custom_command(TARGET numtrail POST_BUILD
           ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Bold.ttf
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sounds/click.wav
           ${CMAKE_SOURCE_DIR}/assets/sounds/cell_touch.wav ${CMAKE_SOURCE_DIR}/assets/sounds/touch.wav
+          ${CMAKE_SOURCE_DIR}/assets/sounds/find.wav ${CMAKE_SOURCE_DIR}/assets/sounds/miss.wav
+          ${CMAKE_SOURCE_DIR}/assets/sounds/complete.wav ${CMAKE_SOURCE_DIR}/assets/sounds/coins.wav
           ${NUMTRAIL_WEB_DIST}/assets/sounds/
   COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_WEB_DIST}
   # Then the worker lists and hashes every file above, and last every file

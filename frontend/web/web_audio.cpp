@@ -12,6 +12,9 @@ EM_JS(void, JsLoadClip, (int clip, const char* url), {
 EM_JS(void, JsPlayClip, (int clip, float volume), {
   if (Module.numtrailPage) Module.numtrailPage.playClip(clip, volume);
 });
+EM_JS(void, JsBuzz, (int ms), {
+  if (Module.numtrailPage && Module.numtrailPage.buzz) Module.numtrailPage.buzz(ms);
+});
 // clang-format on
 }  // namespace
 
@@ -27,5 +30,7 @@ Audio::Clip WebAudio::Load(const std::string& path) {
 }
 
 void WebAudio::PlaySamples(Clip clip, float volume) { JsPlayClip(clip, volume); }
+
+void WebAudio::Vibrate(int ms) { JsBuzz(ms); }
 
 }  // namespace eng::web

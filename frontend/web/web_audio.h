@@ -12,6 +12,7 @@ class WebAudio : public Audio {
 
  protected:
   void PlaySamples(Clip clip, float volume) override;
+  void Vibrate(int ms) override;
 };
 
 }  // namespace eng::web

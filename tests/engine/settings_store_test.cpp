@@ -165,6 +165,32 @@ TEST(SettingsStore, AStoreThatCanBeNeitherReadNorSetAsideIsNeverWritten) {
   EXPECT_NE(lines[0].find("saves nothing"), std::string::npos) << lines[0];
 }
 
+// A backend whose damaged text fills its room: no copy fits beside it.
+struct FullBackend : eng::MemoryStoreBackend {
+  using MemoryStoreBackend::MemoryStoreBackend;
+  bool SetAside(std::string&, std::string& error) override {
+    error = "QuotaExceededError";
+    return false;
+  }
+  bool MayReplaceUnkept() const override { return true; }
+};
+
+TEST(SettingsStore, ADamagedStoreWithNoRoomForItsCopyIsReplacedByItsGoodValues) {
+  QuietLog log;
+  auto backend = std::make_unique<FullBackend>("TOTAL_COIN=999\nRQ_CURR_LEVEL=41\n" + std::string(4096, 'x'));
+  FullBackend& full = *backend;
+  eng::SettingsStore s(std::move(backend), log);
+  EXPECT_TRUE(s.writable());
+  EXPECT_EQ(s.GetInt("RQ_CURR_LEVEL"), 41);
+  ASSERT_EQ(full.saves.size(), 1u);  // saving works again at once
+  EXPECT_EQ(full.saves[0], "RQ_CURR_LEVEL=41\nTOTAL_COIN=999\n");
+  const auto lines = log.TakeLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no room to keep it aside (QuotaExceededError)"), std::string::npos) << lines[0];
+  EXPECT_TRUE(s.Commit({{"TOTAL_COIN", 1000}}));
+  EXPECT_EQ(full.saves.size(), 2u);
+}
+
 TEST(FileStore, SavesReadBackAndLeaveNoTemporaryFile) {
   const std::string dir = MakeTempDir();
   QuietLog log;

@@ -1,11 +1,13 @@
 // A frame repainted only where the draw list changed must be the frame a
 // whole paint gives, pixel for pixel, through a trace from the press to a
-// match and a miss, at full size and letterboxed.
+// match and a miss, a button held and a panel's coming and going, at full
+// size and letterboxed.
 #include "frontend/sdl/partial_repaint.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,9 +122,60 @@ TEST_F(PartialRepaintTest, EveryFrameOfATraceIsTheWholePaint) {
       tw->Up();
       check("release on a miss");
       frames(30, "after the miss");
+      // A button held, left and let go; then a panel coming and going.
+      const eng::Object* setting = W().FindActiveButton("btnSetting");
+      ASSERT_NE(setting, nullptr);
+      const eng::Vec2 sc = setting->position();
+      tw->Down(sc.x, sc.y);
+      check("a button pressed");
+      tw->Move(sc.x + 300.0f, sc.y);
+      check("off the button");
+      tw->Up();
+      check("let go elsewhere");
+      frames(10, "after the button");
+      tw->Down(sc.x, sc.y);
+      check("pressed again");
+      tw->Up();
+      frames(20, "the settings panel coming in");
+      const eng::Object* close = W().FindActiveButton("btnClose");
+      ASSERT_NE(close, nullptr);
+      tw->Down(close->position().x, close->position().y);
+      tw->Up();
+      frames(20, "the settings panel going");
       EXPECT_GT(partialFrames, step / 2) << v.what << ": most frames of a trace are repainted in part";
     }
     TearDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A shape that swells and settles back, as a tag or a card does when it pops,
+// over another shape and under a text: every frame in part is the whole paint.
+TEST(PartialRepaintShapes, AShapeThatChangesSizeIsRepaintedWhole) {
+  eng::Log log;
+  log.SetEcho(false);
+  for (PartialRepaint::Keep keep : {PartialRepaint::Keep::Auto, PartialRepaint::Keep::InTexture}) {
+    Screen partial(log, 400, 300, keep);
+    Screen whole(log, 400, 300, keep);
+    ASSERT_TRUE(partial.renderer && whole.renderer);
+    for (int step = 0; step <= 20; ++step) {
+      const float k = 1.0f + 0.24f * std::sin(3.14159265f * static_cast<float>(step) / 20.0f);
+      DrawFixture f(400, 300, eng::Color{18, 24, 38, 255});
+      f.Rect(200, 150, 380, 280, eng::Color{27, 35, 56, 255});
+      eng::DrawItem& tag = f.Rect(160.3f, 140.7f, 116.0f * k, 40.0f * k, eng::Color{52, 66, 102, 255}, 20.0f * k);
+      tag.color2 = eng::Color{86, 104, 146, 255};
+      tag.outlineWidth = 1.0f * k;
+      f.Text(160.3f, 140.7f, "4725", 23.0f * k, eng::Color{255, 255, 255, 64}, eng::Align::Center, true);
+      whole.repaint.Forget();
+      const std::vector<std::uint32_t> want = whole.Show(f.list, 1.0f, 0.0f, 0.0f);
+      const std::vector<std::uint32_t> got = partial.Show(f.list, 1.0f, 0.0f, 0.0f);
+      std::size_t bad = 0;
+      for (std::size_t p = 0; p < want.size(); ++p) bad += want[p] != got[p] ? 1 : 0;
+      EXPECT_EQ(bad, 0u) << "step " << step << (keep == PartialRepaint::Keep::Auto ? "" : ", in a texture");
+    }
   }
 }
 

@@ -60,8 +60,12 @@ bool ParseWave(const std::vector<unsigned char>& b, Wave& w) {
 struct Asset {
   const char* file;
   double maxPeak;  // the touch sounds are quieter than the click
+  double minMs, maxMs;
 };
-const Asset kAssets[] = {{"click.wav", 0.6}, {"cell_touch.wav", 0.35}, {"touch.wav", 0.35}};
+const Asset kAssets[] = {{"click.wav", 0.6, 35, 65},   {"cell_touch.wav", 0.35, 35, 65},
+                         {"touch.wav", 0.35, 35, 65},  {"find.wav", 0.4, 150, 350},
+                         {"miss.wav", 0.35, 80, 200},  {"complete.wav", 0.4, 400, 800},
+                         {"coins.wav", 0.35, 100, 250}};
 
 std::string Shipped(const char* file) { return std::string(NUMTRAIL_SOURCE_DIR) + "/assets/sounds/" + file; }
 
@@ -75,8 +79,8 @@ TEST(SoundAssets, AreShortSoftCleanPcm) {
     EXPECT_EQ(w.rate, 44100u);
     EXPECT_EQ(w.bits, 16u);
     const double ms = w.samples.size() * 1000.0 / w.rate;
-    EXPECT_GE(ms, 35.0);
-    EXPECT_LE(ms, 65.0);
+    EXPECT_GE(ms, a.minMs);
+    EXPECT_LE(ms, a.maxMs);
     int peak = 0;
     double energy = 0;
     for (int s : w.samples) {

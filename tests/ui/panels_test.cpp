@@ -251,7 +251,8 @@ TEST_F(PanelTest, PanelButtonsCarryTheirFieldNames) {
   };
   const Case cases[] = {
       {&GameFace::canvasHint, {"btnOK", "btnClose"}},
-      {&GameFace::canvasSetting, {"btnClose", "btnMoreCoin", "btnHowToPlay", "btnResetGame"}},
+      {&GameFace::canvasSetting,
+       {"btnClose", "btnMoreCoin", "btnHowToPlay", "btnResetGame", "btnSound", "btnTrailColours"}},
       {&GameFace::canvasGuide, {"btnClose"}},
       {&GameFace::canvasSS, {"btnNext", "btnRate"}},
   };

@@ -369,6 +369,7 @@ test("storage the browser refuses is reported once and play goes on", async () =
     const refused = warnings.filter((w) => /keeps no progress/.test(w));
     assert.equal(refused.length, 1, warnings.join("\n"));
     assert.equal((await dump(page)).store.TOTAL_COIN, 5);
+    assert.ok(await page.locator("#nt-not-saved").isVisible(), "the page says progress is not saved");
   } finally {
     await context.close();
   }

@@ -1,7 +1,8 @@
 // The page side of the browser front end: canvas painting of the game's draw
 // list, Pointer Events, Web Audio, the frame loop, and the numtrail test
 // surface. The wasm side is frontend/web/*.cpp (nt_* exports). The page's
-// other scripts (back_key.js, pwa.js) reach the game through numtrailPage.
+// other scripts (back_key.js, pwa.js) reach the game through numtrailPage;
+// its store is page_store.js, and game_tabs.js says when this tab holds it.
 "use strict";
 (function () {
   const BARS = "rgb(6,8,12)";
@@ -23,19 +24,36 @@
   const ready = new Promise((r) => (resolveReady = r));
 
   // ---- options from the address: ?seed=N&screen=WxH&dpi=N ----
+  // The game itself says which values it takes (nt_option_error), so the
+  // page takes exactly those; the rest are ignored with one warning.
+  function optionError(flag, value) {
+    if (value.indexOf("\0") >= 0) return "a NUL in the value";
+    const f = Module.lengthBytesUTF8(flag) + 1;
+    const v = Module.lengthBytesUTF8(value) + 1;
+    const p = Module._malloc(f + v);
+    try {
+      Module.stringToUTF8(flag, p, f);
+      Module.stringToUTF8(value, p + f, v);
+      return Module.UTF8ToString(Module._nt_option_error(p, p + f));
+    } finally {
+      Module._free(p);
+    }
+  }
   function commandLine() {
     const args = [];
+    const ignored = [];
+    const take = (name, flag, value, fromAddress) => {
+      const error = optionError(flag, value);
+      if (!error) args.push(flag, value);
+      else if (fromAddress) ignored.push(name + "=" + JSON.stringify(value) + " (" + error + ")");
+      return !error;
+    };
     const seed = params.get("seed");
-    if (seed !== null) {
-      if (/^\d{1,19}$/.test(seed)) args.push("--seed", seed);
-      else console.warn("numtrail: ignoring seed=" + JSON.stringify(seed) + " (a whole number)");
-    }
+    if (seed !== null) take("seed", "--seed", seed, true);
     const screen = params.get("screen");
     const dpi = params.get("dpi");
-    if (screen !== null) {
-      if (/^\d{2,5}x\d{2,5}$/.test(screen)) args.push("--screen", screen);
-      else console.warn("numtrail: ignoring screen=" + JSON.stringify(screen) + " (WxH in pixels)");
-    } else {
+    const dpiTaken = dpi !== null && take("dpi", "--dpi", dpi, true);
+    if (screen === null || !take("screen", "--screen", screen, true)) {
       // A portrait canvas (the viewport inside the safe area) is the device
       // screen itself; a landscape one shows the default phone screen
       // letterboxed.
@@ -43,15 +61,10 @@
       const rect = canvas.getBoundingClientRect();
       const w = Math.round(Math.round(rect.width) * dpr);
       const h = Math.round(Math.round(rect.height) * dpr);
-      if (h >= w && w >= 200) {
-        args.push("--screen", w + "x" + h);
-        if (dpi === null) args.push("--dpi", String(Math.round(160 * dpr)));
-      }
+      if (h >= w && w >= 200 && take("screen", "--screen", w + "x" + h, false) && !dpiTaken)
+        take("dpi", "--dpi", String(Math.round(160 * dpr)), false);
     }
-    if (dpi !== null) {
-      if (/^\d{1,4}$/.test(dpi)) args.push("--dpi", dpi);
-      else console.warn("numtrail: ignoring dpi=" + JSON.stringify(dpi) + " (a whole number)");
-    }
+    if (ignored.length) console.warn("numtrail: ignoring " + ignored.join(", ") + " in the address");
     return args;
   }
 
@@ -93,6 +106,10 @@
     gain.gain.value = Math.max(0, Math.min(1, volume));
     src.connect(gain).connect(audio.destination);
     src.start();
+  }
+  // A short buzz on a find, on devices that vibrate.
+  function buzz(ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
   }
   // Every gesture resumes a context that is not running: a call or a hidden
   // tab may have suspended it since the first one.
@@ -564,7 +581,9 @@
   window.numtrail = {
     ready,
     script(textOfScript) {
+      if (numtrailTabs.away()) return Promise.reject(new Error("the game is open in another tab"));
       return ready.then(() => {
+        if (!running) throw new Error("the game is open in another tab");
         const reply = callWithString(Module._nt_script, String(textOfScript));
         const body = reply.slice(1);
         if (reply[0] !== "0") throw new Error(body.trim());
@@ -623,21 +642,36 @@
         console.warn("numtrail: the bundled font did not load");
       })
     : Promise.resolve();
+  // A tab that is no longer the game's stops at once: no step, no write.
+  function stop() {
+    running = false;
+    if (rafId) cancelAnimationFrame(rafId);
+    rafId = 0;
+  }
+  // The game starts only once this tab holds it (page/game_tabs.js), so it
+  // reads the store after any other tab has stopped writing.
   window.Module = {
-    arguments: commandLine(),
+    noInitialRun: true,
     print: (line) => console.log(line),
     printErr: logLine,
-    numtrailPage: { loadClip, playClip },
+    numtrailPage: { loadClip, playClip, buzz },
     postRun: [
       () => {
-        if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
-        fonts.then(() => {
-          running = true;
-          wasStopped = false;
-          resize();
-          levels.then(resolveReady);
-          setTimeout(loadLevels, 1000); // a page started hidden paints no first frame
-          followStopped();
+        const args = commandLine();
+        numtrailTabs.onLost(stop);
+        numtrailTabs.claim().then(() => {
+          if (!numtrailTabs.holds()) return;
+          Module.callMain(args);
+          if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
+          fonts.then(() => {
+            if (!numtrailTabs.holds()) return;
+            running = true;
+            wasStopped = false;
+            resize();
+            levels.then(resolveReady);
+            setTimeout(loadLevels, 1000); // a page started hidden paints no first frame
+            followStopped();
+          });
         });
       },
     ],
