@@ -521,7 +521,8 @@
       .catch((e) => console.error("numtrail: cannot load the levels: " + e.message))
       .then(() => {
         levelsIn = true;
-        for (const a of heldInput.splice(0)) Module._nt_pointer(a[0], a[1], a[2], a[3], a[4]);
+        const held = heldInput.splice(0);
+        if (running) for (const a of held) Module._nt_pointer(a[0], a[1], a[2], a[3], a[4]);
         resolveLevels();
       });
   }
