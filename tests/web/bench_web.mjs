@@ -142,6 +142,7 @@ async function drag(browser, server, kind, cpu) {
         return s.frameMs || s.paintMs; // builds before frameMs: the painter's time alone
       };
       window.__before = window.__js().length;
+      window.__paintsBefore = window.numtrail ? window.numtrail.stats().paintMs.length : 0;
     });
     const at = (cells) => {
       const n = row.length - 1;
@@ -177,6 +178,12 @@ async function drag(browser, server, kind, cpu) {
         changed: m.length,
         density: (window.numtrail && window.numtrail.stats().density) || 1,
         drops: window.numtrailDensity ? window.numtrailDensity.drops() : 0,
+        paint: (() => {
+          if (!window.numtrail) return NaN;
+          const p = window.numtrail.stats().paintMs;
+          const q = p.slice(Math.max(0, p.length - (p.length - window.__paintsBefore))).sort((a, b) => a - b);
+          return q.length ? q[q.length >> 1] : NaN;
+        })(),
       };
     }, startFrames);
     await cdp.detach();
@@ -274,7 +281,9 @@ try {
       const f = (g) =>
         `${median(g.map((x) => x.droppedPct)).toFixed(1)} % dropped (${g.map((x) => x.droppedPct.toFixed(0)).join(", ")}), ` +
         `script per changed frame ${median(g.map((x) => x.js)).toFixed(2)} ms over ${median(g.map((x) => x.changed))} frames`;
-      const dens = out.game.map((x) => `${x.density.toFixed(2)} after ${x.drops} steps down`).join(", ");
+      const dens =
+        out.game.map((x) => `${x.density.toFixed(2)} after ${x.drops} steps down`).join(", ") +
+        `; of the script, the painter ${median(out.game.map((x) => x.paint)).toFixed(2)} ms`;
       console.log(`6 s drag at 15 cells/s, ${cpu}x CPU: game ${f(out.game)}, density at the end ${dens}; plain page ${f(out.plain)}`);
     }
   if (only.includes("paint")) {

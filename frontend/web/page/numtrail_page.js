@@ -231,33 +231,42 @@
   // The context's scale from the game's pixels to the canvas's.
   const scaleTo = { x: 1, y: 1 };
   // Shapes as paths made once at the origin and drawn moved: a board's
-  // cells are one path. r < 0 is an ellipse. A few dozen sizes at most.
+  // cells are one path, their outlines another. r < 0 is an ellipse; an
+  // outline of width ow is the path inset by half of it. A few dozen at most.
   const shapes = [];
-  function shapePath(w, h, r) {
+  function shapePath(w, h, r, ow) {
     for (let i = 0; i < shapes.length; ++i) {
       const s = shapes[i];
-      if (s.w === w && s.h === h && s.r === r) return s.path;
+      if (s.w === w && s.h === h && s.r === r && s.ow === ow) return s.path;
     }
     const p = new Path2D();
-    if (r < 0) p.ellipse(w / 2, h / 2, w / 2, h / 2, 0, 0, 2 * Math.PI);
-    else if (r === 0) p.rect(0, 0, w, h);
+    const o = ow / 2;
+    const iw = w - ow;
+    const ih = h - ow;
+    const ir = r < 0 ? -1 : Math.max(0, r - o);
+    if (ir < 0) p.ellipse(o + iw / 2, o + ih / 2, iw / 2, ih / 2, 0, 0, 2 * Math.PI);
+    else if (ir === 0) p.rect(o, o, iw, ih);
     else {
-      p.moveTo(r, 0);
-      p.arcTo(w, 0, w, h, r);
-      p.arcTo(w, h, 0, h, r);
-      p.arcTo(0, h, 0, 0, r);
-      p.arcTo(0, 0, w, 0, r);
+      p.moveTo(o + ir, o);
+      p.arcTo(o + iw, o, o + iw, o + ih, ir);
+      p.arcTo(o + iw, o + ih, o, o + ih, ir);
+      p.arcTo(o, o + ih, o, o, ir);
+      p.arcTo(o, o, o + iw, o, ir);
       p.closePath();
     }
     if (shapes.length >= 64) shapes.shift();
-    shapes.push({ w, h, r, path: p });
+    shapes.push({ w, h, r, ow, path: p });
     return p;
   }
-  function moveTo(x, y) {
+  // Where the context's origin is, in the game's pixels: a path is drawn by
+  // moving the origin to it, everything else relative to wherever it is, so
+  // a cell costs one transform.
+  const origin = { x: 0, y: 0 };
+  function place(x, y) {
+    if (x === origin.x && y === origin.y) return;
+    origin.x = x;
+    origin.y = y;
     ctx.setTransform(scaleTo.x, 0, 0, scaleTo.y, x * scaleTo.x, y * scaleTo.y);
-  }
-  function unmove() {
-    ctx.setTransform(scaleTo.x, 0, 0, scaleTo.y, 0, 0);
   }
 
   function shape(ellipse, cx, cy, w, h, radius, fill, outline, ow) {
@@ -266,11 +275,10 @@
     const r = ellipse ? -1 : Math.max(0, Math.min(radius, w / 2, h / 2));
     if (fill & 255) {
       ctx.fillStyle = colour(fill);
-      if (r >= 0 && r < 0.5) ctx.fillRect(x, y, w, h);
+      if (r >= 0 && r < 0.5) ctx.fillRect(x - origin.x, y - origin.y, w, h);
       else {
-        moveTo(x, y);
-        ctx.fill(shapePath(w, h, r));
-        unmove();
+        place(x, y);
+        ctx.fill(shapePath(w, h, r, 0));
       }
     }
     if (ow > 0) {
@@ -278,9 +286,8 @@
       ow = Math.min(ow, w / 2, h / 2);
       ctx.lineWidth = ow;
       ctx.strokeStyle = colour(outline);
-      moveTo(x + ow / 2, y + ow / 2);
-      ctx.stroke(shapePath(w - ow, h - ow, ellipse ? -1 : Math.max(0, r - ow / 2)));
-      unmove();
+      place(x, y);
+      ctx.stroke(shapePath(w, h, r, ow));
     }
   }
 
@@ -308,6 +315,7 @@
     const dx = bx - ax;
     const dy = by - ay;
     const d = Math.hypot(dx, dy);
+    place(0, 0); // the gradients are kept in the game's pixels
     ctx.fillStyle = ca === cb || d === 0 ? colour(ca) : gradient(ax, ay, bx, by, ca, cb);
     ctx.beginPath();
     if (roundCaps) {
@@ -375,8 +383,10 @@
     const count = one ? 1 : t.lines.length;
     const h = count * m.height;
     const top = Math.round(ay) - (Math.floor(h / 2) + (m.ascent - Math.floor(m.cap / 2)) - Math.floor(m.height / 2));
-    if (one) ctx.fillText(t.str, ax, top + m.ascent);
-    else for (let k = 0; k < count; ++k) ctx.fillText(t.lines[k], ax, top + m.ascent + k * m.height);
+    const x = ax - origin.x;
+    const y = top + m.ascent - origin.y;
+    if (one) ctx.fillText(t.str, x, y);
+    else for (let k = 0; k < count; ++k) ctx.fillText(t.lines[k], x, y + k * m.height);
   }
 
   // Views of the wasm memory, made again only when it grows.
@@ -398,6 +408,8 @@
     scaleTo.x = canvas.width / view.pw;
     scaleTo.y = canvas.height / view.ph;
     ctx.setTransform(scaleTo.x, 0, 0, scaleTo.y, 0, 0);
+    origin.x = 0;
+    origin.y = 0;
     const dx = Math.round(ox);
     const dy = Math.round(oy);
     const dw = Math.round(screenW * scale);
