@@ -86,9 +86,23 @@
       () => console.warn("numtrail: cannot decode the sound " + clip.url)
     );
   }
+  // The sounds are fetched after the first frame (no sound plays before a
+  // gesture), so that they take nothing from the start over a slow link.
+  let clipsWaiting = [];
   function loadClip(id, url) {
     const clip = { url, bytes: null, buffer: null, decoding: false };
     clips.set(id, clip);
+    if (clipsWaiting) clipsWaiting.push(clip);
+    else fetchClip(clip);
+  }
+  function fetchClipsNow() {
+    if (!clipsWaiting) return;
+    const waiting = clipsWaiting;
+    clipsWaiting = null;
+    waiting.forEach(fetchClip);
+  }
+  function fetchClip(clip) {
+    const url = clip.url;
     fetch(url)
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
       .then((b) => {
@@ -527,6 +541,7 @@
   function loadLevels() {
     if (levelsAsked) return;
     levelsAsked = true;
+    setTimeout(fetchClipsNow, 0); // the levels go first
     fetch("levels.txt")
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status))))
       .then((b) => Module.FS.writeFile("/assets/levels.txt", new Uint8Array(b)))
