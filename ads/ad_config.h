@@ -4,13 +4,6 @@
 // same values).
 namespace adconfig {
 
-inline constexpr const char* kStoreUrl = "store_url";
-inline constexpr const char* kStoreUrlDefault = "market://details?id=com.numbertrail.game";
-// The same store page as a web address, for platforms that cannot open the
-// store's own address (a browser).
-inline constexpr const char* kStoreWebUrl = "store_web_url";
-inline constexpr const char* kStoreWebUrlDefault = "https://numbertrail.example/store";
-
 // Rewarded-video service A.
 inline constexpr const char* kGameId = "ads_a_game_id";
 inline constexpr const char* kGameIdDefault = "numtrail-a-0001";

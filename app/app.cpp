@@ -13,7 +13,6 @@
 #include "app/state_dump.h"
 #include "app/window_icon.h"
 #include "common/game_config.h"
-#include "engine/read_file.h"
 #include "engine/world.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/script.h"
@@ -34,11 +33,17 @@ bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
 }
 
 // The shipped configuration is an asset; one given on the command line is a file.
-void LoadConfig(const AppOptions& o, const eng::Assets& assets, eng::Log& log) {
+void LoadConfig(const AppOptions& o, const eng::Assets& assets, const eng::FileReader& files, eng::Log& log) {
   const std::string path = o.configFile.empty() ? assets.FilePath("config.ini") : o.configFile;
   std::string why;
-  const std::optional<std::string> text =
-      o.configFile.empty() ? assets.LoadFile("config.ini", &why) : eng::Assets::ReadFile(o.configFile, &why);
+  std::optional<std::string> text;
+  if (o.configFile.empty()) {
+    text = assets.LoadFile("config.ini", &why);
+  } else if (eng::FileRead r = files.Read(o.configFile); r.ok) {
+    text = std::move(r.text);
+  } else {
+    why = r.error;
+  }
   if (!text) {
     log.Error("cannot read the configuration file " + path + " (" + why + "); using the built-in defaults");
     return;
@@ -82,6 +87,34 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::ShotWriter* shots) 
   return h;
 }
 
+// The script's text from a file, or from standard input for "-"; false
+// (and the line saying why) when it cannot be had.
+bool ReadScript(const std::string& path, const eng::FileReader& files, std::string& text) {
+  if (path == "-") {
+    if (ReadStream(std::cin, kMaxScriptBytes, text)) return true;
+    std::cerr << "script:0: the script on standard input is longer than " << kMaxScriptBytes << " bytes\n";
+    return false;
+  }
+  eng::FileRead file = files.Read(path, kMaxScriptBytes);
+  if (!file.ok) {
+    std::cerr << "script:0: cannot read " << path << ": " << file.error << '\n';
+    return false;
+  }
+  text = std::move(file.text);
+  return true;
+}
+
+// The developer keys of a --debug window.
+void DebugKey(char key) {
+  const char* op = key == 't'   ? "GameScene.BtnTest"
+                   : key == 'h' ? "GameScene.ShowHint"
+                   : key == 'a' ? "GameScene.ShowAHint"
+                   : key == 'r' ? "GameScene.Reset"
+                                : nullptr;
+  std::string error;
+  if (op) RunGameCall(op, error);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
@@ -94,25 +127,11 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   std::vector<eng::headless::Command> commands;
   std::string scriptText;
   const bool scripted = !o.script.empty();
-  if (scripted) {
-    if (o.script == "-") {
-      if (!ReadStream(std::cin, kMaxScriptBytes, scriptText)) {
-        std::cerr << "script:0: the script on standard input is longer than " << kMaxScriptBytes << " bytes\n";
-        return 2;
-      }
-    } else {
-      eng::FileRead file = eng::ReadRegularFile(o.script, kMaxScriptBytes);
-      if (!file.ok) {
-        std::cerr << "script:0: cannot read " << o.script << ": " << file.error << '\n';
-        return 2;
-      }
-      scriptText = std::move(file.text);
-    }
-  }
+  if (scripted && !ReadScript(o.script, frontEnd.Files(), scriptText)) return 2;
 
   eng::Assets assets(textRoot, shipped);
-  assets.SetReader(frontEnd.AssetReader());
-  LoadConfig(o, assets, log);
+  assets.SetReader(&frontEnd.Files());
+  LoadConfig(o, assets, frontEnd.Files(), log);
   std::unique_ptr<eng::SettingsStore> store = frontEnd.OpenStore(o.dataDir, log);
   if (!store) return 1;  // the front end said why
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
@@ -154,25 +173,6 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   ro.scripts = MakeHooks(world, nullptr);
   ro.icon = WindowIcon(64);
   ro.maxFrames = o.frames;
-  if (o.debug)
-    ro.onDebugKey = [](char key) {
-      std::string error;
-      switch (key) {
-        case 't':
-          RunGameCall("GameScene.BtnTest", error);
-          break;
-        case 'h':
-          RunGameCall("GameScene.ShowHint", error);
-          break;
-        case 'a':
-          RunGameCall("GameScene.ShowAHint", error);
-          break;
-        case 'r':
-          RunGameCall("GameScene.Reset", error);
-          break;
-        default:
-          break;
-      }
-    };
+  if (o.debug) ro.onDebugKey = DebugKey;
   return frontEnd.Run(world, ro);
 }

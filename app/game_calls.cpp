@@ -3,6 +3,7 @@
 #include <array>
 
 #include "board/game_scene.h"
+#include "common/progress.h"
 #include "engine/world.h"
 #include "ui/game_face.h"
 
@@ -28,7 +29,10 @@ bool RunGameCall(const std::string& op, std::string& error) {
       error = op + ": no game scene";
       return false;
     }
-    if (op == "GameScene.ShowHint") g->ShowHint();
+    if (op == "GameScene.ShowHint") {
+      g->ShowHint();
+      Progress::KeepBoard();  // a free hint: kept alone
+    }
     if (op == "GameScene.ShowAHint") g->ShowAHint();
     if (op == "GameScene.BtnTest") g->BtnTest();
     if (op == "GameScene.Reset") g->Reset();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ads/ad_config.h"
+#include "ads/ad_orchestration.h"
 #include "ads/full_ads_double.h"
 #include "ads/network_banner.h"
 #include "ads/network_reward_ads.h"
@@ -52,8 +53,9 @@ adsim::Settings StandInSettings(const GameConfig& c, eng::Log& log) {
 void SetAdServicesRunSeed(std::optional<std::uint64_t> seed) { g_runSeed = seed; }
 
 void BuildAdWrappers(eng::World& world) {
+  AdOrchestration::Install();
   const GameConfig& c = GameConfig::Get();
-  Common::androidURL = c.String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
+  Common::androidURL = c.String(Common::kStoreUrlKey, Common::kStoreUrlDefault);
 
   // The services first, so they are up before any wrapper starts.
   world.CreateObject("AdServices")->Add<adsim::StandInHost>()->settings = StandInSettings(c, world.log());

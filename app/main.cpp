@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/options.h"
-#include "frontend/front_end.h"
+#include "frontend/make_front_end.h"
 
 int main(int argc, char** argv) {
   AppOptions options;

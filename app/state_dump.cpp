@@ -3,7 +3,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/kept_board.h"
 #include "common/options.h"
+#include "common/progress.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -30,6 +32,21 @@ void DumpButtons(eng::World& world, eng::JsonWriter& j) {
     j.EndObject();
   }
   j.EndArray();
+}
+
+// The board in progress kept for a level, if any.
+void DumpKept(eng::JsonWriter& j) {
+  j.Key("kept");
+  const std::optional<std::string> text = Progress::KeptBoard();
+  KeptBoard kb;
+  std::string why;
+  if (!text) {
+    j.Null();
+  } else if (KeptBoard::FromText(*text, kb, why)) {
+    j.BeginObject().Key("level").Int(kb.level).EndObject();
+  } else {
+    j.BeginObject().Key("level").Null().EndObject();  // unreadable: set aside when a board loads
+  }
 }
 
 }  // namespace
@@ -68,6 +85,7 @@ std::string DumpState(eng::World& world) {
   DumpBoard(world, j);
   DumpUi(world, j);
   DumpButtons(world, j);
+  DumpKept(j);
   DumpAds(world, j);
   j.EndObject();
   return j.str();

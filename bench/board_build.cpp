@@ -16,8 +16,8 @@
 #include "bench/alloc_counter.h"
 #include "board/game_scene.h"
 #include "common/common.h"
-#include "engine/local_platform.h"
 #include "engine/world.h"
+#include "frontend/posix/local_platform.h"
 
 namespace {
 
@@ -74,6 +74,34 @@ void BM_RunBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_RunBuild)->DenseRange(0, 9)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The same step when a board in progress is kept for the level: read, checked
+// and put back instead of placed. The kept board has two reveals drawn.
+void BM_RunRestore(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  std::string kept;
+  {
+    Scene s(level);
+    s.gs->RunBuild();
+    s.gs->BtnTest();
+    s.gs->BtnTest();
+    kept = s.gs->CaptureBoard().ToText();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto s = std::make_unique<Scene>(level);
+    s->services.store.Commit(eng::SettingsStore::Change{}.SetText(Progress::KEY_KEPT_BOARD, kept));
+    state.ResumeTiming();
+    s->gs->RunBuild();
+    benchmark::DoNotOptimize(s->gs->cellObjs(0, 0).inst);
+    state.PauseTiming();
+    if (s->gs->testIndex != 2) state.SkipWithError("the kept board was not put back");
+    s.reset();
+    state.ResumeTiming();
+  }
+  state.counters["keptBytes"] = static_cast<double>(kept.size());
+}
+BENCHMARK(BM_RunRestore)->DenseRange(0, 9)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // CPU time of this thread: a build preempted by another process on a busy
 // machine would otherwise show as the worst one.
 double ThreadMicros() {
@@ -118,6 +146,53 @@ void BM_BuildInPlay(benchmark::State& state) {
   state.counters["worst_us"] = micros.back();
 }
 BENCHMARK(BM_BuildInPlay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// The restore as the player meets it: on every level of the pack, the board
+// built, a target revealed and kept, the scene loaded again, and only the
+// frame that puts the kept board back timed.
+void BM_RestoreInPlay(benchmark::State& state) {
+  eng::LocalPlatform services{NUMTRAIL_ASSETS_DIR, NUMTRAIL_ASSETS_DIR, 11};
+  eng::World world(services.platform(), eng::ScreenInfo{1080, 2340, 420});
+  RegisterScenes(world);
+  world.LoadSceneNow(kTitleScene);
+  world.Frame(1.0 / 60.0);
+  std::vector<double> micros;
+  auto buildFrame = [&world](double* took) {
+    for (int k = 0; k < 60 && !(GameScene::Inst && GameScene::Inst->built); ++k) {
+      const double t0 = ThreadMicros();
+      world.Frame(1.0 / 60.0);
+      const double t1 = ThreadMicros();
+      if (took && GameScene::Inst && GameScene::Inst->built) *took = t1 - t0;
+    }
+  };
+  for (auto _ : state) {
+    micros.clear();
+    for (int level = 0; level < CommonRQ::MAX_LEVEL; ++level) {
+      services.store.SetInt(CommonRQ::KEY_CURR_LEVEL, level);
+      world.LoadScene(kGameScene);
+      world.Frame(1.0 / 60.0);
+      buildFrame(nullptr);
+      if (!GameScene::Inst) continue;
+      GameScene::Inst->BtnTest();  // kept at once
+      world.LoadScene(kGameScene);
+      world.Frame(1.0 / 60.0);
+      double took = 0.0;
+      buildFrame(&took);
+      if (GameScene::Inst && GameScene::Inst->testIndex == 1) micros.push_back(took);
+      Progress::Restart();
+      services.log.TakeLines();
+    }
+  }
+  if (micros.size() != static_cast<std::size_t>(CommonRQ::MAX_LEVEL)) {
+    state.SkipWithError("a kept board was not put back");
+    return;
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["worst_us"] = micros.back();
+}
+BENCHMARK(BM_RestoreInPlay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

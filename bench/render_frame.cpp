@@ -20,6 +20,7 @@
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
 #include "engine/world.h"
+#include "frontend/posix/read_file.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/partial_repaint.h"
@@ -35,12 +36,14 @@ struct Scene {
   eng::Random random{11};
   eng::Audio audio;
   eng::UrlOpener url;
+  eng::PosixFileReader files;
   eng::Assets assets{NUMTRAIL_ASSETS_DIR};
   std::unique_ptr<eng::World> world;
   std::unique_ptr<eng::sdl::Offscreen> offscreen;
 
   explicit Scene(View v, int w, int h, float dpi) {
     log.SetEcho(false);
+    assets.SetReader(&files);
     eng::Platform p{&log, &store, &random, &audio, &url, &assets};
     world = std::make_unique<eng::World>(p, eng::ScreenInfo{w, h, dpi});
     RegisterScenes(*world);

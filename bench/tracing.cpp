@@ -14,8 +14,8 @@
 #include "bench/alloc_counter.h"
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
-#include "engine/local_platform.h"
 #include "engine/world.h"
+#include "frontend/posix/local_platform.h"
 
 namespace {
 

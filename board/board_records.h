@@ -29,6 +29,13 @@ struct TargetEntry {
       : sLst(std::move(_sLst)), str(std::move(_str)), found(_found) {}
 };
 
+// A found target's trail as the player traced it, drawn in the line group
+// numbered by the order of finding.
+struct FoundTrail {
+  int target = 0;  // index into targets
+  std::vector<Coord> cells;
+};
+
 // A label object showing one target's digits.
 struct TargetLabel {
   eng::Object* inst = nullptr;

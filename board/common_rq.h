@@ -2,6 +2,7 @@
 #include <string>
 
 #include "board/grid.h"
+#include "common/progress.h"
 #include "engine/math.h"
 #include "engine/template.h"
 
@@ -15,7 +16,7 @@ struct CommonRQ {
   static constexpr float CELL_R = 0.98f;
   static constexpr int ZORDER = 10;
   static constexpr int MAX_LEVEL = 1001;
-  static inline const std::string KEY_CURR_LEVEL = "RQ_CURR_LEVEL";
+  static inline const std::string& KEY_CURR_LEVEL = Progress::KEY_CURR_LEVEL;
 
   static constexpr eng::Color colorDoneBlur{255, 255, 255, 64};
   static constexpr eng::Color colorHint{19, 255, 0, 255};

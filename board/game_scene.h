@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +10,10 @@
 #include "board/board_records.h"
 #include "board/common_rq.h"
 #include "board/grid.h"
+#include "common/ad_port.h"
 #include "common/input_gate.h"
+#include "common/kept_board.h"
+#include "common/progress.h"
 #include "engine/behaviour.h"
 #include "engine/components.h"
 #include "engine/template.h"
@@ -16,7 +21,10 @@
 // The board and the play state of the game scene. One class: the build,
 // placement and layout live in board/, input, drawing, matching and hints in
 // play/.
-class GameScene : public eng::Behaviour {
+//
+// While it exists it keeps its board in the progress (BoardKeeper) and is
+// told of granted rewards (RewardReceiver).
+class GameScene : public eng::Behaviour, public BoardKeeper, public RewardReceiver {
  public:
   // A fixed pool of segments that draws one path.
   struct LineGroup {
@@ -67,6 +75,7 @@ class GameScene : public eng::Behaviour {
   bool mouseMoving = false;
   int lineGroupIndex = 0;
   int testIndex = 0;
+  std::vector<FoundTrail> foundTrails;  // one per found target, in group order
 
   // ---- engine steps ----
   void Awake() override;   // start-up: camera, frame rate, singleton
@@ -80,6 +89,10 @@ class GameScene : public eng::Behaviour {
   void ClearLetters();
   // The build step that BuildBoard runs after its wait (public for tools).
   void RunBuild();
+
+  // ---- the kept board (board/kept_board_scene.cpp) ----
+  std::optional<std::string> KeptBoardNow() const override;
+  KeptBoard CaptureBoard() const;
 
   // ---- placement ----
   void PlaceTargets(const std::vector<std::string>& targetStrs);
@@ -143,7 +156,7 @@ class GameScene : public eng::Behaviour {
   // The last target is found (or a level has none): store the next level,
   // keep the gate shut and show the level-complete panel after 2.0 s.
   void CompleteLevel();
-  void RewardSuccess();
+  void RewardSuccess() override;
   void ShowBanner();
   void HideBanner();
 
@@ -157,6 +170,18 @@ class GameScene : public eng::Behaviour {
 
  private:
   void BuildBoard(float _w);
+  // The board kept for this level, checked against it; a bad one is set
+  // aside and nothing is returned.
+  std::optional<KeptBoard> TakeKeptBoard(const std::vector<std::string>& targetStrs);
+  // Before the cells are made: the kept targets and digits.
+  void RestoreTargets(const KeptBoard& kb);
+  // After the cells and pools are made: what play had changed.
+  void RestorePlay(const KeptBoard& kb);
+  bool CellAt(eng::Vec2 p, Coord& out) const;
+  std::uint64_t listHash_ = 0;
+  std::string shownDigits_;  // the digits the cells show, row-major
+  bool lettersCleared_ = false;
+  bool recoloured_ = false;  // a trace cut back over coloured digits
 
   // board internals
   // The steps of RunBuild, in order.

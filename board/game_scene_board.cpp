@@ -53,6 +53,7 @@ void GameScene::Awake() {
   w.SetTargetFrameRate(60);
   // The scene already has its board when a second one wakes: that one goes.
   eng::ClaimInstance(Inst, this, false);
+  if (Inst == this) Common::SetRewardReceiver(this);
 }
 
 void GameScene::Start() {
@@ -60,7 +61,11 @@ void GameScene::Start() {
   BuildBoard(0.2f);
 }
 
-void GameScene::OnDestroy() { eng::ReleaseInstance(Inst, this); }
+void GameScene::OnDestroy() {
+  if (Common::GetRewardReceiver() == this) Common::SetRewardReceiver(nullptr);
+  if (Progress::Keeper() == this) Progress::SetKeeper(nullptr);
+  eng::ReleaseInstance(Inst, this);
+}
 
 void GameScene::BuildBoard(float _w) {
   StartSequence(_w, [this] { RunBuild(); });
@@ -121,9 +126,17 @@ void GameScene::RunBuild() {
   // The band behind the labels, then the labels.
   PlaceLabelBackground(labelSlots, labelScaleY);
   CreateTargetLabels(targetLabels, labelSlots, labelScaleX, labelScaleY, targetStrs);
-  PlaceWithRetries(targetStrs);
+  // The board in progress for this level goes on where it was; otherwise
+  // the targets are placed anew.
+  listHash_ = KeptBoard::HashList(targetStrs);
+  const std::optional<KeptBoard> kept = TakeKeptBoard(targetStrs);
+  if (kept)
+    RestoreTargets(*kept);
+  else
+    PlaceWithRetries(targetStrs);
   CreateCellObjects();
   CreateLineGroups();
+  if (kept) RestorePlay(*kept);
   CheckBannerRoom();
 
   // Hand over to the HUD and the ads.
@@ -132,6 +145,7 @@ void GameScene::RunBuild() {
   Common::CheckRewards();
 
   built = true;
+  Progress::SetKeeper(this);
   // Nothing to find: finish the level the way the last match does, so the
   // player moves on instead of facing a board that can never be solved.
   if (targets.empty()) CompleteLevel();
@@ -210,6 +224,7 @@ void GameScene::PlaceWithRetries(const std::vector<std::string>& targetStrs) {
 void GameScene::CreateCellObjects() {
   // Filler digits where no target lies, then the cell objects, row by row.
   cellObjs = Grid<BoardCell>(rowCount, colCount);
+  shownDigits_.clear();
   const float cellDrawSize = cellSize * CommonRQ::CELL_R;
   std::string name;
   for (int i = 0; i < rowCount; ++i) {
@@ -218,6 +233,7 @@ void GameScene::CreateCellObjects() {
       if (info->letter.empty()) info->letter = std::to_string(Common::RndInt(0, 10));
       std::string shown = info->letter;
       for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      shownDigits_ += shown;
       eng::Object* obj = CommonRQ::InstGO(cellPrefab, cellPositions(i, j), cellDrawSize, shown, CommonRQ::ZORDER);
       if (obj) {
         name = info->letter;

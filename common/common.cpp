@@ -1,16 +1,14 @@
 #include "common/common.h"
 
+#include "common/progress.h"
 #include "engine/world.h"
 
 std::string Common::androidURL;
 
-int Common::GetInt(const std::string& key) { return eng::World::Current().store().GetInt(key, 0); }
+int Common::GetInt(const std::string& key) { return Progress::GetInt(key); }
 
-void Common::SetInt(const std::string& key, int value) {
-  auto& store = eng::World::Current().store();
-  if (!store.SetInt(key, value)) return;  // a key the store cannot hold
-  store.Flush();                          // every write is durable when it returns
-}
+// Durable when it returns; a key the store cannot hold changes nothing.
+void Common::SetInt(const std::string& key, int value) { Progress::SetInt(key, value); }
 
 int Common::RndInt(int min, int max) { return eng::World::Current().random().Range(min, max); }
 

@@ -1,10 +1,5 @@
 #include "engine/assets.h"
 
-#include <cstdlib>
-#include <memory>
-
-#include "engine/read_file.h"
-
 namespace eng {
 
 namespace {
@@ -20,32 +15,23 @@ bool SafeRelative(const std::string& p) {
   }
   return true;
 }
-
-// The path with every link resolved; empty when it does not exist.
-std::string RealPath(const std::string& p) {
-  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(p.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : std::string();
-}
 }  // namespace
 
 std::string Assets::TextPath(const std::string& path) const { return root_ + "/" + path + ".txt"; }
 
 std::string Assets::FilePath(const std::string& path) const { return fileRoot_ + "/" + path; }
 
-std::optional<std::string> Assets::ReadFile(const std::string& path, std::string* error) {
-  FileRead r = ReadRegularFile(path);
+std::optional<std::string> Assets::Read(const std::string& path, std::string* error) const {
+  if (!reader_) {
+    if (error) *error = "no file reader on this platform";
+    return std::nullopt;
+  }
+  FileRead r = reader_->Read(path);
   if (!r.ok) {
     if (error) *error = r.error;
     return std::nullopt;
   }
   return std::move(r.text);
-}
-
-std::optional<std::string> Assets::Read(const std::string& path, std::string* error) const {
-  if (!reader_) return ReadFile(path, error);
-  std::optional<std::string> text = reader_(path);
-  if (!text && error) *error = "cannot be read";
-  return text;
 }
 
 std::optional<std::string> Assets::LoadText(const std::string& path, std::string* error) const {
@@ -55,21 +41,16 @@ std::optional<std::string> Assets::LoadText(const std::string& path, std::string
   };
   if (!SafeRelative(path)) return fail("'" + path + "' is not a path inside the assets");
   const std::string file = TextPath(path);
-  // Where assets are not files, the front end's reader keeps them in its bundle.
-  if (reader_) {
-    std::string why;
-    std::optional<std::string> text = Read(file, &why);
-    if (!text) return fail(file + ": " + why);
-    return text;
-  }
-  const std::string real = RealPath(file);
+  if (!reader_) return fail(file + ": no file reader on this platform");
+  const std::string real = reader_->Resolve(file);
   if (real.empty()) return fail(file + ": no such file");
-  const std::string root = RealPath(root_);
+  const std::string root = reader_->Resolve(root_);
   if (root.empty() || real.compare(0, root.size() + 1, root + "/") != 0)
     return fail(file + ": leads out of the assets folder (to " + real + ")");
-  FileRead r = ReadRegularFile(real);
-  if (!r.ok) return fail(file + ": " + r.error);
-  return std::move(r.text);
+  std::string why;
+  std::optional<std::string> text = Read(real, &why);
+  if (!text) return fail(file + ": " + why);
+  return text;
 }
 
 std::optional<std::string> Assets::LoadFile(const std::string& path, std::string* error) const {

@@ -1,7 +1,8 @@
 #pragma once
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/file_reader.h"
 
 namespace eng {
 
@@ -11,16 +12,14 @@ namespace eng {
 // are read.
 // Binary assets (fonts, sounds) may live under a root of their own, so that
 // a run can swap the level files and keep the shipped look and sound.
-// The bytes come through a reader that the front end chooses: plain files on
-// the desktop, a bundle where assets are not files.
+// The bytes come through a reader that the front end chooses (plain files on
+// the desktop, the page's bundle); without one nothing is read.
 class Assets {
  public:
-  // Whole contents of the file at a full path, or nothing.
-  using Reader = std::function<std::optional<std::string>(const std::string& path)>;
-
   explicit Assets(std::string root) : root_(root), fileRoot_(std::move(root)) {}
   Assets(std::string root, std::string fileRoot) : root_(std::move(root)), fileRoot_(std::move(fileRoot)) {}
-  void SetReader(Reader reader) { reader_ = std::move(reader); }
+  // Not owned; it outlives the assets.
+  void SetReader(const FileReader* reader) { reader_ = reader; }
 
   // The text, or nothing with `error` (when given) saying what is wrong,
   // the full file path included.
@@ -33,14 +32,11 @@ class Assets {
   std::string FilePath(const std::string& path) const;
   const std::string& root() const { return root_; }
 
-  // A whole regular file of a sane size; `error` (when given) says what is wrong.
-  static std::optional<std::string> ReadFile(const std::string& path, std::string* error = nullptr);
-
  private:
   std::optional<std::string> Read(const std::string& path, std::string* error) const;
   std::string root_;
   std::string fileRoot_;
-  Reader reader_;
+  const FileReader* reader_ = nullptr;
 };
 
 }  // namespace eng

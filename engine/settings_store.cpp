@@ -27,30 +27,55 @@ bool SettingsStore::IsValidKey(std::string_view key) {
   return true;
 }
 
+bool SettingsStore::IsValidText(std::string_view text) {
+  if (text.size() > kMaxText) return false;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u > 0x7e || c == '"') return false;
+  }
+  return true;
+}
+
 bool SettingsStore::SetInt(const std::string& key, int value) {
   if (!IsValidKey(key)) return false;
+  texts_.erase(key);
   values_[key] = value;
   return true;
 }
 
-bool SettingsStore::Commit(const std::vector<std::pair<std::string, int>>& values) {
-  for (const auto& kv : values)
-    if (!IsValidKey(kv.first)) return false;
-  for (const auto& [k, v] : values) values_[k] = v;
+const std::string* SettingsStore::GetText(const std::string& key) const {
+  auto it = texts_.find(key);
+  return it == texts_.end() ? nullptr : &it->second;
+}
+
+bool SettingsStore::Commit(const Change& change) {
+  for (const Change::Op& op : change.ops_)
+    if (!IsValidKey(op.key) || (op.kind == Change::Op::Text && !IsValidText(op.text))) return false;
+  for (const Change::Op& op : change.ops_) {
+    values_.erase(op.key);
+    texts_.erase(op.key);
+    if (op.kind == Change::Op::Int) values_[op.key] = op.value;
+    if (op.kind == Change::Op::Text) texts_[op.key] = op.text;
+  }
   return Flush();
 }
 
-bool SettingsStore::Flush() {
-  if (batchDepth_ > 0) {
-    flushDue_ = true;
-    return true;
-  }
-  flushDue_ = false;
-  return Save();
+bool SettingsStore::Flush() { return Save(); }
+
+bool SettingsStore::SetAside(const Change& change, std::string& where, std::string& error) {
+  bool aside = false;
+  if (!writable_)
+    error = "this run saves nothing";
+  else
+    aside = backend_->SetAside(where, error);
+  Commit(change);
+  return aside;
 }
 
-bool SettingsStore::Parse(const std::string& text, std::map<std::string, int>& out) {
+bool SettingsStore::Parse(const std::string& text, std::map<std::string, int>& out,
+                          std::map<std::string, std::string>* texts) {
   out.clear();
+  if (texts) texts->clear();
   bool whole = true;
   std::string_view rest(text);
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
@@ -66,24 +91,43 @@ bool SettingsStore::Parse(const std::string& text, std::map<std::string, int>& o
       continue;
     }
     const std::string_view num = line.substr(eq + 1);
+    const std::string key(line.substr(0, eq));
+    if (num.size() >= 2 && num.front() == '"' && num.back() == '"') {
+      const std::string_view body = num.substr(1, num.size() - 2);
+      if (!IsValidText(body)) {
+        whole = false;
+        continue;
+      }
+      out.erase(key);
+      if (texts) (*texts)[key] = std::string(body);
+      continue;
+    }
     int value = 0;
     auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
     if (num.empty() || ec != std::errc() || p != num.data() + num.size()) {
       whole = false;
       continue;
     }
-    out[std::string(line.substr(0, eq))] = value;
+    if (texts) texts->erase(key);
+    out[key] = value;
   }
   return whole;
 }
 
-std::string SettingsStore::Serialize(const std::map<std::string, int>& values) {
+std::string SettingsStore::Serialize(const std::map<std::string, int>& values,
+                                     const std::map<std::string, std::string>& texts) {
   std::string s;
   for (const auto& [k, v] : values) {
     s += k;
     s += '=';
     s += std::to_string(v);
     s += '\n';
+  }
+  for (const auto& [k, t] : texts) {
+    s += k;
+    s += "=\"";
+    s += t;
+    s += "\"\n";
   }
   return s;
 }
@@ -94,9 +138,10 @@ void SettingsStore::Load() {
   const std::string name = backend_->Name();
   std::string problem;
   if (got.kind == StoreLoad::Kind::Text) {
-    if (Parse(got.text, values_)) return;
-    problem = "the settings store " + name + " is damaged; kept its " + std::to_string(values_.size()) + " good value" +
-              (values_.size() == 1 ? "" : "s");
+    if (Parse(got.text, values_, &texts_)) return;
+    const std::size_t good = values_.size() + texts_.size();
+    problem = "the settings store " + name + " is damaged; kept its " + std::to_string(good) + " good value" +
+              (good == 1 ? "" : "s");
   } else {
     problem = "cannot read the settings store " + name + " (" + got.error + "); playing with an empty store";
   }
@@ -120,7 +165,7 @@ void SettingsStore::Load() {
 bool SettingsStore::Save() {
   if (!writable_) return false;
   std::string error;
-  if (backend_->Save(Serialize(values_), error)) return true;
+  if (backend_->Save(Serialize(values_, texts_), error)) return true;
   log_.Error("cannot write the settings store " + backend_->Name() + ": " + error);
   return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,9 +13,10 @@
 namespace eng {
 
 // The persistent key/value store: 32-bit integers under string keys, kept
-// as one `KEY=VALUE` line per key. Each Flush or Commit hands the whole text
-// to the backend, which keeps it whole: a commit is durable when it returns
-// true, and a kill at any instant leaves the last completed commit.
+// as one `KEY=VALUE` line per key, and a few texts as `KEY="TEXT"` lines.
+// Each Flush or Commit hands the whole text to the backend, which keeps it
+// whole: a commit is durable when it returns true, and a kill at any instant
+// leaves the last completed commit.
 class SettingsStore {
  public:
   // Memory only: tests, tools, runs without a data folder.
@@ -30,43 +32,70 @@ class SettingsStore {
   // Sets a value in memory; false (and nothing changes) for a key the
   // stored form cannot hold.
   bool SetInt(const std::string& key, int value);
+  const std::string* GetText(const std::string& key) const;
   // Writes every value; false (and an error line) when it cannot.
   bool Flush();
-  // Sets every pair and writes them in one save, so that they reach the
-  // disk together or not at all. False for a bad key (nothing changes) or
-  // a failed write (the values stay set in memory).
-  bool Commit(const std::vector<std::pair<std::string, int>>& values);
 
-  // While a batch is alive, Flush only notes that a write is due; the end
-  // of the outermost batch writes once, so that every value set inside it
-  // reaches the disk together or not at all.
-  class Batch {
+  // Values that reach the disk together or not at all: one save.
+  class Change {
    public:
-    explicit Batch(SettingsStore& store) : store_(store) { ++store_.batchDepth_; }
-    ~Batch() {
-      if (--store_.batchDepth_ == 0 && store_.flushDue_) store_.Flush();
+    Change() = default;
+    Change(std::initializer_list<std::pair<std::string, int>> ints) {
+      for (const auto& [k, v] : ints) SetInt(k, v);
     }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
+    Change& SetInt(std::string key, int value) {
+      ops_.push_back({Op::Int, std::move(key), value, {}});
+      return *this;
+    }
+    Change& SetText(std::string key, std::string text) {
+      ops_.push_back({Op::Text, std::move(key), 0, std::move(text)});
+      return *this;
+    }
+    // Removes the key, integer or text.
+    Change& Erase(std::string key) {
+      ops_.push_back({Op::Erase, std::move(key), 0, {}});
+      return *this;
+    }
 
    private:
-    SettingsStore& store_;
+    friend class SettingsStore;
+    struct Op {
+      enum Kind { Int, Text, Erase } kind;
+      std::string key;
+      int value;
+      std::string text;
+    };
+    std::vector<Op> ops_;
   };
+  // Applies the change and writes it in one save. False for a bad key or
+  // text (nothing changes) or a failed write (the values stay set in memory).
+  bool Commit(const Change& change);
+  // Keeps the stored text aside (as a damaged store is kept), then commits
+  // the change: for a value that read but turned out unusable. `where` names
+  // the copy; false when it could not be set aside (the change is still
+  // made).
+  bool SetAside(const Change& change, std::string& where, std::string& error);
 
   // False when the stored text could neither be read nor set aside: this run
   // keeps its progress in memory only.
   bool writable() const { return writable_; }
   const std::map<std::string, int>& values() const { return values_; }
+  const std::map<std::string, std::string>& texts() const { return texts_; }
   StoreBackend& backend() { return *backend_; }
 
   // A key is printable ASCII without '=', at least one character long.
   static bool IsValidKey(std::string_view key);
+  // A text is printable ASCII without '"', at most kMaxText characters.
+  static constexpr std::size_t kMaxText = 64 * 1024;
+  static bool IsValidText(std::string_view text);
   // Reads the stored form; true when every line was good. `out` holds every
   // good line either way (the last one wins for a repeated key). Accepts
   // CRLF line ends, a byte-order mark at the start and a last line without
   // its line feed.
-  static bool Parse(const std::string& text, std::map<std::string, int>& out);
-  static std::string Serialize(const std::map<std::string, int>& values);
+  static bool Parse(const std::string& text, std::map<std::string, int>& out,
+                    std::map<std::string, std::string>* texts = nullptr);
+  static std::string Serialize(const std::map<std::string, int>& values,
+                               const std::map<std::string, std::string>& texts = {});
 
  private:
   void Load();
@@ -74,9 +103,8 @@ class SettingsStore {
   std::unique_ptr<StoreBackend> backend_;
   Log& log_;
   std::map<std::string, int> values_;
+  std::map<std::string, std::string> texts_;
   bool writable_ = true;
-  int batchDepth_ = 0;
-  bool flushDue_ = false;
 };
 
 }  // namespace eng

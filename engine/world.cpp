@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/drawn_look.h"
 #include "engine/hit_entry.h"
 
 namespace eng {
@@ -18,13 +19,6 @@ bool IsInSubtree(const Object* o, const Object* root) {
   return false;
 }
 
-Color EdgeColor(Color c) { return LineEdgeColor(c); }
-
-const LineSegment* UiLine(const Object* o) {
-  const LineSegment* l = o->Get<LineSegment>();
-  return l && l->screenSpace ? l : nullptr;
-}
-
 // A pointer move usually passes one or two of the board's areas: a box test
 // leaves the others out before the exact entry test. The margin keeps
 // anything the exact test could still count (rounding at the edge).
@@ -35,67 +29,6 @@ bool SegmentMissesArea(const HitArea& h, Vec2 a, Vec2 b) {
   const float my = 0.01f + 1e-4f * (hh + std::fabs(a.y) + std::fabs(b.y));
   return std::min(a.x, b.x) > hw + mx || std::max(a.x, b.x) < -hw - mx || std::min(a.y, b.y) > hh + my ||
          std::max(a.y, b.y) < -hh - my;
-}
-
-// The looks of an object and its ancestors as one mapping of screen points
-// (p * k + t), with the fade and shade they add up to.
-struct DrawnLook {
-  float k = 1.0f;
-  Vec2 t;
-  float alpha = 1.0f;
-  float shade = 1.0f;
-  bool plain = true;
-};
-
-// A held button under the pointer is drawn pressed: a little smaller and darker.
-constexpr Object::Look kPressedLook{0.95f, {}, 1.0f, 0.82f};
-
-DrawnLook LookOf(const Object* o, const Object* pressed, const Camera* worldCam) {
-  DrawnLook m;
-  for (; o; o = o->parent()) {
-    const Object::Look& own = o->look;
-    const bool isPressed = o == pressed;
-    if (own.plain() && !isPressed) continue;
-    const Object::Look& l = isPressed && own.plain() ? kPressedLook : own;
-    float s = l.scale;
-    float shade = l.shade;
-    if (isPressed && &l == &own) {
-      s *= kPressedLook.scale;
-      shade *= kPressedLook.shade;
-    }
-    const Vec2 pivot = worldCam ? worldCam->WorldToScreen(o->position()) : o->position();
-    const float ppu = worldCam ? worldCam->PixelsPerUnit() : 1.0f;
-    // p -> pivot + (p - pivot) * s + offset, after what lies below.
-    m.t = m.t * s + pivot * (1.0f - s) + l.offset * ppu;
-    m.k *= s;
-    m.alpha *= l.alpha;
-    m.shade *= shade;
-    m.plain = false;
-  }
-  return m;
-}
-
-Color Shaded(Color c, const DrawnLook& m) {
-  auto ch = [&](std::uint8_t v, float f) {
-    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(v) * f + 0.5f, 0.0f, 255.0f));
-  };
-  return {ch(c.r, m.shade), ch(c.g, m.shade), ch(c.b, m.shade), ch(c.a, std::clamp(m.alpha, 0.0f, 1.0f))};
-}
-
-void ApplyLook(DrawItem& d, const DrawnLook& m) {
-  if (m.plain) return;
-  d.a = d.a * m.k + m.t;
-  d.b = d.b * m.k + m.t;
-  d.w *= m.k;
-  d.h *= m.k;
-  d.radius *= m.k;
-  d.outlineWidth *= m.k;
-  d.wa *= m.k;
-  d.wb *= m.k;
-  d.size *= m.k;
-  d.wrapWidth *= m.k;
-  d.color = Shaded(d.color, m);
-  d.color2 = Shaded(d.color2, m);
 }
 
 bool Inside(Vec2 p, Vec2 c, float w, float h) {
@@ -239,19 +172,6 @@ void World::RebuildUiOrder() const {
       for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) uiStack_.push_back(*it);
     }
   }
-}
-
-template <class Fn>
-void World::ForEachUiInOrder(Fn&& fn) const {
-  // A layer is a plain field that may be set after the component was added.
-  bool moved = uiDirty_;
-  for (std::size_t k = 0; k < uiLayered_.size() && !moved; ++k)
-    moved = uiLayered_[k].first->uiLayer()->layer != uiLayered_[k].second;
-  if (moved) RebuildUiOrder();
-  // Visited exactly when every object up the chain is shown and alive, as a
-  // walk that skips hidden subtrees would.
-  for (const UiEntry& e : uiOrder_)
-    if (e.object->activeInHierarchy()) fn(e.object, e.layer);
 }
 
 Object* World::UiObjectAt(Vec2 p) const {
@@ -618,144 +538,11 @@ void World::Frame(double dt) {
   }
 }
 
-void World::BuildDrawList(DrawList& out) const {
-  out.items.clear();
-  out.screenW = static_cast<float>(screen_.width);
-  out.screenH = static_cast<float>(screen_.height);
-  const float ppu = camera_.PixelsPerUnit();
-  // Sorted by layer, then by the order of lines within a layer they were
-  // lifted into, then by creation.
-  struct Keyed {
-    std::int64_t order;
-    std::size_t seq;
-    DrawItem item;
-  };
-  auto key = [](int layer, int within) { return static_cast<std::int64_t>(layer) * (std::int64_t{1} << 32) + within; };
-  static thread_local std::vector<Keyed> world;
-  world.clear();
-  // The button held down, while the pointer is still on it.
-  const Object* pressed = nullptr;
+// The button held down, while the pointer is still on it: drawn pressed.
+const Object* World::PressedButtonShown() const {
   if (pressedButton_ && input_.held && !pressedButton_->destroyed_ && pressedButton_->activeInHierarchy())
-    if (ButtonOf(UiObjectAt(input_.position)) == pressedButton_) pressed = pressedButton_;
-  std::size_t seq = 0;
-  for (const auto& up : objects_) {
-    const Object* o = up.get();
-    if (o->destroyed_ || !o->activeInHierarchy()) continue;
-    const Vec2 s = o->lossyScale();
-    const Vec2 c = camera_.WorldToScreen(o->position());
-    const DrawnLook look = LookOf(o, nullptr, &camera_);
-    for (const auto& comp : o->components()) {
-      DrawItem d;
-      const ComponentKind kind = comp->kind();
-      if (kind == ComponentKind::Sprite) {
-        const auto* sp = static_cast<const Sprite*>(comp.get());
-        d.kind = DrawItem::Kind::Shape;
-        d.a = c;
-        d.w = sp->width / 100.0f * s.x * ppu;
-        d.h = sp->height / 100.0f * s.y * ppu;
-        d.radius = sp->cornerRadius / 100.0f * std::min(s.x, s.y) * ppu;
-        d.shape = sp->shape;
-        d.color = sp->color;
-        d.color2 = sp->outline;
-        d.outlineWidth = sp->outlineWidth / 100.0f * std::min(s.x, s.y) * ppu;
-        ApplyLook(d, look);
-        world.push_back({key(sp->order * 4, 0), seq++, d});
-      } else if (kind == ComponentKind::WorldText) {
-        const auto* t = static_cast<const WorldText*>(comp.get());
-        if (t->text.empty()) continue;
-        d.kind = DrawItem::Kind::Text;
-        d.a = c;
-        d.text = t->text;
-        d.size = t->size / 100.0f * s.y * ppu;
-        d.bold = t->bold;
-        d.color = t->color;
-        ApplyLook(d, look);
-        world.push_back({key(t->order * 4, 0), seq++, d});
-      } else if (kind == ComponentKind::LineSegment) {
-        const auto* l = static_cast<const LineSegment*>(comp.get());
-        if (l->pointCount < 2 || l->screenSpace) continue;
-        d.kind = DrawItem::Kind::Line;
-        d.a = camera_.WorldToScreen(l->points[0]);
-        d.b = camera_.WorldToScreen(l->points[1]);
-        d.wa = l->startWidth * ppu;
-        d.wb = l->endWidth * ppu;
-        d.color = l->startColor;
-        d.color2 = l->endColor;
-        d.roundCaps = l->roundCaps;
-        ApplyLook(d, look);
-        const bool lifted = l->drawAbove != LineSegment::kOwnOrder;
-        const int layer = lifted ? l->drawAbove * 4 + 1 : l->order * 4;
-        const int within = lifted ? l->order * 4 : 0;
-        if (l->edge > 0.0f) {
-          DrawItem e = d;
-          e.wa = d.wa * (1.0f + 2.0f * l->edge);
-          e.wb = d.wb * (1.0f + 2.0f * l->edge);
-          e.color = EdgeColor(d.color);
-          e.color2 = EdgeColor(d.color2);
-          // Under every line of its layer: lines side by side keep their edges.
-          world.push_back(lifted ? Keyed{key(layer, within - 2), seq++, e} : Keyed{key(layer - 2, 0), seq++, e});
-        }
-        world.push_back({key(layer, within), seq++, d});
-      }
-    }
-  }
-  // Equal orders keep creation order; sort (unlike stable_sort) needs no buffer.
-  std::sort(world.begin(), world.end(),
-            [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
-  for (auto& k : world) out.items.push_back(k.item);
-  ForEachUiInOrder([&](const Object* o, int) {
-    const Vec2 s = o->lossyScale();
-    const Vec2 c = o->position();
-    const DrawnLook look = LookOf(o, pressed, nullptr);
-    if (const UiRect* r = o->uiRect()) {
-      DrawItem d;
-      d.kind = DrawItem::Kind::Shape;
-      d.a = c;
-      d.w = r->width * s.x;
-      d.h = r->height * s.y;
-      d.radius = r->cornerRadius * std::min(s.x, s.y);
-      d.shape = r->shape;
-      d.color = r->color;
-      d.color2 = r->outline;
-      d.outlineWidth = r->outlineWidth;
-      ApplyLook(d, look);
-      if (d.color.a > 0 || d.color2.a > 0) out.items.push_back(d);
-    }
-    if (const LineSegment* l = UiLine(o); l && l->pointCount >= 2) {
-      DrawItem d;
-      d.kind = DrawItem::Kind::Line;
-      d.a = l->points[0];
-      d.b = l->points[1];
-      d.wa = l->startWidth;
-      d.wb = l->endWidth;
-      d.color = l->startColor;
-      d.color2 = l->endColor;
-      d.roundCaps = l->roundCaps;
-      ApplyLook(d, look);
-      if (l->edge > 0.0f) {
-        DrawItem e = d;
-        e.wa = d.wa * (1.0f + 2.0f * l->edge);
-        e.wb = d.wb * (1.0f + 2.0f * l->edge);
-        e.color = EdgeColor(d.color);
-        e.color2 = EdgeColor(d.color2);
-        out.items.push_back(e);
-      }
-      out.items.push_back(d);
-    }
-    if (const UiText* t = o->uiText(); t && !t->text.empty()) {
-      DrawItem d;
-      d.kind = DrawItem::Kind::Text;
-      d.a = c;
-      d.text = t->text;
-      d.size = t->size * s.y;
-      d.bold = t->bold;
-      d.color = t->color;
-      d.align = t->align;
-      d.wrapWidth = t->wrapWidth * s.x;
-      ApplyLook(d, look);
-      if (look.plain || d.color.a > 0) out.items.push_back(d);
-    }
-  });
+    if (ButtonOf(UiObjectAt(input_.position)) == pressedButton_) return pressedButton_;
+  return nullptr;
 }
 
 }  // namespace eng

@@ -154,6 +154,7 @@ class World {
   void DoLoad(const std::string& name);
   template <class Fn>
   void ForEachUiInOrder(Fn&& fn) const;
+  const Object* PressedButtonShown() const;
   void RebuildUiOrder() const;
 
   struct Sequence {
@@ -219,5 +220,19 @@ class World {
   double time_ = 0.0;
   std::uint64_t frameCount_ = 0;
 };
+
+// Every interface element in drawing order, hidden ones skipped.
+template <class Fn>
+void World::ForEachUiInOrder(Fn&& fn) const {
+  // A layer is a plain field that may be set after the component was added.
+  bool moved = uiDirty_;
+  for (std::size_t k = 0; k < uiLayered_.size() && !moved; ++k)
+    moved = uiLayered_[k].first->uiLayer()->layer != uiLayered_[k].second;
+  if (moved) RebuildUiOrder();
+  // Visited exactly when every object up the chain is shown and alive, as a
+  // walk that skips hidden subtrees would.
+  for (const UiEntry& e : uiOrder_)
+    if (e.object->activeInHierarchy()) fn(e.object, e.layer);
+}
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/draw_list.h"
+#include "engine/file_reader.h"
 #include "engine/log.h"
 #include "engine/open_url.h"
 #include "engine/settings_store.h"
@@ -47,8 +48,8 @@ class FrontEnd {
   virtual std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir, Log& log) = 0;
   virtual std::unique_ptr<Audio> MakeAudio(Log& log) = 0;
   virtual std::unique_ptr<UrlOpener> MakeUrlOpener(Log& log) = 0;
-  // How asset bytes are read; null keeps plain files.
-  virtual Assets::Reader AssetReader() { return nullptr; }
+  // How files are read here: the assets, the configuration, a script.
+  virtual const FileReader& Files() const = 0;
   // Offscreen frames; null when this platform cannot draw them.
   virtual std::unique_ptr<ShotWriter> MakeShotWriter(Log& /*log*/, const Assets& /*assets*/) { return nullptr; }
   // The folder the program was started from ("" when unknown): an installed
@@ -62,8 +63,8 @@ class FrontEnd {
   virtual int Run(World& world, const RunOptions& options) = 0;
 };
 
-// The front end linked into this build: the window (or the page), or
-// headless for scripts and the autoplayer.
-std::unique_ptr<FrontEnd> MakeFrontEnd(bool headless);
+// The platform linked into this build: the window, the page, or the command
+// line under node.
+std::unique_ptr<FrontEnd> MakePlatformFrontEnd();
 
 }  // namespace eng

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "engine/file_store_backend.h"
 #include "engine/settings_store.h"
+#include "frontend/posix/file_store_backend.h"
 #include "fuzz/fuzz_world.h"
 
 namespace fs = std::filesystem;
@@ -28,13 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
 
   std::map<std::string, int> parsed;
-  const bool ok = eng::SettingsStore::Parse(text, parsed);
+  std::map<std::string, std::string> texts;
+  const bool ok = eng::SettingsStore::Parse(text, parsed, &texts);
   if (ok) {
-    const std::string written = eng::SettingsStore::Serialize(parsed);
+    const std::string written = eng::SettingsStore::Serialize(parsed, texts);
     std::map<std::string, int> again;
-    FUZZ_CHECK(eng::SettingsStore::Parse(written, again));
-    FUZZ_CHECK(again == parsed);
-    FUZZ_CHECK(eng::SettingsStore::Serialize(again) == written);
+    std::map<std::string, std::string> againTexts;
+    FUZZ_CHECK(eng::SettingsStore::Parse(written, again, &againTexts));
+    FUZZ_CHECK(again == parsed && againTexts == texts);
+    FUZZ_CHECK(eng::SettingsStore::Serialize(again, againTexts) == written);
   }
 
   // The same bytes as the file on disk, through the store's own loading.
@@ -44,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   log.SetEcho(false);
   {
     eng::SettingsStore store(std::make_unique<eng::FileStoreBackend>(path), log);
-    FUZZ_CHECK(store.values() == parsed);
+    FUZZ_CHECK(store.values() == parsed && store.texts() == texts);
     if (!ok) {
       FUZZ_CHECK(!log.AllLines().empty());
       // The damaged bytes are kept aside as they were; the live file is
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       FUZZ_CHECK(aside == 1);
       std::ifstream in(path, std::ios::binary);
-      FUZZ_CHECK(std::string((std::istreambuf_iterator<char>(in)), {}) == eng::SettingsStore::Serialize(parsed));
+      FUZZ_CHECK(std::string((std::istreambuf_iterator<char>(in)), {}) == eng::SettingsStore::Serialize(parsed, texts));
     }
   }
   std::error_code ec;

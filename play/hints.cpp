@@ -17,6 +17,8 @@ void GameScene::ShowHint() {
   // The placed cells, even where the digits could be traced elsewhere too.
   SetCellsColor(t.sLst, CommonRQ::colorHint);
   SetLabelsColor(t.str, CommonRQ::colorHint);
+  // Not kept here: a bought hint is kept with its price (Progress::SpendOnHint),
+  // a free one by its caller (Progress::KeepBoard).
 }
 
 std::vector<int> GameScene::GetUnfoundIndices() const {
@@ -42,6 +44,7 @@ void GameScene::ShowAHint() {
   const int k = Common::RndInt(0, static_cast<int>(candidates.size()));
   if (eng::WorldText* text = LabelText(targetLabels[candidates[static_cast<std::size_t>(k)]]))
     text->color = CommonRQ::colorHint;
+  Progress::KeepBoard();
 }
 
 void GameScene::BtnTest() {
@@ -61,10 +64,14 @@ void GameScene::BtnTest() {
   SetCellsColor(path, CommonRQ::foundColor);
   SetLabelsDone(t.str);
   ++testIndex;
+  Progress::KeepBoard();
 }
 
 void GameScene::Reset() {
   for (int i = 0; i < rowCount; ++i)
     for (int j = 0; j < colCount; ++j)
       if (cellInfos.contains(i, j) && cellInfos(i, j)) cellInfos(i, j)->letter.clear();
+  if (!built) return;
+  lettersCleared_ = true;
+  Progress::KeepBoard();
 }

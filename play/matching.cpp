@@ -1,6 +1,4 @@
 // Deciding whether a released path spells a target, and finishing the level.
-#include <climits>
-
 #include "board/game_scene.h"
 #include "common/common.h"
 #include "engine/object.h"
@@ -14,10 +12,12 @@ eng::WorldText* LabelText(const TargetLabel& label) {
 
 void GameScene::CheckStr(const std::string& s) {
   bool matched = false;
-  for (TargetEntry& t : targets) {
+  for (std::size_t k = 0; k < targets.size(); ++k) {
+    TargetEntry& t = targets[k];
     if (t.found || t.str != s) continue;
     matched = true;
     t.found = true;
+    foundTrails.push_back({static_cast<int>(k), touchPath});
     SetLabelsDone(s);
     SetPathDone(touchPath, CommonRQ::lineDoneColor);
     if (PlayFeedback::Inst)
@@ -28,6 +28,8 @@ void GameScene::CheckStr(const std::string& s) {
     touchAllowed.Release(GateHolder::kCheck);
     touchStr.clear();
     touchPath.clear();
+    // On disk before play goes on; a completed level was stored above.
+    if (!touchAllowed.IsHeldBy(GateHolder::kLevelComplete)) Progress::KeepBoard();
     break;
   }
   if (!matched) {
@@ -52,8 +54,9 @@ void GameScene::CompleteLevel() {
   const int L = GetCurrLevel();
   const std::string message =
       "You have completed the LEVEL " + std::to_string(L + 1) + "/" + std::to_string(CommonRQ::MAX_LEVEL);
-  // The last level has no successor to store.
-  if (L < CommonRQ::MAX_LEVEL - 1) Common::SetInt(CommonRQ::KEY_CURR_LEVEL, L + 1);
+  // The next index and the end of the kept board, in one commit. The last
+  // level has no successor to store.
+  Progress::AdvanceLevel(L < CommonRQ::MAX_LEVEL - 1 ? std::optional<int>(L + 1) : std::nullopt);
   LevelDone(2.0f, message);
   if (PlayFeedback::Inst) PlayFeedback::Inst->OnLevelComplete();
   // The board takes no more input in this scene: not after a miss's pending
@@ -73,6 +76,10 @@ void GameScene::ClearPathLater(float _w) {
     touchAllowed.Release(GateHolder::kCheck);
     touchPath.clear();
     touchStr.clear();
+    // Kept when the miss changed the board: moving back turned hinted
+    // digits plain, or the clear hid a test reveal drawn in this group.
+    if (recoloured_ || lineGroupIndex < testIndex) Progress::KeepBoard();
+    recoloured_ = false;
   });
 }
 
@@ -89,10 +96,8 @@ void GameScene::ShowAdsLater(float _wTime) {
 }
 
 void GameScene::RewardSuccess() {
-  const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
-  // A balance at the top of the range stays there instead of wrapping negative.
-  const int total = coins > INT_MAX - Common::COIN_REWARD ? INT_MAX : coins + Common::COIN_REWARD;
-  Common::SetInt(Common::KEY_TOTAL_COIN, total);
+  // The count and the coins together (Progress).
+  Progress::GrantReward();
   // The reward ends the hint/coin panel, and with it that panel's hold.
   touchAllowed.Release(GateHolder::kHintPanel);
   if (hud) hud->HideHintPanel();

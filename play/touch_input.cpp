@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/game_scene.h"
+#include "board/text_child.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -114,6 +115,9 @@ void GameScene::CutPathAfter(std::vector<Coord>& list, int index) {
   if (k < 1) return;
   for (long long n = 0; n < k; ++n) {
     const Coord last = list.back();
+    if (cellObjs.contains(last.i, last.j))
+      if (const eng::WorldText* digit = FirstTextChild(cellObjs(last.i, last.j).inst))
+        recoloured_ = recoloured_ || !(digit->color == CommonRQ::originalColor);
     SetCellColor(last.i, last.j, CommonRQ::originalColor);
     list.pop_back();
   }

@@ -1,9 +1,8 @@
 #include "ui/hint_panel.h"
 
-#include <climits>
-
 #include "board/game_scene.h"
 #include "common/common.h"
+#include "common/progress.h"
 #include "engine/object.h"
 
 void HintPanel::Start() {
@@ -34,11 +33,8 @@ void HintPanel::ConfirmAfter(float _w) {
     } else if (type == static_cast<int>(HintPanelType::Hint)) {
       ReleaseHold();
       if (GameScene::Inst) GameScene::Inst->ShowHint();
-      const int coins = Common::GetInt(Common::KEY_TOTAL_COIN);
-      // The price was checked when the panel opened; a balance changed since
-      // then must still not wrap.
-      Common::SetInt(Common::KEY_TOTAL_COIN,
-                     coins < INT_MIN + Common::COIN_PER_HINT ? INT_MIN : coins - Common::COIN_PER_HINT);
+      // The price and the board that shows the hint, in one commit.
+      Progress::SpendOnHint();
       object()->SetActive(false);
     }
   });

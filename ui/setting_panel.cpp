@@ -1,6 +1,7 @@
 #include "ui/setting_panel.h"
 
 #include "common/common.h"
+#include "common/progress.h"
 #include "common/scene_names.h"
 #include "engine/object.h"
 #include "engine/world.h"
@@ -52,7 +53,11 @@ void SettingPanel::HowToPlayAfter(float _w) {
   });
 }
 
-// The whole scene is rebuilt; the store keeps the level and the coins.
+// The whole scene is rebuilt on a new board; the store keeps the level and
+// the coins.
 void SettingPanel::ResetGameAfter(float _w) {
-  StartSequence(_w, [this] { world().LoadScene(kGameScene); });
+  StartSequence(_w, [this] {
+    Progress::Restart();
+    world().LoadScene(kGameScene);
+  });
 }

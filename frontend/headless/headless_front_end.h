@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -7,32 +6,28 @@
 
 namespace eng::headless {
 
-// No window and no sound device: plays are counted, addresses recorded, the
-// store is a file. Frames for `shot` come from whatever offscreen painter the
-// platform has, if any.
+// No window and no sound device: plays are counted, addresses recorded. The
+// store, the files, the shots and the rest are the platform's own.
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  using ShotFactory = std::function<std::unique_ptr<ShotWriter>(Log&, const Assets&)>;
-  struct Traits {
-    std::function<std::string()> preferenceFolder;  // asked only when needed; null or "": none
-    ShotFactory shots;                              // null: no shots
-    bool threads = true;
-    bool errorIsTerminal = false;
-    std::string programFolder;
-  };
-  explicit HeadlessFrontEnd(Traits traits) : traits_(std::move(traits)) {}
+  explicit HeadlessFrontEnd(std::unique_ptr<FrontEnd> platform) : platform_(std::move(platform)) {}
 
-  std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir, Log& log) override;
+  std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir, Log& log) override {
+    return platform_->OpenStore(dataDir, log);
+  }
   std::unique_ptr<Audio> MakeAudio(Log& log) override;
   std::unique_ptr<UrlOpener> MakeUrlOpener(Log& log) override;
-  std::unique_ptr<ShotWriter> MakeShotWriter(Log& log, const Assets& assets) override;
-  std::string ProgramFolder() const override { return traits_.programFolder; }
-  bool HasThreads() const override { return traits_.threads; }
-  bool ErrorIsTerminal() const override { return traits_.errorIsTerminal; }
+  const FileReader& Files() const override { return platform_->Files(); }
+  std::unique_ptr<ShotWriter> MakeShotWriter(Log& log, const Assets& assets) override {
+    return platform_->MakeShotWriter(log, assets);
+  }
+  std::string ProgramFolder() const override { return platform_->ProgramFolder(); }
+  bool HasThreads() const override { return platform_->HasThreads(); }
+  bool ErrorIsTerminal() const override { return platform_->ErrorIsTerminal(); }
   int Run(World& world, const RunOptions& options) override;
 
  private:
-  Traits traits_;
+  std::unique_ptr<FrontEnd> platform_;
 };
 
 }  // namespace eng::headless

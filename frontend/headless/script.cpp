@@ -6,6 +6,7 @@
 
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "frontend/kit/key_routing.h"
 
 namespace eng::headless {
 
@@ -187,7 +188,8 @@ class Runner {
       out_ << (h_.dump ? h_.dump() : std::string("{}")) << '\n';
       out_.flush();
     } else if (c.name == "key") {
-      if (!w_.Back()) {
+      const frontend::KeyPress back{frontend::KeyPress::Key::Back};
+      if (frontend::RouteKey(w_, back, nullptr) == frontend::KeyResult::Quit) {
         quit_ = true;
         return true;
       }

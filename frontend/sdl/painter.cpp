@@ -160,97 +160,109 @@ bool CoversScreen(const eng::DrawItem& d, const SDL_Rect& device, float scale, f
 
 }  // namespace
 
+eng::Color Painter::Impl::Underlay(Pass& pass, const SDL_Rect& device) {
+  const eng::DrawList& list = pass.list;
+  // What lies beneath is known only over an opaque background.
+  eng::Color background = list.clear;
+  pass.first = 0;
+  veils.clear();
+  if (background.a == 255) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      const eng::DrawItem& d = list.items[i];
+      if (!CoversScreen(d, device, pass.scale, pass.offsetX, pass.offsetY, list.screenH)) continue;
+      if (d.color.a == 255) {
+        // Hides everything before it.
+        background = d.color;
+        pass.first = i + 1;
+        veils.clear();
+      } else {
+        veils.push_back(i);
+      }
+    }
+  }
+  // folds[k]: what veils k and later do to a colour beneath them.
+  folds.assign(veils.size() + 1, Fold{});
+  for (std::size_t k = veils.size(); k-- > 0;) folds[k] = Fold::Veil(list.items[veils[k]].color).Then(folds[k + 1]);
+  return folds[0].Apply(background);
+}
+
+void Painter::Impl::PaintItems(const Pass& pass) {
+  const eng::DrawList& list = pass.list;
+  const float scale = pass.scale, offsetX = pass.offsetX, offsetY = pass.offsetY;
+  const std::size_t n = list.items.size();
+  const bool planned = occlusion.tracking();
+  std::size_t next = 0;
+  const bool drawing = !dry;
+  for (std::size_t i = pass.first; i < n; ++i) {
+    const bool veil = next < veils.size() && veils[next] == i;
+    if (veil) ++next;
+    const eng::DrawItem& d = list.items[i];
+    if (planning) {
+      current = i;
+      if (!veil) DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
+      itemBounds[i] = veil ? SDL_Rect{0, 0, 0, 0} : Bounds(d, scale, offsetX, offsetY, list.screenH);
+      opaqueEnd[i] = occlusion.opaque().size();
+      continue;
+    }
+    if (veil) continue;
+    // A hidden item, or one off the clip, is only planned: what it leaves
+    // beneath the items after it must stay as a whole paint has it.
+    if (drawing) {
+      bool off = false;
+      if (pass.clip) {
+        const SDL_Rect b = planned ? itemBounds[i] : Bounds(d, scale, offsetX, offsetY, list.screenH);
+        off = !SDL_HasIntersection(&b, &pass.painted);
+      }
+      dry = off || (planned && hidden[i]);
+    }
+    DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
+  }
+  if (drawing) dry = false;
+}
+
+void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color background) {
+  const std::size_t n = pass.list.items.size();
+  dry = true;
+  planning = true;
+  occlusion.ClearOpaque();
+  wants.clear();
+  tintWants.clear();
+  itemBounds.assign(n, SDL_Rect{0, 0, 0, 0});
+  opaqueEnd.assign(n, 0);
+  PaintItems(pass);
+  planning = false;
+  dry = false;
+  FindHidden(pass.first, pass.painted);
+  // Shapes and tints new to this frame, made side by side before drawing.
+  shapes.Prepare(r);
+  PrepareTints(r);
+  occlusion.Forget();
+  FillExcept(pass.painted, background, occlusion.opaque());
+}
+
 void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
                           const SDL_Rect* clip) {
   if (!r || !(scale > 0.0f)) return;
   Impl& m = *impl_;
   const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
-  SDL_Rect painted = device;
-  if (clip && !SDL_IntersectRect(&device, clip, &painted)) return;
-  // What lies beneath is known only over an opaque background.
-  eng::Color background = list.clear;
-  std::size_t first = 0;
-  m.veils.clear();
-  if (background.a == 255) {
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-      const eng::DrawItem& d = list.items[i];
-      if (!CoversScreen(d, device, scale, offsetX, offsetY, list.screenH)) continue;
-      if (d.color.a == 255) {
-        // Hides everything before it.
-        background = d.color;
-        first = i + 1;
-        m.veils.clear();
-      } else {
-        m.veils.push_back(i);
-      }
-    }
-  }
-  // folds[k]: what veils k and later do to a colour beneath them.
-  m.folds.assign(m.veils.size() + 1, Fold{});
-  for (std::size_t k = m.veils.size(); k-- > 0;)
-    m.folds[k] = Fold::Veil(list.items[m.veils[k]].color).Then(m.folds[k + 1]);
-  background = m.folds[0].Apply(background);
+  Impl::Pass pass{list, scale, offsetX, offsetY, clip, device};
+  if (clip && !SDL_IntersectRect(&device, clip, &pass.painted)) return;
+  const eng::Color background = m.Underlay(pass, device);
 
   m.Begin(r);
-  m.RenderTextsAhead(list, first, scale);
+  m.RenderTextsAhead(list, pass.first, scale);
   m.occlusion.Start(device, background);
-  SDL_RenderSetClipRect(r, &painted);
-  const std::size_t n = list.items.size();
-  const bool planned = m.occlusion.tracking();
-  auto paintItems = [&] {
-    std::size_t next = 0;
-    const bool drawing = !m.dry;
-    for (std::size_t i = first; i < n; ++i) {
-      const bool veil = next < m.veils.size() && m.veils[next] == i;
-      if (veil) ++next;
-      const eng::DrawItem& d = list.items[i];
-      if (m.planning) {
-        m.current = i;
-        if (!veil) m.DrawItem(d, m.folds[next], scale, offsetX, offsetY, list.screenH);
-        m.itemBounds[i] = veil ? SDL_Rect{0, 0, 0, 0} : m.Bounds(d, scale, offsetX, offsetY, list.screenH);
-        m.opaqueEnd[i] = m.occlusion.opaque().size();
-        continue;
-      }
-      if (veil) continue;
-      // A hidden item, or one off the clip, is only planned: what it leaves
-      // beneath the items after it must stay as a whole paint has it.
-      if (drawing) {
-        bool off = false;
-        if (clip) {
-          const SDL_Rect b = planned ? m.itemBounds[i] : m.Bounds(d, scale, offsetX, offsetY, list.screenH);
-          off = !SDL_HasIntersection(&b, &painted);
-        }
-        m.dry = off || (planned && m.hidden[i]);
-      }
-      m.DrawItem(d, m.folds[next], scale, offsetX, offsetY, list.screenH);
-    }
-    if (drawing) m.dry = false;
-  };
+  SDL_RenderSetClipRect(r, &pass.painted);
   if (m.occlusion.tracking()) {
     // Plan first, then fill the background only where no item will cover
     // it with opaque colour: a full-screen fill is a good part of a frame.
-    m.dry = true;
-    m.planning = true;
-    m.occlusion.ClearOpaque();
-    m.wants.clear();
-    m.tintWants.clear();
-    m.itemBounds.assign(n, SDL_Rect{0, 0, 0, 0});
-    m.opaqueEnd.assign(n, 0);
-    paintItems();
-    m.planning = false;
-    m.dry = false;
-    m.FindHidden(first, painted);
-    // Shapes and tints new to this frame, made side by side before drawing.
-    m.shapes.Prepare(r);
-    m.PrepareTints(r);
-    m.occlusion.Forget();
-    m.FillExcept(painted, background, m.occlusion.opaque());
+    m.PlanThenFill(r, pass, background);
   } else {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
-    SDL_RenderFillRect(r, &painted);
+    SDL_RenderFillRect(r, &pass.painted);
   }
-  paintItems();
+  m.PaintItems(pass);
   m.Flush();
   m.occlusion.Stop();
   SDL_RenderSetClipRect(r, nullptr);

@@ -129,6 +129,26 @@ struct Painter::Impl {
   // still planned in the drawing pass, so that what lies beneath the items
   // after them stays as it would be.
   void FindHidden(std::size_t first, const SDL_Rect& painted);
+
+  // One PaintScreen: the list, how it sits on the target, and the part of
+  // it painted (`clip`, null for all of it).
+  struct Pass {
+    const eng::DrawList& list;
+    float scale;
+    float offsetX;
+    float offsetY;
+    const SDL_Rect* clip;
+    SDL_Rect painted;
+    std::size_t first = 0;  // items before it are hidden by an opaque one over the screen
+  };
+  // What the pass paints on: the background under the items from
+  // pass.first on, with the screen-wide veils over it folded in.
+  eng::Color Underlay(Pass& pass, const SDL_Rect& device);
+  // Every item from pass.first on, drawn, or only planned when planning.
+  void PaintItems(const Pass& pass);
+  // Plans the pass, makes what it needs, and fills the background where no
+  // opaque item will cover it.
+  void PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color background);
   // After FindHidden: the tints the shown texts will ask for, worked out
   // side by side when there are many.
   void PrepareTints(SDL_Renderer* r);

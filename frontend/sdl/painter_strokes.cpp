@@ -9,52 +9,61 @@
 
 namespace eng::sdl {
 
+namespace {
+
+// Only the part near the target can show: the stroke is cut where it
+// leaves the target by more than its width (its ends stay off it). False
+// when none of it shows.
+bool CutToTarget(float targetW, float targetH, SDL_FPoint& a, SDL_FPoint& b, float& ra, float& rb, eng::Color& ca,
+                 eng::Color& cb) {
+  const float m = std::max(ra, rb) + 2.0f;
+  const float dx = b.x - a.x;
+  const float dy = b.y - a.y;
+  float t0 = 0.0f;
+  float t1 = 1.0f;
+  auto clip = [&](float p, float q) {  // keeps p * t <= q
+    if (p == 0.0f) return q >= 0.0f;
+    const float t = q / p;
+    if (p < 0.0f) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    return t0 <= t1;
+  };
+  if (!(clip(-dx, a.x + m) && clip(dx, targetW + m - a.x) && clip(-dy, a.y + m) && clip(dy, targetH + m - a.y)))
+    return false;
+  if (t0 > 0.0f || t1 < 1.0f) {
+    auto mix = [](eng::Color p, eng::Color q, float t) {
+      auto ch = [t](std::uint8_t u, std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::clamp(u + (static_cast<float>(v) - u) * t, 0.0f, 255.0f) + 0.5f);
+      };
+      return eng::Color{ch(p.r, q.r), ch(p.g, q.g), ch(p.b, q.b), ch(p.a, q.a)};
+    };
+    const SDL_FPoint na{a.x + dx * t0, a.y + dy * t0};
+    const SDL_FPoint nb{a.x + dx * t1, a.y + dy * t1};
+    const float nra = ra + (rb - ra) * t0;
+    const float nrb = ra + (rb - ra) * t1;
+    const eng::Color nca = mix(ca, cb, t0);
+    const eng::Color ncb = mix(ca, cb, t1);
+    a = na;
+    b = nb;
+    ra = nra;
+    rb = nrb;
+    ca = nca;
+    cb = ncb;
+  }
+  return true;
+}
+
+}  // namespace
+
 void Painter::Impl::DrawStroke(SDL_FPoint a, SDL_FPoint b, float ra, float rb, eng::Color ca, eng::Color cb,
                                bool roundCaps) {
   if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) && std::isfinite(ra) &&
         std::isfinite(rb)))
     return;
-  {
-    // Only the part near the target can show: the stroke is cut where it
-    // leaves the target by more than its width (its ends stay off it).
-    const float m = std::max(ra, rb) + 2.0f;
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    float t0 = 0.0f;
-    float t1 = 1.0f;
-    auto clip = [&](float p, float q) {  // keeps p * t <= q
-      if (p == 0.0f) return q >= 0.0f;
-      const float t = q / p;
-      if (p < 0.0f) {
-        t0 = std::max(t0, t);
-      } else {
-        t1 = std::min(t1, t);
-      }
-      return t0 <= t1;
-    };
-    if (!(clip(-dx, a.x + m) && clip(dx, targetW + m - a.x) && clip(-dy, a.y + m) && clip(dy, targetH + m - a.y)))
-      return;
-    if (t0 > 0.0f || t1 < 1.0f) {
-      auto mix = [](eng::Color p, eng::Color q, float t) {
-        auto ch = [t](std::uint8_t u, std::uint8_t v) {
-          return static_cast<std::uint8_t>(std::clamp(u + (static_cast<float>(v) - u) * t, 0.0f, 255.0f) + 0.5f);
-        };
-        return eng::Color{ch(p.r, q.r), ch(p.g, q.g), ch(p.b, q.b), ch(p.a, q.a)};
-      };
-      const SDL_FPoint na{a.x + dx * t0, a.y + dy * t0};
-      const SDL_FPoint nb{a.x + dx * t1, a.y + dy * t1};
-      const float nra = ra + (rb - ra) * t0;
-      const float nrb = ra + (rb - ra) * t1;
-      const eng::Color nca = mix(ca, cb, t0);
-      const eng::Color ncb = mix(ca, cb, t1);
-      a = na;
-      b = nb;
-      ra = nra;
-      rb = nrb;
-      ca = nca;
-      cb = ncb;
-    }
-  }
+  if (!CutToTarget(static_cast<float>(targetW), static_cast<float>(targetH), a, b, ra, rb, ca, cb)) return;
   auto viaMesh = [&] {
     if (!dry) mesh.AddLine(a, b, 2 * ra, 2 * rb, ca, cb, roundCaps);
     const float e = std::max(ra, rb) + 2.0f;

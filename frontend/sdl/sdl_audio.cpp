@@ -8,7 +8,7 @@
 #include <limits>
 #include <utility>
 
-#include "engine/read_file.h"
+#include "frontend/posix/read_file.h"
 
 namespace eng::sdl {
 

@@ -2,8 +2,7 @@
 
 #include <unistd.h>
 
-#include "frontend/file_store.h"
-#include "frontend/headless/headless_front_end.h"
+#include "frontend/posix/file_store.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/pref_path.h"
 #include "frontend/sdl/sdl_audio.h"
@@ -74,15 +73,6 @@ int SdlFrontEnd::Run(World& world, const RunOptions& options) {
 
 namespace eng {
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(bool headless) {
-  if (!headless) return std::make_unique<sdl::SdlFrontEnd>();
-  headless::HeadlessFrontEnd::Traits t;
-  t.preferenceFolder = sdl::DesktopPreferenceFolder;
-  t.shots = sdl::MakeOffscreenShots;
-  t.threads = true;
-  t.errorIsTerminal = ::isatty(STDERR_FILENO) == 1;
-  t.programFolder = sdl::BasePath();
-  return std::make_unique<headless::HeadlessFrontEnd>(std::move(t));
-}
+std::unique_ptr<FrontEnd> MakePlatformFrontEnd() { return std::make_unique<sdl::SdlFrontEnd>(); }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 #include "frontend/front_end.h"
+#include "frontend/posix/read_file.h"
 
 namespace eng::sdl {
 
@@ -12,12 +13,14 @@ class SdlFrontEnd : public FrontEnd {
   std::unique_ptr<SettingsStore> OpenStore(const std::string& dataDir, Log& log) override;
   std::unique_ptr<Audio> MakeAudio(Log& log) override;
   std::unique_ptr<UrlOpener> MakeUrlOpener(Log& log) override;
+  const FileReader& Files() const override { return files_; }
   std::unique_ptr<ShotWriter> MakeShotWriter(Log& log, const Assets& assets) override;
   std::string ProgramFolder() const override;
   bool ErrorIsTerminal() const override;
   int Run(World& world, const RunOptions& options) override;
 
  private:
+  PosixFileReader files_;
   SdlAudio* audio_ = nullptr;  // owned by the app; told at exit to leave the device
 };
 

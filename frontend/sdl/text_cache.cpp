@@ -5,7 +5,7 @@
 #include <limits>
 #include <mutex>
 
-#include "engine/read_file.h"
+#include "frontend/posix/read_file.h"
 #include "frontend/sdl/shape_cache.h"
 #include "frontend/sdl/work_pool.h"
 

@@ -7,13 +7,18 @@
 #include <optional>
 #include <string>
 
-#include "frontend/pointer_map.h"
+#include "frontend/kit/frame_steps.h"
+#include "frontend/kit/key_routing.h"
+#include "frontend/kit/pointer_map.h"
+#include "frontend/kit/shown_frame.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/partial_repaint.h"
-#include "frontend/sdl/shown_frame.h"
 
 namespace eng::sdl {
 
+using frontend::FrameSteps;
+using frontend::KeyPress;
+using frontend::KeyResult;
 using frontend::Letterbox;
 using frontend::PointerMap;
 using frontend::RawPointer;
@@ -22,7 +27,6 @@ namespace {
 
 // Bars around the device screen: darker than any background the game uses.
 constexpr eng::Color kBars{6, 8, 12, 255};
-constexpr double kMaxFrameSeconds = 0.1;
 
 // The first window size: the device screen scaled down to fit the desktop
 // with a margin (never scaled up: a tablet profile stays at its own size if
@@ -71,6 +75,35 @@ std::optional<RawPointer> ToRaw(const SDL_Event& ev) {
   }
 }
 
+KeyPress ToKey(const SDL_KeyboardEvent& key) {
+  KeyPress k;
+  k.repeat = key.repeat != 0;
+  const SDL_Keycode sym = key.keysym.sym;
+  if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+    k.key = KeyPress::Key::Back;
+  } else if (sym >= SDLK_a && sym <= SDLK_z) {
+    k.key = KeyPress::Key::Letter;
+    k.letter = static_cast<char>('a' + (sym - SDLK_a));
+  }
+  return k;
+}
+
+// Events after which what was on screen may be gone: the next frame paints
+// in full.
+bool LosesScreen(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 struct Window {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -101,6 +134,172 @@ void SetIcon(SDL_Window* window, const eng::DrawList& icon, eng::Log& log) {
   SDL_FreeSurface(surface);
 }
 
+// The window's frame loop: events in, game steps, a paint when the frame
+// changed, then pacing to the next frame.
+class WindowLoop {
+ public:
+  WindowLoop(eng::World& world, const WindowOptions& options, Window& win, bool vsync)
+      : world_(world), options_(options), win_(win), vsync_(vsync), painter_(world.log()) {
+    painter_.LoadFonts(options.regularFont, options.boldFont);
+    screenW_ = std::max(1, world.screen().width);
+    screenH_ = std::max(1, world.screen().height);
+  }
+  ~WindowLoop() {
+    repaint_.ReleaseTexture();
+    painter_.ReleaseTextures();
+  }
+
+  void Run() {
+    deadline_ = Seconds();
+    int frames = 0;
+    while (true) {
+      TrackView();
+      if (!PollEvents()) break;
+      const double frameStart = Seconds();
+      for (int k = steps_.StepsAt(frameStart); k > 0; --k) world_.Frame(FrameSteps::kStep);
+      const bool presented = !minimised_ && PaintIfChanged();
+      ++frames;
+      if (options_.maxFrames > 0 && frames >= options_.maxFrames) break;  // nothing plays after it
+      if (!audioReady_ && (presented || minimised_)) {
+        // Probing sound drivers takes a while; the first frame does not wait for it.
+        world_.audio().Prepare();
+        audioReady_ = true;
+      }
+      Pace(presented, frameStart);
+    }
+  }
+
+ private:
+  static double Seconds() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+  }
+
+  // The window's size and pixels; a new size paints in full.
+  void TrackView() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(win_.window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(win_.renderer, &dw, &dh) != 0) {
+      dw = ww;
+      dh = wh;
+    }
+    pointer_.SetView(ww, wh, dw, dh, screenW_, screenH_);
+    const int view[4] = {ww, wh, dw, dh};
+    if (!std::equal(view, view + 4, lastView_)) ForgetScreen();
+    std::copy(view, view + 4, lastView_);
+  }
+
+  void ForgetScreen() {
+    shown_.Forget();
+    repaint_.Forget();
+  }
+
+  // False when the player leaves.
+  bool PollEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          return false;
+        case SDL_KEYDOWN:
+          if (frontend::RouteKey(world_, ToKey(ev.key), options_.onDebugKey) == KeyResult::Quit) return false;
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised_ = true;
+          if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+              ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+            minimised_ = false;
+          if (LosesScreen(ev.window.event)) ForgetScreen();
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          painter_.ReleaseTextures();  // their contents are gone
+          repaint_.ReleaseTexture();
+          shown_.Forget();
+          break;
+        default:
+          break;
+      }
+      if (auto raw = ToRaw(ev))
+        if (auto pe = pointer_.Translate(*raw)) world_.PushPointer(*pe);
+    }
+    return true;
+  }
+
+  // The game runs every frame (its clock and sequences stay exact); the
+  // screen is painted and presented only when what it shows has changed.
+  bool PaintIfChanged() {
+    world_.BuildDrawList(list_);
+    if (shown_.Same(list_)) return false;
+    const Letterbox& box = pointer_.letterbox();
+    repaint_.Paint(win_.renderer, painter_, list_, box.scale, box.offsetX, box.offsetY, kBars);
+    SDL_RenderPresent(win_.renderer);
+    shown_.Keep(list_);
+    return true;
+  }
+
+  // A present that waited for the display paces the frame by itself
+  // (sleeping as well would make frames miss refreshes). One that returned
+  // at once did not wait, whatever the renderer claims (the software
+  // renderer reports vsync without it), and neither does a frame with
+  // nothing to present: those sleep to the next deadline.
+  void Pace(bool presented, double frameStart) {
+    const int fps = world_.targetFrameRate();
+    int refresh = 0;
+    SDL_DisplayMode mode;
+    if (vsync_ && SDL_GetWindowDisplayMode(win_.window, &mode) == 0) refresh = mode.refresh_rate;
+    const double period = minimised_ ? std::max(1.0 / std::max(fps, 1), 0.05) : fps > 0 ? 1.0 / fps : 0.0;
+    const bool presentWaited = presented && Seconds() - frameStart >= 0.75 * period;
+    const bool vsyncPaces = presentWaited && refresh > 0 && fps > 0 && refresh <= fps + 1;
+    if (vsyncPaces || period <= 0.0) {
+      deadline_ = Seconds();
+      return;
+    }
+    deadline_ += period;
+    const double t = Seconds();
+    if (deadline_ > t) {
+      SDL_Delay(static_cast<Uint32>((deadline_ - t) * 1000.0));
+    } else if (t - deadline_ > period) {
+      deadline_ = t;  // fell behind (a slow frame): start afresh
+    }
+  }
+
+  eng::World& world_;
+  const WindowOptions& options_;
+  Window& win_;
+  const bool vsync_;
+  Painter painter_;
+  eng::DrawList list_;
+  frontend::ShownFrame shown_;
+  PartialRepaint repaint_;
+  PointerMap pointer_;
+  FrameSteps steps_;
+  int screenW_ = 1;
+  int screenH_ = 1;
+  int lastView_[4] = {0, 0, 0, 0};
+  double deadline_ = 0.0;
+  bool minimised_ = false;
+  bool audioReady_ = false;
+};
+
+// A resizable window at the first size, with the icon and a renderer
+// (accelerated with vsync when there is one, else software).
+bool OpenWindow(Window& win, int screenW, int screenH, const WindowOptions& options, eng::Log& log) {
+  int w = 0, h = 0;
+  InitialSize(screenW, screenH, w, h);
+  win.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (win.window) {
+    SDL_SetWindowMinimumSize(win.window, std::max(1, w / 4), std::max(1, h / 4));
+    SetIcon(win.window, options.icon, log);
+    win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (win.window && win.renderer) return true;
+  log.Error(std::string("cannot open a window: ") + SDL_GetError());
+  return false;
+}
+
 }  // namespace
 
 int RunWindowed(eng::World& world, const WindowOptions& options) {
@@ -115,163 +314,16 @@ int RunWindowed(eng::World& world, const WindowOptions& options) {
     log.Error(std::string("cannot open a window: ") + SDL_GetError());
     return 1;
   }
-  const int screenW = std::max(1, world.screen().width);
-  const int screenH = std::max(1, world.screen().height);
   int result = 0;
   {
     Window win;
-    int w = 0, h = 0;
-    InitialSize(screenW, screenH, w, h);
-    win.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (win.window) {
-      SDL_SetWindowMinimumSize(win.window, std::max(1, w / 4), std::max(1, h / 4));
-      SetIcon(win.window, options.icon, log);
-      win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-      if (!win.renderer) win.renderer = SDL_CreateRenderer(win.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!win.window || !win.renderer) {
-      log.Error(std::string("cannot open a window: ") + SDL_GetError());
-      result = 1;
-    } else {
+    if (OpenWindow(win, std::max(1, world.screen().width), std::max(1, world.screen().height), options, log)) {
       SDL_RendererInfo info;
       const bool vsync = SDL_GetRendererInfo(win.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
       log.Info(std::string("renderer: ") + (info.name ? info.name : "unknown") + (vsync ? ", vsync" : ""));
-      Painter painter(log);
-      painter.LoadFonts(options.regularFont, options.boldFont);
-      eng::DrawList list;
-      ShownFrame shown;
-      PartialRepaint repaint;
-      PointerMap pointer;
-      const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-      auto seconds = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-      Uint64 last = SDL_GetPerformanceCounter();
-      double deadline = static_cast<double>(last) / freq;
-      bool running = true;
-      bool minimised = false;
-      bool audioReady = false;
-      int frames = 0;
-      int lastView[4] = {0, 0, 0, 0};
-      while (running) {
-        int ww = 0, wh = 0, dw = 0, dh = 0;
-        SDL_GetWindowSize(win.window, &ww, &wh);
-        if (SDL_GetRendererOutputSize(win.renderer, &dw, &dh) != 0) {
-          dw = ww;
-          dh = wh;
-        }
-        pointer.SetView(ww, wh, dw, dh, screenW, screenH);
-        if (lastView[0] != ww || lastView[1] != wh || lastView[2] != dw || lastView[3] != dh) {
-          shown.Forget();
-          repaint.Forget();
-        }
-        lastView[0] = ww;
-        lastView[1] = wh;
-        lastView[2] = dw;
-        lastView[3] = dh;
-
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-          switch (ev.type) {
-            case SDL_QUIT:
-              running = false;
-              break;
-            case SDL_KEYDOWN:
-              if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-                if (!ev.key.repeat && !world.Back()) running = false;
-              } else if (options.onDebugKey && !ev.key.repeat && ev.key.keysym.sym >= SDLK_a &&
-                         ev.key.keysym.sym <= SDLK_z) {
-                options.onDebugKey(static_cast<char>('a' + (ev.key.keysym.sym - SDLK_a)));
-              }
-              break;
-            case SDL_WINDOWEVENT:
-              if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
-              if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
-                  ev.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                minimised = false;
-              // What was on screen may be gone: the next frame paints in full.
-              switch (ev.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                  shown.Forget();
-                  repaint.Forget();
-                  break;
-                default:
-                  break;
-              }
-              break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-              painter.ReleaseTextures();  // their contents are gone
-              repaint.ReleaseTexture();
-              shown.Forget();
-              break;
-            default:
-              break;
-          }
-          if (auto raw = ToRaw(ev))
-            if (auto pe = pointer.Translate(*raw)) world.PushPointer(*pe);
-        }
-        if (!running) break;
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double frameStart = static_cast<double>(now) / freq;
-        const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, kMaxFrameSeconds);
-        last = now;
-        world.Frame(dt);
-
-        // The game still runs every frame (its clock and sequences stay
-        // exact); the screen is painted and presented only when what it
-        // shows has changed.
-        bool presented = false;
-        if (!minimised) {
-          world.BuildDrawList(list);
-          if (!shown.Same(list)) {
-            const Letterbox& box = pointer.letterbox();
-            repaint.Paint(win.renderer, painter, list, box.scale, box.offsetX, box.offsetY, kBars);
-            SDL_RenderPresent(win.renderer);
-            shown.Keep(list);
-            presented = true;
-          }
-        }
-        ++frames;
-        if (options.maxFrames > 0 && frames >= options.maxFrames) break;  // nothing plays after it
-
-        if (!audioReady && (presented || minimised)) {
-          // Probing sound drivers takes a while; the first frame does not wait for it.
-          world.audio().Prepare();
-          audioReady = true;
-        }
-
-        // A present that waited for the display paces the frame by itself
-        // (sleeping as well would make frames miss refreshes). One that
-        // returned at once did not wait, whatever the renderer claims (the
-        // software renderer reports vsync without it), and neither does a
-        // frame with nothing to present: those sleep to the next deadline.
-        const int fps = world.targetFrameRate();
-        int refresh = 0;
-        SDL_DisplayMode mode;
-        if (vsync && SDL_GetWindowDisplayMode(win.window, &mode) == 0) refresh = mode.refresh_rate;
-        const double period = minimised ? std::max(1.0 / std::max(fps, 1), 0.05) : fps > 0 ? 1.0 / fps : 0.0;
-        const bool presentWaited = presented && seconds() - frameStart >= 0.75 * period;
-        const bool vsyncPaces = presentWaited && refresh > 0 && fps > 0 && refresh <= fps + 1;
-        if (!vsyncPaces && period > 0.0) {
-          deadline += period;
-          const double t = seconds();
-          if (deadline > t) {
-            SDL_Delay(static_cast<Uint32>((deadline - t) * 1000.0));
-          } else if (t - deadline > period) {
-            deadline = t;  // fell behind (a slow frame): start afresh
-          }
-        } else {
-          deadline = seconds();
-        }
-      }
-      repaint.ReleaseTexture();
-      painter.ReleaseTextures();
+      WindowLoop(world, options, win, vsync).Run();
+    } else {
+      result = 1;
     }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -20,7 +20,7 @@ struct WindowOptions {
 
 // Opens a window showing the device screen (world.screen()) scaled to fit,
 // letterboxed and painted at the window's own pixel density, and runs frames
-// (real time, at most 0.1 s a frame, paced to world.targetFrameRate()) until
+// (steps of 1/60 s as the kit's frame steps give them, paced to world.targetFrameRate()) until
 // the window is closed, or Escape (Back) finds nothing to go back from. The left mouse button or the
 // first finger is the pointer; with onDebugKey set, letters a-z go to it.
 // Returns the process exit code: 0, or 1 when no window could be opened.

@@ -50,7 +50,10 @@ void WorkPool::Start() {
 }
 
 void WorkPool::Drain() {
-  for (std::size_t k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < n_;) (*task_)(k);
+  for (std::size_t k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < n_;) {
+    (*task_)(k);
+    if (helperHook_) helperHook_();
+  }
 }
 
 bool WorkPool::AwaitJob(std::uint64_t seen) {

@@ -39,6 +39,10 @@ class WorkPool {
 
   unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
 
+  // For tests: runs on a helper after every item it did, while it is still
+  // inside the job. Set before the first job.
+  void SetHelperItemHook(std::function<void()> hook) { helperHook_ = std::move(hook); }
+
   // How long a helper stays awake after a job before parking.
   static constexpr std::chrono::microseconds kStayAwake{1000};
 
@@ -70,6 +74,7 @@ class WorkPool {
   std::atomic<bool> open_{false};     // the job takes helpers in
   std::atomic<unsigned> entered_{0};  // helpers inside the job
   std::atomic<bool> stop_{false};
+  std::function<void()> helperHook_;
 };
 
 // One pool for every painter of the program (the shapes and text tints of a

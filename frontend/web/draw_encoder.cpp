@@ -16,9 +16,7 @@ std::uint32_t F(float v) {
 }
 }  // namespace
 
-bool DrawEncoder::Encode(const DrawList& list) {
-  words_.swap(lastWords_);
-  text_.swap(lastText_);
+void DrawEncoder::Encode(const DrawList& list) {
   words_.clear();
   text_.clear();
   words_.reserve(kHeader + list.items.size() * kWords);
@@ -50,7 +48,6 @@ bool DrawEncoder::Encode(const DrawList& list) {
     words_.insert(words_.end(), item, item + kWords);
     text_.append(d.text.data(), d.text.size());
   }
-  return words_ != lastWords_ || text_ != lastText_;
 }
 
 }  // namespace eng::web

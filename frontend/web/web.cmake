@@ -40,11 +40,14 @@ add_dependencies(numtrail numtrail_web_assets)
 target_link_options(numtrail PRIVATE ${WEB_LINK} -sENVIRONMENT=web -sFILESYSTEM=1
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/config.ini@/assets/config.ini")
 
-# The command line for node: files are the machine's own (NODERAWFS).
+# The command line for node: files are the machine's own (NODERAWFS), read
+# and stored by the desktop's file code; the page links none of it.
+add_library(numtrail_frontend_cli STATIC ${WEB_DIR}/cli_front_end.cpp)
+target_link_libraries(numtrail_frontend_cli PUBLIC numtrail_kit numtrail_posix)
 file(GLOB APP_CLI_SRC CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_CLI_SRC EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(numtrail_app_cli STATIC ${APP_CLI_SRC})
-target_link_libraries(numtrail_app_cli PUBLIC numtrail_game numtrail_frontend)
+target_link_libraries(numtrail_app_cli PUBLIC numtrail_game numtrail_frontend_cli)
 target_compile_definitions(numtrail_app_cli PUBLIC NUMTRAIL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
                                                    NUMTRAIL_INSTALL_ASSETS_RELATIVE="${NUMTRAIL_ASSETS_FROM_BIN}")
 add_executable(numtrail_cli app/main.cpp)

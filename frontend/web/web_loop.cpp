@@ -6,26 +6,25 @@
 #include <memory>
 #include <sstream>
 
-#include "frontend/pointer_map.h"
+#include "frontend/kit/frame_steps.h"
+#include "frontend/kit/key_routing.h"
+#include "frontend/kit/pointer_map.h"
+#include "frontend/kit/shown_frame.h"
 #include "frontend/web/draw_encoder.h"
 
 namespace eng::web {
 
 namespace {
 
-constexpr double kStepMs = 1000.0 / 60.0;
-// A slow animation frame catches up by whole steps, but never by more than
-// this: after a stall the game goes on from where it was.
-constexpr int kMaxStepsPerFrame = 4;
-
 struct Loop {
   World* world = nullptr;
   headless::ScriptHooks hooks;
+  std::function<void(char)> onDebugKey;
   frontend::PointerMap pointer;
+  frontend::FrameSteps frameSteps;
+  frontend::ShownFrame shown;
   DrawList list;
   DrawEncoder encoder;
-  double lastMs = -1.0;
-  double owedMs = 0.0;
   bool dirty = true;  // the view or the world changed outside a step
   int cssW = 1;
   int cssH = 1;
@@ -43,6 +42,7 @@ void StartLoop(World& world, const RunOptions& options) {
   g_loop->world = &world;
   g_loop->hooks = options.scripts;
   g_loop->hooks.shot = nullptr;
+  g_loop->onDebugKey = options.onDebugKey;
 }
 
 }  // namespace eng::web
@@ -56,24 +56,39 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int nt_frame(double nowMs) {
   if (!g_loop) return 0;
   auto& l = *g_loop;
-  if (l.lastMs < 0.0) l.lastMs = nowMs - eng::web::kStepMs;
-  l.owedMs += std::max(0.0, nowMs - l.lastMs);
-  l.lastMs = nowMs;
-  int steps = static_cast<int>(l.owedMs / eng::web::kStepMs);
-  if (steps > eng::web::kMaxStepsPerFrame) {
-    steps = eng::web::kMaxStepsPerFrame;
-    l.owedMs = 0.0;
-  } else {
-    l.owedMs -= steps * eng::web::kStepMs;
-  }
-  for (int k = 0; k < steps; ++k) l.world->Frame(1.0 / 60.0);
+  const int steps = l.frameSteps.StepsAt(nowMs / 1000.0);
+  for (int k = 0; k < steps; ++k) l.world->Frame(eng::frontend::FrameSteps::kStep);
   l.steps += static_cast<unsigned long long>(steps);
   if (steps == 0 && !l.dirty) return 0;
   l.world->BuildDrawList(l.list);
-  const bool changed = l.encoder.Encode(l.list) || l.dirty;
+  const bool changed = !l.shown.Same(l.list) || l.dirty;
   l.dirty = false;
-  if (changed) ++l.paints;
-  return changed ? 1 : 0;
+  if (!changed) return 0;
+  l.encoder.Encode(l.list);
+  l.shown.Keep(l.list);
+  ++l.paints;
+  return 1;
+}
+
+// A key of the page, routed as every front end routes keys. kind: 1 the
+// back key, 2 a letter (code: its character), else another key. Returns 0
+// when nothing took it, 1 when the game acted on it, 2 for a back key with
+// nothing left to go back from (the page may leave).
+EMSCRIPTEN_KEEPALIVE int nt_key(int kind, int code, int repeat) {
+  if (!g_loop) return 0;
+  using eng::frontend::KeyPress;
+  KeyPress k;
+  k.repeat = repeat != 0;
+  if (kind == 1) {
+    k.key = KeyPress::Key::Back;
+  } else if (kind == 2 && code >= 'a' && code <= 'z') {
+    k.key = KeyPress::Key::Letter;
+    k.letter = static_cast<char>(code);
+  }
+  using eng::frontend::KeyResult;
+  const KeyResult result = eng::frontend::RouteKey(*g_loop->world, k, g_loop->onDebugKey);
+  if (result == KeyResult::Handled) g_loop->dirty = true;
+  return result == KeyResult::Handled ? 1 : result == KeyResult::Quit ? 2 : 0;
 }
 
 // The canvas: its size in CSS pixels and in device pixels.
@@ -124,8 +139,7 @@ EMSCRIPTEN_KEEPALIVE void nt_hidden(int hidden) {
   if (hidden) {
     g_loop->world->store().Flush();
   } else {
-    g_loop->lastMs = -1.0;
-    g_loop->owedMs = 0.0;
+    g_loop->frameSteps.Restart();
     g_loop->dirty = true;
   }
 }
@@ -159,10 +173,12 @@ EMSCRIPTEN_KEEPALIVE int nt_running() { return g_loop ? 1 : 0; }
 
 // The platform's back key (Escape, a phone's Back): 1 when the game went
 // back, 0 when there is nothing left to go back from (the page may leave).
+// Routed as every front end routes it.
 EMSCRIPTEN_KEEPALIVE int nt_back() {
   if (!g_loop) return 0;
   g_loop->dirty = true;
-  return g_loop->world->Back() ? 1 : 0;
+  const eng::frontend::KeyPress back{eng::frontend::KeyPress::Key::Back};
+  return eng::frontend::RouteKey(*g_loop->world, back, nullptr) == eng::frontend::KeyResult::Handled ? 1 : 0;
 }
 
 // The scene on screen, for what the page does around a board (the wake lock).

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/file_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;

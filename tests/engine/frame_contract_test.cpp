@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/local_platform.h"
 #include "engine/single_instance.h"
 #include "engine/world.h"
+#include "frontend/posix/local_platform.h"
 
 namespace {
 

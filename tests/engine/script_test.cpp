@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "engine/json_writer.h"
-#include "engine/local_platform.h"
 #include "engine/world.h"
+#include "frontend/posix/local_platform.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "frontend/posix/read_file.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,8 @@ TEST(Assets, ReadsTextUnderItsRootOnly) {
   std::ofstream(dir + "/Data/lst_0.txt") << "12,34\n";
   std::ofstream(dir + "/secret.txt") << "x";
   eng::Assets a(dir + "/Data");
+  const eng::PosixFileReader files;
+  a.SetReader(&files);
   EXPECT_EQ(a.LoadText("lst_0").value_or(""), "12,34\n");
   EXPECT_FALSE(a.LoadText("lst_1").has_value());
   for (const char* bad : {"../secret", "/etc/passwd", "a/../../secret", ""}) EXPECT_FALSE(a.LoadText(bad)) << bad;

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_store_backend.h"
 #include "engine/log.h"
 #include "engine/memory_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
@@ -120,24 +120,36 @@ TEST(SettingsStore, CommitWritesSeveralValuesInOneSave) {
   EXPECT_EQ(log.TakeLines(), std::vector<std::string>{"ERROR: cannot write the settings store (memory): disk full"});
 }
 
-TEST(SettingsStore, ABatchHoldsItsFlushesForOneSaveAtItsEnd) {
+TEST(SettingsStore, AChangeOfIntegersAndTextsIsOneSaveAndReadsBack) {
   QuietLog log;
-  auto backend = std::make_unique<eng::MemoryStoreBackend>();
+  auto backend = std::make_unique<eng::MemoryStoreBackend>("TOTAL_COIN=550\nBOARD=\"v1 a;b\"\n");
   eng::MemoryStoreBackend& mem = *backend;
   eng::SettingsStore s(std::move(backend), log);
-  {
-    eng::SettingsStore::Batch outer(s);
-    s.SetInt("A", 1);
-    s.Flush();
-    {
-      eng::SettingsStore::Batch inner(s);
-      EXPECT_TRUE(s.Commit({{"B", 2}}));
-    }
-    EXPECT_TRUE(mem.saves.empty());
-  }
-  EXPECT_EQ(mem.saves, std::vector<std::string>{"A=1\nB=2\n"});
-  { eng::SettingsStore::Batch idle(s); }  // nothing set: nothing written
-  EXPECT_EQ(mem.saves.size(), 1u);
+  ASSERT_NE(s.GetText("BOARD"), nullptr);
+  EXPECT_EQ(*s.GetText("BOARD"), "v1 a;b");
+  EXPECT_EQ(s.values().count("BOARD"), 0u);  // the dump's integers stay integers
+
+  ASSERT_TRUE(s.Commit(eng::SettingsStore::Change{}.SetInt("TOTAL_COIN", 400).SetText("BOARD", "v1 c")));
+  ASSERT_TRUE(s.Commit(eng::SettingsStore::Change{}.SetInt("RQ_CURR_LEVEL", 3).Erase("BOARD")));
+  EXPECT_EQ(mem.saves,
+            (std::vector<std::string>{"TOTAL_COIN=400\nBOARD=\"v1 c\"\n", "RQ_CURR_LEVEL=3\nTOTAL_COIN=400\n"}));
+
+  // A text the stored form cannot hold (a quote, a line end) changes nothing.
+  for (const std::string& bad :
+       {std::string("a\"b"), std::string("a\nb"), std::string(eng::SettingsStore::kMaxText + 1, 'x')})
+    EXPECT_FALSE(s.Commit(eng::SettingsStore::Change{}.SetInt("TOTAL_COIN", 1).SetText("BOARD", bad)));
+  EXPECT_EQ(s.GetInt("TOTAL_COIN"), 400);
+  EXPECT_EQ(mem.saves.size(), 2u);
+
+  // Texts read back through the stored form; a damaged text line is a
+  // damaged line.
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> texts;
+  EXPECT_TRUE(eng::SettingsStore::Parse("A=1\nB=\"x y\"\nA=\"z\"\n", ints, &texts));
+  EXPECT_TRUE(ints.empty());
+  EXPECT_EQ(texts, (std::map<std::string, std::string>{{"A", "z"}, {"B", "x y"}}));
+  EXPECT_FALSE(eng::SettingsStore::Parse("B=\"x\nC=2\n", ints, &texts));
+  EXPECT_EQ(ints, (std::map<std::string, int>{{"C", 2}}));
 }
 
 // A backend whose text cannot be read nor moved out of the way.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/local_platform.h"
 #include "engine/world.h"
+#include "frontend/posix/local_platform.h"
 
 namespace {
 

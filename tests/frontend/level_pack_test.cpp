@@ -1,13 +1,15 @@
 // The page's level files come from one pack: each level's line as the file
 // would give it, every other asset still a file, and a level the pack lacks
 // failing that level alone.
-#include "frontend/level_pack.h"
+#include "frontend/kit/level_pack.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets.h"
+#include "frontend/posix/read_file.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -16,11 +18,13 @@ void Write(const std::string& path, const std::string& text) { std::ofstream(pat
 
 struct PackedAssets {
   std::string root = MakeTempDir();
+  eng::PosixFileReader files;
+  eng::LevelPackReader reader{files, root, root + "/levels.txt"};
   eng::Assets assets{root};
   PackedAssets() {
     Write(root + "/levels.txt", "401,445,769\n\n12,3\n");
     Write(root + "/config.ini", "key = 1\n");
-    assets.SetReader(eng::LevelPackReader(root, root + "/levels.txt"));
+    assets.SetReader(&reader);
   }
 };
 

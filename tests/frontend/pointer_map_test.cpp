@@ -1,6 +1,6 @@
 // The window's pointer: letterbox fitting, window to screen coordinates (y up),
 // and which mouse and finger events become the game's one pointer.
-#include "frontend/pointer_map.h"
+#include "frontend/kit/pointer_map.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include "board/game_scene.h"
 #include "engine/draw_list.h"
-#include "frontend/sdl/shown_frame.h"
+#include "frontend/kit/shown_frame.h"
 #include "tests/support/test_world.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST(PressRepaint, TheFrameAfterAPressIsPainted) {
     tw.Frames(120);  // let every animation settle
 
     eng::DrawList list;
-    eng::sdl::ShownFrame shown;
+    eng::frontend::ShownFrame shown;
     tw->BuildDrawList(list);
     shown.Keep(list);
     tw.Frames(1);

@@ -1,6 +1,6 @@
 // The window leaves the screen alone when the frame is the one it shows; any
 // change, a text edited in place included, must bring a new paint.
-#include "frontend/sdl/shown_frame.h"
+#include "frontend/kit/shown_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST(ShownFrame, TellsAnUnchangedFrameFromAChangedOne) {
   };
   for (const Case& c : cases) {
     Frame f;
-    eng::sdl::ShownFrame shown;
+    eng::frontend::ShownFrame shown;
     EXPECT_FALSE(shown.Same(f.list)) << "nothing is shown before the first frame";
     shown.Keep(f.list);
     c.change(f);

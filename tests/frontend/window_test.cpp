@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "frontend/kit/frame_steps.h"
 #include "frontend/sdl/window_app.h"
 #include "tests/support/test_world.h"
 
@@ -28,10 +29,14 @@ TEST(RunWindowed, RunsTheWorldFrameByFrameOnTheTitle) {
   tw.log.SetEcho(false);
   tw->LoadSceneNow("StartScene");
   const auto before = tw->frameCount();
+  const double startTime = tw->time();
   EXPECT_EQ(eng::sdl::RunWindowed(*tw, Options(5)), 0);
-  EXPECT_EQ(tw->frameCount(), before + 5);
-  EXPECT_GT(tw->time(), 0.0);
-  EXPECT_LE(tw->time(), 5 * 0.1 + 1e-9) << "a frame's time step is at most 0.1 s";
+  // Game steps are whole 1/60 s as in headless runs; a window frame runs as
+  // many as its time holds, at most the kit's catch-up.
+  const auto steps = tw->frameCount() - before;
+  EXPECT_GE(steps, 1u);
+  EXPECT_LE(steps, 5u * eng::frontend::FrameSteps::kMaxSteps);
+  EXPECT_NEAR(tw->time() - startTime, static_cast<double>(steps) / 60.0, 1e-9);
   for (const std::string& line : tw.log.AllLines()) EXPECT_NE(line.rfind("ERROR: ", 0), 0u) << line;
   // A second window in the same process works as well.
   EXPECT_EQ(eng::sdl::RunWindowed(*tw, Options(2)), 0);

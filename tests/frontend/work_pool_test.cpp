@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -44,6 +45,41 @@ TEST(WorkPool, EveryItemOfEveryJobRunsOnce) {
       }
     }
   }
+}
+
+// A job returns only once every helper has left it: the task and what it
+// works on belong to the caller and go when the job returns. Each helper
+// lingers inside the job after its items; a job that closed without waiting
+// for it returns while it is still there.
+TEST(WorkPool, AJobReturnsOnlyWhenItsHelpersHaveLeftIt) {
+  eng::sdl::WorkPool pool(3);
+  std::atomic<int> returnedJobs{0};
+  std::atomic<int> helperItems{0};
+  std::atomic<int> lateHelpers{0};
+  static thread_local int jobOfItem = 0;  // the job of the item this thread did last
+  pool.SetHelperItemHook([&] {
+    helperItems.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (returnedJobs.load() > jobOfItem) lateHelpers.fetch_add(1);
+  });
+  for (int job = 0; job < 20; ++job) {
+    std::vector<std::atomic<bool>> done(64);
+    pool.Run(
+        done.size(),
+        [&](std::size_t k) {
+          // Long enough that the helpers take items of their own.
+          const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+          while (std::chrono::steady_clock::now() < until) {
+          }
+          jobOfItem = job;
+          done[k].store(true);
+        },
+        true);
+    returnedJobs.store(job + 1);
+    for (std::size_t k = 0; k < done.size(); ++k) ASSERT_TRUE(done[k].load()) << "item " << k << " of job " << job;
+  }
+  ASSERT_GT(helperItems.load(), 0) << "no helper took part: the test shows nothing";
+  EXPECT_EQ(lateHelpers.load(), 0) << "helpers were still inside jobs that had returned";
 }
 
 TEST(WorkPool, JobsFromTwoThreadsTakeTurns) {

@@ -52,6 +52,37 @@ std::string Where(const SourceFile& f, const Include& inc) {
   return f.path + ":" + std::to_string(inc.line) + " includes " + inc.target;
 }
 
+// The operating system's own headers: what the desktop's file code uses.
+bool IsPosixHeader(const std::string& target) {
+  for (const char* h : {"unistd.h", "fcntl.h", "dirent.h", "dlfcn.h", "pthread.h", "sched.h", "poll.h", "termios.h"})
+    if (target == h) return true;
+  return target.rfind("sys/", 0) == 0;
+}
+
+// The front end's folder of a path under frontend/ ("" for the shared files
+// at its top), and whether the folder belongs to one platform.
+std::string FrontEndFolder(const std::string& path) {
+  const std::size_t a = path.find('/');
+  const std::size_t b = path.find('/', a + 1);
+  return b == std::string::npos ? "" : path.substr(a + 1, b - a - 1);
+}
+bool IsPlatformFolder(const std::string& folder) { return folder == "sdl" || folder == "web" || folder == "posix"; }
+
+// What a shared front-end file (the interface, the kit, headless) or the
+// page may not include: every platform's own code, and the page no file
+// code (its node command line aside, which runs on the machine's files).
+void FrontEndFaults(const SourceFile& f, const Include& inc, std::vector<std::string>& faults) {
+  const std::string from = FrontEndFolder(f.path);
+  const bool toFrontEnd = inc.target.rfind("frontend/", 0) == 0;
+  const std::string to = toFrontEnd ? FrontEndFolder(inc.target) : "";
+  const bool shared = !IsPlatformFolder(from);
+  if (shared && ((toFrontEnd && IsPlatformFolder(to)) || IsPlatformHeader(inc.target) || IsPosixHeader(inc.target)))
+    faults.push_back(Where(f, inc) + ": what every front end shares includes no platform's code");
+  const bool page = from == "web" && f.path.find("/cli_") == std::string::npos;
+  if (page && ((toFrontEnd && to == "posix") || IsPosixHeader(inc.target)))
+    faults.push_back(Where(f, inc) + ": the page links no file code of the desktop's");
+}
+
 // Every circle of the room graph once, starting at its first room in
 // kGameRooms order.
 void FindCircles(const std::map<std::pair<std::string, std::string>, std::string>& edges,
@@ -108,6 +139,11 @@ std::vector<std::string> LayeringFaults(const std::vector<SourceFile>& files) {
     if (room.empty()) continue;
     for (const Include& inc : IncludesOf(f.text)) {
       const std::string to = RoomOf(inc.target);
+      if (room == "frontend") FrontEndFaults(f, inc, faults);
+      if (room == "engine" && IsPosixHeader(inc.target)) {
+        faults.push_back(Where(f, inc) + ": the engine core has no platform code (the desktop's is in frontend/posix)");
+        continue;
+      }
       if (IsPlatformHeader(inc.target)) {
         if (IsGame(room) || room == "engine")
           faults.push_back(Where(f, inc) + ": only a front end includes a platform library");

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/local_platform.h"
 #include "engine/world.h"
+#include "frontend/posix/local_platform.h"
 
 // A world with in-memory services and the shipped assets, for unit tests.
 // Scenes are registered; nothing is loaded until the test says so.

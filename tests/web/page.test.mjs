@@ -325,6 +325,55 @@ test("a reload continues at the stored level with the same coins", async () => {
   }
 });
 
+// What the player would find again on a board in progress.
+const kept = (d) => {
+  const b = d.board;
+  return { grid: b.grid, digitColors: b.digitColors, targets: b.targets, labels: b.labels, lines: b.lines,
+    lineGroupIndex: b.lineGroupIndex, testIndex: b.testIndex };
+};
+
+test("a found trail and a paid hint come back after a reload and after the tab is closed", async () => {
+  const url = server.url + "?seed=6&screen=1080x2340&dpi=420";
+  const { context, page, problems } = await openPage(browser, url, DESKTOP);
+  try {
+    let d = await toBoard(page);
+    const t = d.board.targets[0];
+    await mouseDrag(page, await cellPoints(page, d, t.cells));
+    await waitFor(page, (x) => x.board.targets[0].found, "the first target found");
+    const [before] = await script(page, "store TOTAL_COIN 300\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.5\ndump");
+    assert.equal(before.store.TOTAL_COIN, 150);
+    assert.deepEqual(before.kept, { level: 0 });
+    assert.ok(before.board.labels.some((l) => l.color.join() === "19,255,0,255"), "a label shows the hint");
+
+    await page.reload();
+    await page.waitForFunction(() => window.numtrail && window.numtrail.stats().paints > 0);
+    d = await toBoard(page);
+    assert.deepEqual(kept(d), kept(before));
+    assert.equal(d.store.TOTAL_COIN, 150);
+
+    // Closed at once after a match, at a few moments: the next tab shows it.
+    let shown = d;
+    for (const ms of [0, 30, 120]) {
+      const next = shown.board.targets.find((x) => !x.found);
+      const tab = (await context.pages())[0];
+      await waitFor(tab, (x) => x.board && x.board.touchAllowed, "the board to take a trail");
+      await mouseDrag(tab, await cellPoints(tab, shown, next.cells));
+      const found = await waitFor(tab, (x) => x.board.targets.find((y) => y.str === next.str).found, "the match");
+      if (ms) await tab.waitForTimeout(ms);
+      await tab.close();
+      const again = await context.newPage();
+      await again.goto(url);
+      await again.waitForFunction(() => window.numtrail && window.numtrail.stats().paints > 0);
+      shown = await toBoard(again);
+      assert.deepEqual(kept(shown), kept(found));
+      if (shown.board.targets.filter((x) => !x.found).length < 2) break;
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test("a damaged stored value is reported in the console and play goes on", async () => {
   const context = await browser.newContext(DESKTOP);
   await context.addInitScript(() => {

@@ -194,7 +194,8 @@ test("two tabs with 150 coins buy one hint between them; the older one takes the
       if (got.length && hinted(got[0]) && got[0].store.TOTAL_COIN === 0) ++hints;
     }
     assert.equal(hints, 1, "one hint for 150 coins");
-    assert.equal(await stored(b.page), "TOTAL_COIN=0\n");
+    // The coins, and the board with its hint kept beside them in the same write.
+    assert.match(await stored(b.page), /^TOTAL_COIN=0\nKEPT_BOARD="v1 L=0 [^"\n]*"\n$/);
 
     // The older tab played already: Play here starts it anew on the stored coins.
     await a.page.click("#nt-play-here");

@@ -17,8 +17,8 @@
 #include "app/scenes.h"
 #include "board/common_rq.h"
 #include "board/game_scene.h"
-#include "engine/local_platform.h"
 #include "engine/world.h"
+#include "frontend/posix/local_platform.h"
 #include "tools/lib/level_curve.h"
 #include "tools/lib/level_rules.h"
 

@@ -1,4 +1,4 @@
-#include "engine/file_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/read_file.h"
+#include "frontend/posix/read_file.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "frontend/pointer_map.h"
+#include "frontend/kit/pointer_map.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "frontend/file_store.h"
+#include "frontend/posix/file_store.h"
 
 #include <filesystem>
 
-#include "engine/file_store_backend.h"
 #include "engine/memory_store_backend.h"
+#include "frontend/posix/file_store_backend.h"
 
 namespace eng::frontend {
 

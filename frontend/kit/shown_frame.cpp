@@ -1,8 +1,8 @@
-#include "frontend/sdl/shown_frame.h"
+#include "frontend/kit/shown_frame.h"
 
 #include <string_view>
 
-namespace eng::sdl {
+namespace eng::frontend {
 
 bool SameLooks(const eng::DrawItem& a, const eng::DrawItem& b) {
   return a.kind == b.kind && a.a == b.a && a.b == b.b && a.w == b.w && a.h == b.h && a.radius == b.radius &&
@@ -39,4 +39,4 @@ void ShownFrame::Keep(const eng::DrawList& list) {
   valid_ = true;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::frontend

@@ -1,11 +1,13 @@
-#include "engine/read_file.h"
+#include "frontend/posix/read_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace eng {
 
@@ -74,6 +76,11 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   ::close(fd);
   r.ok = true;
   return r;
+}
+
+std::string ResolvedPath(const std::string& path) {
+  const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
 }
 
 }  // namespace eng

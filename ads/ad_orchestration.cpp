@@ -1,15 +1,12 @@
-// The advertising operations of Common: the only way the rest of the game
-// touches ads. All run on the main thread.
-#include <climits>
+// Common's advertising operations, carried out on the wrappers. All run on
+// the main thread.
+#include "ads/ad_orchestration.h"
 
-#include "ads/ad_config.h"
 #include "ads/full_ads_double.h"
 #include "ads/network_banner.h"
 #include "ads/network_reward_ads.h"
 #include "ads/reward_ads.h"
-#include "board/game_scene.h"
 #include "common/common.h"
-#include "common/game_config.h"
 #include "engine/world.h"
 
 namespace {
@@ -20,7 +17,12 @@ bool RewardBReady() {
 bool RewardAReady() { return RewardAds::Inst && RewardAds::Inst->IsRewardAvailable(); }
 }  // namespace
 
-void Common::CreateAds() {
+void AdOrchestration::Install() {
+  static AdOrchestration one;
+  Common::SetAdPort(&one);
+}
+
+void AdOrchestration::CreateAds() {
   FullAdsDouble* ads = FullAdsDouble::Inst;
   if (!ads) return;
   // A slot still loading counts as not available and is asked again.
@@ -29,7 +31,7 @@ void Common::CreateAds() {
     if (!ads->IsFullAdsAvailable(i)) ads->RequestFullAds(i);
 }
 
-void Common::ShowAds() {
+void AdOrchestration::ShowAds() {
   FullAdsDouble* ads = FullAdsDouble::Inst;
   if (!ads) return;
   const int n = ads->GetInterAdsNum();
@@ -41,21 +43,18 @@ void Common::ShowAds() {
   CreateAds();
 }
 
-void Common::CheckRewards() {
+void AdOrchestration::CheckRewards() {
   if (NetworkRewardAds* b = NetworkRewardAds::Inst; b && !(b->rewardedAd && b->rewardedAd->IsLoaded()))
     b->CreateAndLoad();
   if (RewardAds* a = RewardAds::Inst; a && !a->IsRewardAvailable()) a->ReInit();
 }
 
-void Common::CallReward() {
-  if (GameScene::Inst)
-    GameScene::Inst->HideBanner();
-  else
-    HideBanner();
+void AdOrchestration::CallReward() {
+  HideBanner();  // whatever follows
   const bool a = RewardAReady();
   const bool b = RewardBReady();
   if (a && b) {
-    if (RndInt(0, 2) == 0)
+    if (Common::RndInt(0, 2) == 0)
       RewardAds::Inst->WatchReward();
     else
       NetworkRewardAds::Inst->WatchRewardAd();
@@ -72,36 +71,10 @@ void Common::CallReward() {
   eng::World::Current().log().Info("No RewardAds available.");
 }
 
-void Common::RewardSuccess() {
-  // The count and the coins reach the disk in one commit: a kill between two
-  // writes would leave a reward counted and never paid.
-  eng::SettingsStore::Batch batch(eng::World::Current().store());
-  const int count = GetInt(KEY_REWARD_COUNT);
-  SetInt(KEY_REWARD_COUNT, count == INT_MAX ? INT_MAX : count + 1);
-  if (GameScene::Inst) {
-    GameScene::Inst->RewardSuccess();
-    return;
-  }
-  // The video ended after the board went away (a scene load while it
-  // played): the coins are still the player's, capped as the board caps them.
-  const int coins = GetInt(KEY_TOTAL_COIN);
-  SetInt(KEY_TOTAL_COIN, coins > INT_MAX - COIN_REWARD ? INT_MAX : coins + COIN_REWARD);
-}
-
-void Common::RewardFail() { eng::World::Current().log().Info("Reward failed."); }
-
-void Common::ShowBanner() {
+void AdOrchestration::ShowBanner() {
   if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Show();
 }
 
-void Common::HideBanner() {
+void AdOrchestration::HideBanner() {
   if (NetworkBanner::Inst && NetworkBanner::Inst->bannerView) NetworkBanner::Inst->bannerView->Hide();
-}
-
-void Common::Rate() {
-  if (androidURL.empty()) androidURL = GameConfig::Get().String(adconfig::kStoreUrl, adconfig::kStoreUrlDefault);
-  eng::UrlOpener& url = eng::World::Current().url();
-  if (url.Open(androidURL)) return;
-  // A platform without the store (a browser) shows its web page instead.
-  url.Open(GameConfig::Get().String(adconfig::kStoreWebUrl, adconfig::kStoreWebUrlDefault));
 }

@@ -4,7 +4,7 @@
 
 #include "engine/draw_list.h"
 
-namespace eng::sdl {
+namespace eng::frontend {
 
 // Two items that paint the same, texts aside.
 bool SameLooks(const eng::DrawItem& a, const eng::DrawItem& b);
@@ -32,4 +32,4 @@ class ShownFrame {
   bool valid_ = false;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::frontend
