@@ -61,6 +61,7 @@ set(WEB_STATIC
   ${WEB_DIR}/page/index.html
   ${WEB_DIR}/page/numtrail_page.js
   ${WEB_DIR}/page/density.js
+  ${WEB_DIR}/page/canvas_painter.js
   ${WEB_DIR}/page/page_store.js
   ${WEB_DIR}/page/game_tabs.js
   ${WEB_DIR}/page/back_key.js
