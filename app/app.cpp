@@ -20,7 +20,9 @@
 namespace {
 
 // Scripts are made by tests and tools and may be long; still not endless.
-constexpr std::size_t kMaxScriptBytes = 64u << 20;
+// Parsed, a script takes some fifteen times its size, so a long one is
+// refused by its size before it is read.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
   text.clear();
@@ -50,7 +52,7 @@ void LoadConfig(const AppOptions& o, const eng::Assets& assets, const eng::FileR
   }
   std::string error;
   if (!GameConfig::Get().LoadText(*text, error))
-    log.Error("configuration file " + path + ": " + error + "; using the built-in defaults for the rest");
+    log.Error("configuration file " + path + ": " + error + "; every other line is used");
 }
 eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::ShotWriter* shots) {
   eng::headless::ScriptHooks h;

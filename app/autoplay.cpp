@@ -125,6 +125,20 @@ class Player {
     }
     return ready();
   }
+  // The first button shown under root that a press at its centre does not
+  // reach (another button's press area covers it); empty when all are.
+  std::string UnreachableButton(const eng::Object* root) {
+    w_.ReachableButtons(reachable_);
+    std::string missing;
+    Walk(root, [&](const eng::Object* o) {
+      const eng::Button* b = o->button();
+      if (!missing.empty() || !b || !b->interactable || !o->activeInHierarchy()) return;
+      for (const auto& v : reachable_)
+        if (v.obj == o) return;
+      missing = o->name();
+    });
+    return missing;
+  }
   // Press and release at the centre of the active button with that name.
   bool Click(const std::string& name) {
     eng::Object* b = w_.FindActiveButton(name);
@@ -140,28 +154,31 @@ class Player {
     Pointer(eng::PointerEvent::Type::Up, board.CentreOf(path.back()));
   }
 
-  AutoplayResult PlayLevel() {
+  // Plays the level up to its level-complete panel; with moveOn, presses the
+  // panel's next button, and the level counts only once the next board's
+  // scene has really loaded. wrapAfterLast stores level 0 before moving on
+  // from the pack's last level, so a longer run plays the pack again.
+  AutoplayResult PlayLevel(bool moveOn, bool wrapAfterLast) {
     AutoplayResult r;
     frames = 0;
     auto boardReady = [] {
       return GameScene::Inst && GameScene::Inst->built && GameFace::Inst &&
              !(GameFace::Inst->canvasReady && GameFace::Inst->canvasReady->activeInHierarchy());
     };
-    if (!WaitFor(boardReady, kBoardWait)) {
-      r.reason = "no-board";
-      r.frames = frames;
-      return r;
-    }
+    if (!WaitFor(boardReady, kBoardWait)) return Fail(r, "no-board", "");
     GameScene& g = *GameScene::Inst;
     r.level = g.level;
     r.targets = static_cast<int>(g.targets.size());
+    // With the gate open no panel is up, and the bar's buttons must take presses.
+    if (g.touchAllowed && GameFace::Inst && GameFace::Inst->topBar) {
+      const std::string hidden = UnreachableButton(GameFace::Inst->topBar);
+      if (!hidden.empty()) return Fail(r, "button-unreachable", hidden);
+    }
     if (g.targets.empty()) {
-      // The game moves the player on, but a level with nothing to find is a
-      // broken level file, not a completed level.
-      r.reason = "no-targets";
+      // The game says so and offers the next level, but a level with nothing
+      // to find is a broken level file, not a completed level.
       WaitFor([this] { return w_.FindActiveButton("btnNext") != nullptr; }, kPanelWait);
-      r.frames = frames;
-      return r;
+      return Fail(r, "no-targets", "");
     }
     auto panelUp = [] {
       return GameFace::Inst && GameFace::Inst->canvasSS && GameFace::Inst->canvasSS->activeInHierarchy();
@@ -177,12 +194,7 @@ class Player {
         }
       if (next == g.targets.size()) break;
       const std::string want = g.targets[next].str;
-      if (!WaitFor([&g] { return g.GetTouchAllowedState(); }, kGateWait)) {
-        r.reason = "gate-closed";
-        r.target = want;
-        r.frames = frames;
-        return r;
-      }
+      if (!WaitFor([&g] { return g.GetTouchAllowedState(); }, kGateWait)) return Fail(r, "gate-closed", want);
       ReadBoard(w_, g, board);
       // Several spellings may exist; one the board does not take (a cell under
       // the interface, say) is a miss, and the next one is tried.
@@ -200,31 +212,46 @@ class Player {
           },
           kPathsPerTarget);
       const bool taken = finder.Run();
-      if (lost) {
-        r.reason = "scene-changed";
-        r.target = want;
-        r.frames = frames;
-        return r;
-      }
-      if (!taken) {
-        r.reason = "not-found";
-        r.target = want;
-        r.frames = frames;
-        return r;
-      }
+      if (lost) return Fail(r, "scene-changed", want);
+      if (!taken) return Fail(r, "not-found", want);
     }
-    if (!WaitFor([this] { return w_.FindActiveButton("btnNext") != nullptr; }, kPanelWait)) {
-      r.reason = "no-next-button";
-      r.frames = frames;
-      return r;
-    }
+    if (!WaitFor([this] { return w_.FindActiveButton("btnNext") != nullptr; }, kPanelWait))
+      return Fail(r, "no-next-button", "");
+    // A player must be able to press every button the panel offers.
+    const std::string hidden = UnreachableButton(GameFace::Inst->canvasSS);
+    if (!hidden.empty()) return Fail(r, "button-unreachable", hidden);
     r.frames = frames;
+    if (moveOn && !MoveOn(g, wrapAfterLast)) return Fail(r, "next-not-loaded", "");
     r.ok = true;
     return r;
   }
 
  private:
+  // Presses Next on the level-complete panel; true once another game scene
+  // has loaded (what the press did, not what the button says).
+  bool MoveOn(const GameScene& g, bool wrapAfterLast) {
+    if (wrapAfterLast && g.level == CommonRQ::MAX_LEVEL - 1) {
+      w_.store().SetInt(CommonRQ::KEY_CURR_LEVEL, 0);
+      w_.store().Flush();
+    }
+    const int sceneId = g.object()->id();
+    Click("btnNext");
+    return WaitFor([sceneId] { return GameScene::Inst && GameScene::Inst->object()->id() != sceneId; }, kGateWait);
+  }
+  AutoplayResult& Fail(AutoplayResult& r, const char* reason, const std::string& what) {
+    r.reason = reason;
+    r.target = what;
+    r.frames = frames;
+    return r;
+  }
+  template <class Fn>
+  static void Walk(const eng::Object* o, Fn&& fn) {
+    fn(o);
+    for (const eng::Object* c : o->children()) Walk(c, fn);
+  }
+
   eng::World& w_;
+  std::vector<eng::World::ButtonView> reachable_;
 };
 
 // Words without spaces keep every line splittable on blanks.
@@ -237,7 +264,7 @@ std::string Word(std::string s) {
 
 }  // namespace
 
-AutoplayResult AutoplayLevel(eng::World& world) { return Player(world).PlayLevel(); }
+AutoplayResult AutoplayLevel(eng::World& world) { return Player(world).PlayLevel(false, false); }
 
 int RunAutoplay(eng::World& world, const AppOptions& o, bool progressLine) {
   const bool progress = progressLine;
@@ -259,7 +286,9 @@ int RunAutoplay(eng::World& world, const AppOptions& o, bool progressLine) {
   int failed = 0;
   long long totalFrames = 0;
   for (int n = 0; n < o.autoplay; ++n) {
-    AutoplayResult r = p.PlayLevel();
+    // The next button is pressed for the last level too: a level counts
+    // only when the one after it has loaded.
+    AutoplayResult r = p.PlayLevel(true, n + 1 < o.autoplay);
     totalFrames += r.frames;
     // Keep only what says something went wrong; the build's own lines are
     // routine.
@@ -285,13 +314,7 @@ int RunAutoplay(eng::World& world, const AppOptions& o, bool progressLine) {
     }
     if (n + 1 == o.autoplay) break;
     if (r.ok) {
-      // The game stays on its last level; a longer run plays the pack again.
-      if (r.level == CommonRQ::MAX_LEVEL - 1) {
-        world.store().SetInt(CommonRQ::KEY_CURR_LEVEL, 0);
-        world.store().Flush();
-      }
       p.frames = 0;
-      p.Click("btnNext");
     } else {
       // Leave the level the player could not finish and go on with the next
       // one, so that one run reports every level that fails.

@@ -14,6 +14,7 @@
 #include "app/layouts.h"
 #include "common/common.h"
 #include "common/game_config.h"
+#include "common/store_url.h"
 #include "engine/world.h"
 
 namespace {
@@ -29,7 +30,7 @@ adsim::Settings StandInSettings(const GameConfig& c, eng::Log& log) {
   constexpr double kDay = 86400.0;
   auto rate = [&num](const char* key, double fallback) { return num(key, fallback, 0.0, 1.0); };
   auto secs = [&num](const char* key, double fallback) { return num(key, fallback, 0.0, kDay); };
-  s.aSupported = c.Flag(std::string(adconfig::kStandInPrefix) + "a_supported", s.aSupported);
+  s.aSupported = c.Flag(std::string(adconfig::kStandInPrefix) + "a_supported", s.aSupported, log);
   s.aPlacement = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
   s.aInitSeconds = secs("a_init_seconds", s.aInitSeconds);
   s.aLoadSeconds = secs("a_load_seconds", s.aLoadSeconds);
@@ -55,14 +56,14 @@ void SetAdServicesRunSeed(std::optional<std::uint64_t> seed) { g_runSeed = seed;
 void BuildAdWrappers(eng::World& world) {
   AdOrchestration::Install();
   const GameConfig& c = GameConfig::Get();
-  Common::androidURL = c.String(Common::kStoreUrlKey, Common::kStoreUrlDefault);
+  Common::androidURL = StoreUrl(c, world.log());
 
   // The services first, so they are up before any wrapper starts.
   world.CreateObject("AdServices")->Add<adsim::StandInHost>()->settings = StandInSettings(c, world.log());
 
   auto* a = world.CreateObject("RewardAds")->Add<RewardAds>();
   a->gameId = c.String(adconfig::kGameId, adconfig::kGameIdDefault);
-  a->testMode = c.Flag(adconfig::kTestMode, adconfig::kTestModeDefault);
+  a->testMode = c.Flag(adconfig::kTestMode, adconfig::kTestModeDefault, world.log());
   a->placementId = c.String(adconfig::kPlacement, adconfig::kPlacementDefault);
 
   world.CreateObject("NetworkBanner")->Add<NetworkBanner>()->bannerUnitId =

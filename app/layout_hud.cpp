@@ -18,8 +18,10 @@
 #include "ui/game_face.h"
 #include "ui/guide_panel.h"
 #include "ui/hint_panel.h"
+#include "ui/level_error_panel.h"
 #include "ui/option_switch.h"
 #include "ui/panel_motion.h"
+#include "ui/save_notice.h"
 #include "ui/setting_panel.h"
 #include "ui/ui_kit.h"
 
@@ -32,6 +34,9 @@ struct Metrics {
   float w = 0, h = 0, u = 0;
   float topBar = 0, botBar = 0;
   float cardW = 0;
+  float dp = 0;     // pixels per density-independent pixel
+  float touch = 0;  // the least a button's press area spans, in pixels
+  float touchGap = 0;
   Vec2 centre;
 };
 
@@ -44,7 +49,72 @@ Metrics Measure(eng::World& world) {
   m.botBar = Common::GetBotYInGame();
   m.cardW = std::min(m.w * 0.88f, 640.0f * m.u);
   m.centre = {m.w * 0.5f, m.h * 0.5f};
+  m.dp = eng::PixelsPerDp(world.screen());
+  m.touch = world.minTouchSize();
+  m.touchGap = std::max(2.0f, 4.0f * m.u);
   return m;
+}
+
+// A button in a card's column: how far below the card's top its centre is,
+// and how high it is drawn.
+struct Row {
+  float offset;
+  float height;
+};
+
+// Moves each button of a column down as far as it takes for its press area
+// (its art, or the minimum touch size on a small or dense screen) to clear
+// the one above; returns how far the last one moved, which the card grows
+// by. On the screens the layout was drawn for, nothing moves. `touch` is
+// the press size the column is spread for.
+float SpreadColumn(const Metrics& m, std::vector<Row>& rows, float touch) {
+  float moved = 0.0f;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const float need = (std::max(rows[k - 1].height, touch) + std::max(rows[k].height, touch)) * 0.5f + m.touchGap;
+    moved = std::max(moved, rows[k - 1].offset + need - rows[k].offset);
+    rows[k].offset = std::max(rows[k].offset, rows[k - 1].offset + need);
+  }
+  return moved;
+}
+
+// SpreadColumn for a card drawn designH high; where the screen cannot hold
+// the column at the full touch size, the largest size that fits is used,
+// and `touch` says which (the buttons' press areas are then held to it).
+float SpreadColumn(const Metrics& m, std::vector<Row>& rows, float designH, float& touch) {
+  const std::vector<Row> design = rows;
+  auto fits = [&](float t) {
+    rows = design;
+    const float cardH = designH + SpreadColumn(m, rows, t);
+    const float cardTop = (m.h + cardH) * 0.5f;
+    return cardH <= m.h && cardTop - rows.front().offset + t * 0.5f <= m.h &&
+           cardTop - rows.back().offset - t * 0.5f >= 0.0f;
+  };
+  touch = m.touch;
+  if (!fits(touch)) {
+    float lo = 0.0f, hi = m.touch;
+    for (const Row& r : design) lo = std::max(lo, r.height);
+    for (int k = 0; k < 24; ++k) {
+      const float mid = (lo + hi) * 0.5f;
+      (fits(mid) ? lo : hi) = mid;
+    }
+    touch = lo;
+  }
+  rows = design;
+  return SpreadColumn(m, rows, touch);
+}
+
+// Holds the press areas of the buttons on a card to the column's touch size
+// where that is below the screen's minimum.
+void LimitTouch(const Metrics& m, eng::Object* card, float touch) {
+  if (touch >= m.touch) return;
+  if (eng::Button* b = card->Get<eng::Button>()) b->touchLimit = touch;
+  for (eng::Object* c : card->children()) LimitTouch(m, c, touch);
+}
+
+// The screen y of a button drawn at a height above its card's lower edge,
+// unless the column had to spread.
+float FromBottom(float top, float cardH, float moved, float above, const Row& row) {
+  return moved > 0.0f ? top - row.offset : top - cardH + above;
 }
 
 // Top bar: settings on the left, the level caption in the middle, the hint
@@ -70,7 +140,11 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
 
   // Hint: a pill with a coin, the balance and a label. The balance is always
   // in view: a hint is paid from it and a reward lands in it.
-  const float hw = side * 3.5f;
+  // The pill stops short of the settings button's press area, which a
+  // narrow screen with a large touch size widens past its art.
+  const float setPress = std::max(side, m.touch);
+  const float setRight = std::max(sc.x - setPress * 0.5f, 0.0f) + setPress;
+  const float hw = std::min(side * 3.5f, m.w - margin - setRight - m.touchGap);
   const Vec2 hc{m.w - margin - hw * 0.5f, y};
   eng::UiRect* hint = eng::UiBox(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
   face->btnHint = hint->object()->Add<eng::Button>();
@@ -107,6 +181,15 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   eng::UiText* progress = eng::UiLabel(world, "txtProgress", top, countAt, "", countSize, pal::muted, true);
   if (!stacked) progress->align = eng::Align::Right;
   root->Add<FoundProgress>()->label = progress;
+  // Not saved: a quiet word just right of the settings button, on the count's
+  // line; hidden with the caption while a path is traced.
+  const float noteY = stacked ? countAt.y : y;
+  eng::UiText* notSaved =
+      eng::UiLabel(world, "txtNotSaved", face->txtDetail->object(), {setRight + m.touchGap + margin * 0.5f, noteY},
+                   "NOT SAVED", countSize, pal::gold);
+  notSaved->align = eng::Align::Left;
+  notSaved->object()->SetActive(false);
+  root->Add<SaveNotice>()->label = notSaved;
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
 }
@@ -173,7 +256,10 @@ Card OpenCard(eng::World& world, const Metrics& m, eng::Object* root, const std:
 
 eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
-  const float cardH = 660.0f * u;
+  std::vector<Row> column{{0.85f * 72.0f * u, 72.0f * u}, {570.0f * u, 96.0f * u}};  // close, OK
+  float touch = 0.0f;
+  const float moved = SpreadColumn(m, column, 660.0f * u, touch);
+  const float cardH = 660.0f * u + moved;
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasHint", cardH);
   auto* hp = panel->Add<HintPanel>();
   hp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
@@ -185,14 +271,20 @@ eng::Object* BuildHintPanel(eng::World& world, const Metrics& m, eng::Object* ro
   // Wrapped text grows down from its first line.
   hp->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 385.0f * u}, "", 30.0f * u, pal::text, false,
                                 m.cardW - 100.0f * u);
-  hp->btnOK = ui::LabelButton(world, "btnOK", card, {x, top - cardH + 90.0f * u}, m.cardW * 0.6f, 96.0f * u, pal::green,
-                              "OK", 40.0f * u);
+  hp->btnOK = ui::LabelButton(world, "btnOK", card, {x, FromBottom(top, cardH, moved, 90.0f * u, column[1])},
+                              m.cardW * 0.6f, 96.0f * u, pal::green, "OK", 40.0f * u);
+  LimitTouch(m, card, touch);
   return panel;
 }
 
 eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object* root) {
   const float u = m.u;
-  const float cardH = 960.0f * u;
+  const float bh = 92.0f * u;
+  // Close, more coins, how to play, restart, the two switches.
+  std::vector<Row> column{{0.85f * 72.0f * u, 72.0f * u}, {380.0f * u, bh},       {500.0f * u, bh}, {620.0f * u, bh},
+                          {745.0f * u, bh * 0.9f},        {860.0f * u, bh * 0.9f}};
+  float touch = 0.0f;
+  const float cardH = 960.0f * u + SpreadColumn(m, column, 960.0f * u, touch);
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSetting", cardH);
   auto* sp = panel->Add<SettingPanel>();
   eng::UiLabel(world, "settingTitle", card, {x, top - 80.0f * u}, "SETTINGS", 44.0f * u, pal::text, true);
@@ -206,19 +298,19 @@ eng::Object* BuildSettingPanel(eng::World& world, const Metrics& m, eng::Object*
       eng::UiLabel(world, "txtCoinNum", card, {pc.x + pillH * 0.25f, pc.y}, "", 46.0f * u, pal::gold, true);
 
   const float bw = m.cardW * 0.74f;
-  const float bh = 92.0f * u;
   const float ts = 34.0f * u;
   sp->btnMoreCoin =
-      ui::LabelButton(world, "btnMoreCoin", card, {x, top - 380.0f * u}, bw, bh, pal::green, "MORE COINS", ts);
+      ui::LabelButton(world, "btnMoreCoin", card, {x, top - column[1].offset}, bw, bh, pal::green, "MORE COINS", ts);
   sp->btnHowToPlay =
-      ui::LabelButton(world, "btnHowToPlay", card, {x, top - 500.0f * u}, bw, bh, pal::blue, "HOW TO PLAY", ts);
+      ui::LabelButton(world, "btnHowToPlay", card, {x, top - column[2].offset}, bw, bh, pal::blue, "HOW TO PLAY", ts);
   sp->btnResetGame =
-      ui::LabelButton(world, "btnResetGame", card, {x, top - 620.0f * u}, bw, bh, pal::red, "RESTART LEVEL", ts);
-  BuildSwitch(world, card, "btnSound", "SOUND", {x, top - 745.0f * u}, bw, bh * 0.9f, 27.0f * u, Options::Sound,
+      ui::LabelButton(world, "btnResetGame", card, {x, top - column[3].offset}, bw, bh, pal::red, "RESTART LEVEL", ts);
+  BuildSwitch(world, card, "btnSound", "SOUND", {x, top - column[4].offset}, bw, bh * 0.9f, 27.0f * u, Options::Sound,
               Options::SetSound);
-  BuildSwitch(world, card, "btnTrailColours", "COLOUR EACH TRAIL", {x, top - 860.0f * u}, bw, bh * 0.9f, 27.0f * u,
-              Options::TrailColours, Options::SetTrailColours);
+  BuildSwitch(world, card, "btnTrailColours", "COLOUR EACH TRAIL", {x, top - column[5].offset}, bw, bh * 0.9f,
+              27.0f * u, Options::TrailColours, Options::SetTrailColours);
   sp->btnClose = ui::CornerClose(world, card, m.cardW, cardH, 72.0f * u);
+  LimitTouch(m, card, touch);
   return panel;
 }
 
@@ -287,7 +379,10 @@ eng::Object* BuildGuidePanel(eng::World& world, const Metrics& m, eng::Object* r
 
 eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
   const float u = m.u;
-  const float cardH = 700.0f * u;
+  std::vector<Row> column{{500.0f * u, 100.0f * u}, {616.0f * u, 76.0f * u}};  // next, rate
+  float touch = 0.0f;
+  const float moved = SpreadColumn(m, column, 700.0f * u, touch);
+  const float cardH = 700.0f * u + moved;
   const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasSS", cardH);
   // Three coins in an arc over the title.
   for (int k = -1; k <= 1; ++k) {
@@ -297,12 +392,33 @@ eng::Object* BuildLevelDonePanel(eng::World& world, const Metrics& m, eng::Objec
   eng::UiLabel(world, "doneTitle", card, {x, top - 240.0f * u}, "WELL DONE!", 52.0f * u, pal::gold, true);
   face->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 340.0f * u}, "", 30.0f * u, pal::text, false,
                                   m.cardW - 70.0f * u);
-  auto* next = ui::LabelButton(world, "btnNext", card, {x, top - cardH + 200.0f * u}, m.cardW * 0.7f, 100.0f * u,
-                               pal::green, "NEXT LEVEL", 40.0f * u);
+  auto* next = ui::LabelButton(world, "btnNext", card, {x, FromBottom(top, cardH, moved, 200.0f * u, column[0])},
+                               m.cardW * 0.7f, 100.0f * u, pal::green, "NEXT LEVEL", 40.0f * u);
   next->AddListener([face] { face->BtnNext(); });
-  auto* rate = ui::LabelButton(world, "btnRate", card, {x, top - cardH + 84.0f * u}, m.cardW * 0.46f, 76.0f * u,
-                               pal::slate, "RATE US", 30.0f * u);
+  auto* rate = ui::LabelButton(world, "btnRate", card, {x, FromBottom(top, cardH, moved, 84.0f * u, column[1])},
+                               m.cardW * 0.46f, 76.0f * u, pal::slate, "RATE US", 30.0f * u);
   rate->AddListener([face] { face->BtnRate(); });
+  LimitTouch(m, card, touch);
+  return panel;
+}
+
+// In place of a board that cannot be built: what is wrong, and the ways on.
+eng::Object* BuildLevelErrorPanel(eng::World& world, const Metrics& m, eng::Object* root) {
+  const float u = m.u;
+  std::vector<Row> column{{380.0f * u, 100.0f * u}, {500.0f * u, 100.0f * u}};  // next, title
+  float touch = 0.0f;
+  const float cardH = 600.0f * u + SpreadColumn(m, column, 600.0f * u, touch);
+  const auto [panel, card, top, x] = OpenCard(world, m, root, "canvasError", cardH);
+  auto* ep = panel->Add<LevelErrorPanel>();
+  ep->txtTitle =
+      eng::UiLabel(world, "txtTitle", card, {x, top - 90.0f * u}, "", 38.0f * u, pal::gold, true, m.cardW - 60.0f * u);
+  ep->txtContent = eng::UiLabel(world, "txtContent", card, {x, top - 190.0f * u}, "", 30.0f * u, pal::text, false,
+                                m.cardW - 100.0f * u);
+  ep->btnNext = ui::LabelButton(world, "btnNext", card, {x, top - column[0].offset}, m.cardW * 0.7f, 100.0f * u,
+                                pal::green, "NEXT LEVEL", 40.0f * u);
+  ep->btnTitle = ui::LabelButton(world, "btnTitle", card, {x, top - column[1].offset}, m.cardW * 0.7f, 100.0f * u,
+                                 pal::slate, "TITLE", 40.0f * u);
+  LimitTouch(m, card, touch);
   return panel;
 }
 
@@ -324,6 +440,8 @@ GameFace* BuildHudLayout(eng::World& world) {
   face->canvasHint = BuildHintPanel(world, m, panels);
   face->canvasSetting = BuildSettingPanel(world, m, panels);
   face->canvasGuide = BuildGuidePanel(world, m, panels);
+  face->canvasError = BuildLevelErrorPanel(world, m, panels);
+  face->canvasError->SetActive(false);
   face->canvasReady = BuildCover(world, m, panels);
 
   auto* motion = panels->Add<PanelMotion>();

@@ -17,6 +17,9 @@ class BoardHud {
   virtual void ShowTracing(bool tracing) = 0;
   // The level-complete panel with its message.
   virtual void ShowLevelDone(const std::string& message) = 0;
+  // In place of a board that cannot be built (`level` zero-based): says so,
+  // with the next level when there is one, and the title.
+  virtual void ShowLevelError(int level, bool hasNext) = 0;
   // A granted reward closes the hint/coin panel.
   virtual void HideHintPanel() = 0;
 

@@ -156,6 +156,9 @@ class GameScene : public eng::Behaviour, public BoardKeeper, public RewardReceiv
   // The last target is found (or a level has none): store the next level,
   // keep the gate shut and show the level-complete panel after 2.0 s.
   void CompleteLevel();
+  // A level with nothing to find (its file missing or unusable): store the
+  // next level, keep the gate shut and say so on screen at once.
+  void RefuseLevel();
   void RewardSuccess() override;
   void ShowBanner();
   void HideBanner();

@@ -146,9 +146,9 @@ void GameScene::RunBuild() {
 
   built = true;
   Progress::SetKeeper(this);
-  // Nothing to find: finish the level the way the last match does, so the
-  // player moves on instead of facing a board that can never be solved.
-  if (targets.empty()) CompleteLevel();
+  // Nothing to find: say so instead of leaving the player on a board that
+  // can never be solved.
+  if (targets.empty()) RefuseLevel();
 }
 
 std::vector<std::string> GameScene::StartLevel() {

@@ -5,6 +5,7 @@
 #include "common/common.h"
 #include "common/game_config.h"
 #include "common/progress.h"
+#include "common/store_url.h"
 #include "engine/world.h"
 
 namespace {
@@ -48,9 +49,10 @@ void Common::RewardSuccess() {
 void Common::RewardFail() { eng::World::Current().log().Info("Reward failed."); }
 
 void Common::Rate() {
-  if (androidURL.empty()) androidURL = GameConfig::Get().String(kStoreUrlKey, kStoreUrlDefault);
+  eng::Log& log = eng::World::Current().log();
+  if (androidURL.empty()) androidURL = StoreUrl(GameConfig::Get(), log);
   eng::UrlOpener& url = eng::World::Current().url();
   if (url.Open(androidURL)) return;
   // A platform without the store (a browser) shows its web page instead.
-  url.Open(GameConfig::Get().String(kStoreWebUrlKey, kStoreWebUrlDefault));
+  url.Open(StoreWebUrl(GameConfig::Get(), log));
 }

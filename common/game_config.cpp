@@ -20,8 +20,11 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 bool GameConfig::LoadText(const std::string& text, std::string& error) {
+  // An editor may have saved the file with a byte-order mark.
+  const std::size_t bom = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   std::map<std::string, std::string> parsed;
-  std::size_t pos = 0;
+  std::string ignored;
+  std::size_t pos = bom;
   int lineNo = 0;
   while (pos <= text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -32,13 +35,17 @@ bool GameConfig::LoadText(const std::string& text, std::string& error) {
     if (line.empty() || line[0] == '#') continue;
     const auto eq = line.find('=');
     if (eq == std::string::npos || Trim(line.substr(0, eq)).empty()) {
-      error = "line " + std::to_string(lineNo) + ": expected key = value";
-      return false;
+      // One bad line costs that line only.
+      ignored += (ignored.empty() ? "" : ", ") + std::to_string(lineNo);
+      continue;
     }
     parsed[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
   }
   for (auto& [k, v] : parsed) values_[k] = v;
-  return true;
+  if (ignored.empty()) return true;
+  error =
+      (ignored.find(',') == std::string::npos ? "line " : "lines ") + ignored + " not of the form key = value, ignored";
+  return false;
 }
 
 std::string GameConfig::String(const std::string& key, const std::string& fallback) const {
@@ -78,11 +85,13 @@ std::uint64_t GameConfig::Whole(const std::string& key, std::uint64_t fallback, 
   return fallback;
 }
 
-bool GameConfig::Flag(const std::string& key, bool fallback) const {
+bool GameConfig::Flag(const std::string& key, bool fallback, eng::Log& log) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   const std::string& v = it->second;
   if (v == "1" || v == "true" || v == "on" || v == "yes") return true;
   if (v == "0" || v == "false" || v == "off" || v == "no") return false;
+  log.Warn("configuration: " + key + " = " + v + " is not on or off (1, true, on, yes / 0, false, off, no); using " +
+           (fallback ? "on" : "off"));
   return fallback;
 }

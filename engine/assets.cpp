@@ -1,5 +1,7 @@
 #include "engine/assets.h"
 
+#include <cerrno>
+
 namespace eng {
 
 namespace {
@@ -43,7 +45,11 @@ std::optional<std::string> Assets::LoadText(const std::string& path, std::string
   const std::string file = TextPath(path);
   if (!reader_) return fail(file + ": no file reader on this platform");
   const std::string real = reader_->Resolve(file);
-  if (real.empty()) return fail(file + ": no such file");
+  if (real.empty()) {
+    // Nothing there, or a link that leads back to itself: the reader says which.
+    const FileRead r = reader_->Read(file);
+    return fail(file + ": " + (r.ok || r.errorNumber == ENOENT ? std::string("no such file") : r.error));
+  }
   const std::string root = reader_->Resolve(root_);
   if (root.empty() || real.compare(0, root.size() + 1, root + "/") != 0)
     return fail(file + ": leads out of the assets folder (to " + real + ")");

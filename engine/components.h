@@ -137,6 +137,9 @@ struct Button : Component {
   Button() : Component(ComponentKind::Button) {}
   std::vector<std::function<void()>> listeners;
   bool interactable = true;
+  // Above 0: the press area grows to at most this (below the world's
+  // minimum), where a screen has no room for full-size areas side by side.
+  float touchLimit = 0.0f;
   void AddListener(std::function<void()> f) { listeners.push_back(std::move(f)); }
   void Click() {
     // Listeners may add listeners; walk by index.

@@ -8,8 +8,8 @@ namespace eng {
 
 SettingsStore::SettingsStore(Log& log) : backend_(std::make_unique<MemoryStoreBackend>()), log_(log) {}
 
-SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log)
-    : backend_(std::move(backend)), log_(log) {
+SettingsStore::SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log, Access access)
+    : backend_(std::move(backend)), log_(log), writable_(access == Access::ReadWrite) {
   Load();
 }
 
@@ -19,12 +19,33 @@ int SettingsStore::GetInt(const std::string& key, int fallback) const {
 }
 
 bool SettingsStore::IsValidKey(std::string_view key) {
-  if (key.empty()) return false;
+  if (key.empty() || key.size() > kMaxKeyBytes) return false;
   for (char c : key) {
     const auto u = static_cast<unsigned char>(c);
     if (u < 0x20 || u > 0x7e || c == '=') return false;
   }
   return true;
+}
+
+bool SettingsStore::Fits(const Change& change) const {
+  // Each line at its longest: '=', "-2147483648" and '\n'; a text adds its
+  // quotes.
+  constexpr std::size_t kIntTail = 13;
+  auto changed = [&change](const std::string& key) {
+    for (const Change::Op& op : change.ops_)
+      if (op.key == key) return true;
+    return false;
+  };
+  std::size_t bytes = 0;
+  for (const auto& [k, v] : values_)
+    if (!changed(k)) bytes += k.size() + kIntTail;
+  for (const auto& [k, t] : texts_)
+    if (!changed(k)) bytes += k.size() + t.size() + 4;
+  for (const Change::Op& op : change.ops_) {
+    if (op.kind == Change::Op::Int) bytes += op.key.size() + kIntTail;
+    if (op.kind == Change::Op::Text) bytes += op.key.size() + op.text.size() + 4;
+  }
+  return bytes <= kMaxTextBytes;
 }
 
 bool SettingsStore::IsValidText(std::string_view text) {
@@ -37,7 +58,7 @@ bool SettingsStore::IsValidText(std::string_view text) {
 }
 
 bool SettingsStore::SetInt(const std::string& key, int value) {
-  if (!IsValidKey(key)) return false;
+  if (!IsValidKey(key) || !Fits(Change{{key, value}})) return false;
   texts_.erase(key);
   values_[key] = value;
   return true;
@@ -51,6 +72,7 @@ const std::string* SettingsStore::GetText(const std::string& key) const {
 bool SettingsStore::Commit(const Change& change) {
   for (const Change::Op& op : change.ops_)
     if (!IsValidKey(op.key) || (op.kind == Change::Op::Text && !IsValidText(op.text))) return false;
+  if (!Fits(change)) return false;
   for (const Change::Op& op : change.ops_) {
     values_.erase(op.key);
     texts_.erase(op.key);
@@ -145,6 +167,10 @@ void SettingsStore::Load() {
   } else {
     problem = "cannot read the settings store " + name + " (" + got.error + "); playing with an empty store";
   }
+  if (!writable_) {
+    log_.Error(problem + "; left as it is, since this run saves nothing");
+    return;
+  }
   // Keep the damaged text for whoever wants to look at it; never write over
   // it. Once it is aside, the good values are written back at once.
   std::string where, error;
@@ -165,7 +191,8 @@ void SettingsStore::Load() {
 bool SettingsStore::Save() {
   if (!writable_) return false;
   std::string error;
-  if (backend_->Save(Serialize(values_, texts_), error)) return true;
+  lastSaveFailed_ = !backend_->Save(Serialize(values_, texts_), error);
+  if (!lastSaveFailed_) return true;
   log_.Error("cannot write the settings store " + backend_->Name() + ": " + error);
   return false;
 }

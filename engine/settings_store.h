@@ -24,13 +24,15 @@ class SettingsStore {
   // Reads what the backend holds. Damaged lines are dropped and the damaged
   // text is set aside; a store that cannot be read or set aside is never
   // written over, unless the backend says only room for the copy was
-  // missing (then the good values replace it).
-  SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log);
+  // missing (then the good values replace it). A read-only store reads and
+  // never writes, not even to set a damaged text aside.
+  enum class Access { ReadWrite, ReadOnly };
+  SettingsStore(std::unique_ptr<StoreBackend> backend, Log& log, Access access = Access::ReadWrite);
 
   bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
   int GetInt(const std::string& key, int fallback = 0) const;
   // Sets a value in memory; false (and nothing changes) for a key the
-  // stored form cannot hold.
+  // stored form cannot hold, or one more than the stored text has room for.
   bool SetInt(const std::string& key, int value);
   const std::string* GetText(const std::string& key) const;
   // Writes every value; false (and an error line) when it cannot.
@@ -76,14 +78,21 @@ class SettingsStore {
   // made).
   bool SetAside(const Change& change, std::string& where, std::string& error);
 
-  // False when the stored text could neither be read nor set aside: this run
-  // keeps its progress in memory only.
+  // False when the stored text could neither be read nor set aside, or the
+  // owner stopped saving: this run keeps its progress in memory only.
   bool writable() const { return writable_; }
+  // True while what is in memory is also stored: no save was refused, or
+  // the last one went through.
+  bool saved() const { return writable_ && !lastSaveFailed_; }
   const std::map<std::string, int>& values() const { return values_; }
   const std::map<std::string, std::string>& texts() const { return texts_; }
   StoreBackend& backend() { return *backend_; }
 
-  // A key is printable ASCII without '=', at least one character long.
+  // The most the stored text may take: what the file store reads back (it
+  // refuses more), so nothing is written that could not be read again.
+  static constexpr std::size_t kMaxTextBytes = 1u << 20;
+  static constexpr std::size_t kMaxKeyBytes = 1024;
+  // A key is printable ASCII without '=', 1 to kMaxKeyBytes characters.
   static bool IsValidKey(std::string_view key);
   // A text is printable ASCII without '"', at most kMaxText characters.
   static constexpr std::size_t kMaxText = 64 * 1024;
@@ -100,11 +109,14 @@ class SettingsStore {
  private:
   void Load();
   bool Save();
+  // Whether the stored text, with the change made, stays within its bound.
+  bool Fits(const Change& change) const;
   std::unique_ptr<StoreBackend> backend_;
   Log& log_;
   std::map<std::string, int> values_;
   std::map<std::string, std::string> texts_;
   bool writable_ = true;
+  bool lastSaveFailed_ = false;
 };
 
 }  // namespace eng

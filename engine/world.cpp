@@ -192,11 +192,13 @@ std::array<float, 4> World::PressRect(const Object* o) const {
   const Vec2 c = o->position();
   const float w = r->width * s.x;
   const float h = r->height * s.y;
-  if (!o->button() || (w >= minTouchSize_ && h >= minTouchSize_)) return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+  const Button* b = o->button();
+  const float least = b && b->touchLimit > 0.0f ? std::min(b->touchLimit, minTouchSize_) : minTouchSize_;
+  if (!b || (w >= least && h >= least)) return {c.x - w * 0.5f, c.y - h * 0.5f, w, h};
   // Small buttons take presses from around their art as well; the grown
   // area is moved in from the screen's edges rather than cut by them.
-  const float gw = std::max(w, minTouchSize_);
-  const float gh = std::max(h, minTouchSize_);
+  const float gw = std::max(w, least);
+  const float gh = std::max(h, least);
   const float sw = static_cast<float>(screen_.width);
   const float sh = static_cast<float>(screen_.height);
   auto inward = [](float centre, float art, float grown, float screen) {

@@ -64,6 +64,17 @@ void GameScene::CompleteLevel() {
   touchAllowed.Hold(GateHolder::kLevelComplete);
 }
 
+void GameScene::RefuseLevel() {
+  const int L = GetCurrLevel();
+  const bool hasNext = L < CommonRQ::MAX_LEVEL - 1;
+  // Stored at once (with no board kept), so a restart or the title's play
+  // button moves on too.
+  Progress::AdvanceLevel(hasNext ? std::optional<int>(L + 1) : std::nullopt);
+  touchAllowed.Hold(GateHolder::kLevelComplete);
+  Common::HideBanner();
+  if (hud) hud->ShowLevelError(L, hasNext);
+}
+
 bool GameScene::IsAllFound() const {
   for (const TargetEntry& t : targets)
     if (!t.found) return false;

@@ -6,6 +6,7 @@
 #include "engine/single_instance.h"
 #include "engine/world.h"
 #include "ui/hint_panel.h"
+#include "ui/level_error_panel.h"
 #include "ui/setting_panel.h"
 
 GameFace* GameFace::Inst = nullptr;
@@ -61,6 +62,10 @@ void GameFace::ShowTracing(bool tracing) {
 void GameFace::ShowLevelDone(const std::string& message) {
   if (txtContent) txtContent->text = message;
   if (canvasSS) canvasSS->SetActive(true);
+}
+
+void GameFace::ShowLevelError(int level, bool hasNext) {
+  if (LevelErrorPanel* panel = canvasError ? canvasError->Get<LevelErrorPanel>() : nullptr) panel->Show(level, hasNext);
 }
 
 void GameFace::HideHintPanel() {

@@ -22,6 +22,7 @@ class GameFace : public eng::Behaviour, public BoardHud {
   eng::Object* canvasHint = nullptr;
   eng::Object* canvasSetting = nullptr;
   eng::Object* canvasGuide = nullptr;
+  eng::Object* canvasError = nullptr;  // a level that cannot be built; carries a LevelErrorPanel
   eng::Object* canvasReady = nullptr;
   eng::Object* topBar = nullptr;
 
@@ -38,6 +39,7 @@ class GameFace : public eng::Behaviour, public BoardHud {
   void SetCaption(const std::string& s) override;
   void ShowTracing(bool tracing) override;
   void ShowLevelDone(const std::string& message) override;
+  void ShowLevelError(int level, bool hasNext) override;
   void HideHintPanel() override;
   void BtnNext();
   void BtnRate();

@@ -149,6 +149,7 @@ class StandInHost : public eng::Behaviour {
   Screen* TopOf(Showing kind);
   Screen* Find(std::uint64_t id);
   Screen& Push(Showing kind, std::shared_ptr<network_b::AdObject> ad);
+  bool TakesPresses(std::uint64_t id);
   void Pop(std::uint64_t id);
   void EndA(std::uint64_t id, service_a::ShowResult result);
   void EarnOnScreen(Screen& s, const network_b::Reward& reward);

@@ -21,6 +21,15 @@ StandInHost::Screen* StandInHost::Find(std::uint64_t id) {
   return nullptr;
 }
 
+// An ad's close and skip buttons take no press in the ad's first second, so
+// the late half of a double tap on what opened the ad cannot close it (and
+// with it lose a reward).
+bool StandInHost::TakesPresses(std::uint64_t id) {
+  constexpr double kDeadSeconds = 1.0;
+  const Screen* s = Find(id);
+  return s && Now() >= s->started + kDeadSeconds - 1e-9;
+}
+
 StandInHost::Screen& StandInHost::Push(Showing kind, std::shared_ptr<network_b::AdObject> ad) {
   using namespace look;
   eng::World& w = world();
@@ -47,7 +56,9 @@ StandInHost::Screen& StandInHost::Push(Showing kind, std::shared_ptr<network_b::
     eng::UiLabel(w, "adText", s.root, {c.x, c.y - ch * 0.22f}, s.ad ? s.ad->unitId() : "", 26.0f * u, kMutedInk);
     eng::Button* close =
         LabelButton(w, "btnAdClose", s.root, {c.x, c.y - ch * 0.38f}, 260.0f * u, 84.0f * u, "Close", 36.0f * u);
-    close->AddListener([this, id] { CloseOnScreen(id); });
+    close->AddListener([this, id] {
+      if (TakesPresses(id)) CloseOnScreen(id);
+    });
   } else {
     // The picture, its bar and the button below it must all fit the screen:
     // the width gives the size on a phone, the height on a wide screen.
@@ -69,9 +80,13 @@ StandInHost::Screen& StandInHost::Push(Showing kind, std::shared_ptr<network_b::
     eng::Button* btn = LabelButton(w, skip ? "btnAdSkip" : "btnAdClose", s.root, {c.x, barY - 110.0f * u}, 260.0f * u,
                                    84.0f * u, skip ? "Skip" : "Close", 36.0f * u);
     if (skip)
-      btn->AddListener([this, id] { EndA(id, service_a::ShowResult::Skipped); });
+      btn->AddListener([this, id] {
+        if (TakesPresses(id)) EndA(id, service_a::ShowResult::Skipped);
+      });
     else
-      btn->AddListener([this, id] { CloseOnScreen(id); });
+      btn->AddListener([this, id] {
+        if (TakesPresses(id)) CloseOnScreen(id);
+      });
   }
   w.FlushCreation();
   screens_.push_back(std::move(s));

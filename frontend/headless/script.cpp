@@ -68,7 +68,8 @@ std::string CheckCommand(const Command& c, const ScriptHooks& hooks) {
     if (!count(2) || !ParseInt(a[1], n) || n < INT32_MIN || n > INT32_MAX)
       return "store needs KEY VALUE with a 32-bit integer value";
     if (!SettingsStore::IsValidKey(a[0]))
-      return "store cannot hold the key '" + a[0] + "' (printable characters, no '=')";
+      return "store cannot hold the key '" + a[0] + "' (1 to " + std::to_string(SettingsStore::kMaxKeyBytes) +
+             " printable characters, no '=')";
   } else if (cmd == "scene") {
     if (!count(1)) return "scene needs a scene name";
     if (hooks.hasScene && !hooks.hasScene(a[0])) return "no scene named '" + a[0] + "'";

@@ -21,11 +21,18 @@ std::unique_ptr<SettingsStore> OpenFileStore(const std::string& dataDir, const s
   // saves with ours and lose progress.
   auto file = std::make_unique<FileStoreBackend>(dir + "/progress.store");
   std::string error;
-  if (!file->Lock(error)) {
+  const FileStoreBackend::LockResult lock = file->Lock(error);
+  if (lock == FileStoreBackend::LockResult::InUse) {
     log.Error(error + "; quitting (one game at a time per data folder)");
     return nullptr;
   }
-  return std::make_unique<SettingsStore>(std::move(file), log);
+  // Unlocked, another game could save beside us and one of the two would
+  // lose its progress; in a folder that takes no files every save would
+  // fail. Either way: read what is there, write nothing, and say so once.
+  if (lock == FileStoreBackend::LockResult::Held && file->CanSave(error))
+    return std::make_unique<SettingsStore>(std::move(file), log);
+  log.Error(error + "; playing this run without saving");
+  return std::make_unique<SettingsStore>(std::move(file), log, SettingsStore::Access::ReadOnly);
 }
 
 }  // namespace eng::frontend

@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "frontend/posix/read_file.h"
 
@@ -30,7 +34,7 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-std::string Failed(const char* step, int err) { return std::string(step) + ": " + std::strerror(err); }
+std::string Failed(const std::string& step, int err) { return step + ": " + std::strerror(err); }
 }  // namespace
 
 FileStoreBackend::FileStoreBackend(std::string path) : path_(std::move(path)) {
@@ -47,18 +51,24 @@ int FileStoreBackend::FolderFd() {
   return folderFd_;
 }
 
-bool FileStoreBackend::Lock(std::string& error) {
+FileStoreBackend::LockResult FileStoreBackend::Lock(std::string& error) {
   const int fd = FolderFd();
-  if (fd < 0) return true;
+  if (fd < 0) {
+    const int err = errno;
+    error = Failed("cannot open the data folder " + folder_ + " to lock it", err);
+    return LockResult::Unavailable;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       error = "the data folder " + folder_ + " is in use by another running game";
-      return false;
+      return LockResult::InUse;
     }
-    return true;  // a file system without locks: play on unguarded
+    const int err = errno;
+    error = Failed("cannot lock the data folder " + folder_, err);
+    return LockResult::Unavailable;
   }
   RemoveStaleTemporaries();
-  return true;
+  return LockResult::Held;
 }
 
 void FileStoreBackend::RemoveStaleTemporaries() {
@@ -71,6 +81,20 @@ void FileStoreBackend::RemoveStaleTemporaries() {
     if (name.rfind(prefix, 0) != 0) continue;
     if (name.size() == prefix.size() || name[prefix.size()] == '-') ::unlink(it->path().c_str());
   }
+}
+
+bool FileStoreBackend::CanSave(std::string& error) {
+  const std::string probe = path_ + ".tmp-" + std::to_string(::getpid()) + "-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == EEXIST) return true;  // a name of ours left by a killed game: the folder takes files
+    error = Failed("cannot write in the data folder " + folder_, err);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 StoreLoad FileStoreBackend::Load() {
@@ -146,9 +170,29 @@ bool FileStoreBackend::SetAside(std::string& where, std::string& error) {
     error = "no free name to move it to";
     return false;
   }
+  RemoveOldCopies();
   const int dfd = FolderFd();
   if (dfd >= 0) ::fsync(dfd);
   return true;
+}
+
+void FileStoreBackend::RemoveOldCopies() {
+  // Where the good values cannot be written back (a full disk), every start
+  // sets the same damaged file aside again: keep the newest few, by the time
+  // in their names.
+  constexpr std::size_t kKept = 5;
+  const std::string prefix = fs::path(path_).filename().string() + ".corrupt-";
+  std::vector<std::pair<unsigned long long, fs::path>> copies;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const unsigned long long stamp = std::strtoull(name.c_str() + prefix.size(), nullptr, 10);
+    copies.emplace_back(stamp, it->path());
+  }
+  if (copies.size() <= kKept) return;
+  std::sort(copies.begin(), copies.end());
+  for (std::size_t k = 0; k + kKept < copies.size(); ++k) ::unlink(copies[k].second.c_str());
 }
 
 }  // namespace eng

@@ -17,10 +17,17 @@ class FileStoreBackend : public StoreBackend {
   FileStoreBackend& operator=(const FileStoreBackend&) = delete;
 
   // Takes a lock on the data folder, so that one running game owns it; the
-  // lock goes with the process, also when it is killed. False (and `error`
-  // says so) when another process holds it. A folder that cannot be opened
-  // is not locked; its saves will say what is wrong.
-  bool Lock(std::string& error);
+  // lock goes with the process, also when it is killed. InUse when another
+  // process holds it; Unavailable when the folder cannot be locked at all
+  // (not readable, a file system without locks): `error` says why, and the
+  // caller must not write there, since nothing keeps a second game out.
+  enum class LockResult { Held, InUse, Unavailable };
+  LockResult Lock(std::string& error);
+
+  // Whether a save could create its temporary file in the folder now (a
+  // folder that is read-only, or on a read-only disk, cannot); `error` says
+  // why not. Leaves nothing behind.
+  bool CanSave(std::string& error);
 
   std::string Name() const override { return path_; }
   StoreLoad Load() override;
@@ -29,6 +36,7 @@ class FileStoreBackend : public StoreBackend {
 
  private:
   void RemoveStaleTemporaries();
+  void RemoveOldCopies();
   int FolderFd();
   std::string path_;
   std::string folder_;

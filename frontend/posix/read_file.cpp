@@ -28,6 +28,11 @@ std::string KindOf(mode_t mode) {
 }
 }  // namespace
 
+std::string FileErrorText(int err) {
+  if (err == ELOOP) return "a symbolic link loop";
+  return std::strerror(err);
+}
+
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   // A file layer may open without O_NONBLOCK (the browser build's does):
   // look before opening, so a FIFO is refused without waiting for a writer.
@@ -38,7 +43,7 @@ FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     const int err = errno;
-    return Fail(err, std::strerror(err));
+    return Fail(err, FileErrorText(err));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {

@@ -10,6 +10,10 @@ namespace eng {
 // folder in its place is refused without blocking on it.
 FileRead ReadRegularFile(const std::string& path, std::size_t maxBytes = kMaxReadBytes);
 
+// A system error as a reader of the log line understands it: a link that
+// leads back to itself is a symbolic link loop, not a missing file.
+std::string FileErrorText(int err);
+
 // The path with every link resolved (realpath); empty when it does not exist.
 std::string ResolvedPath(const std::string& path);
 

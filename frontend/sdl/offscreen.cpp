@@ -10,6 +10,7 @@
 #endif
 
 #include "frontend/sdl/painter.h"
+#include "frontend/sdl/png_file.h"
 
 namespace eng::sdl {
 
@@ -171,13 +172,9 @@ bool Offscreen::WritePng(const eng::DrawList& list, const std::string& path, std
   // An opaque frame is written without alpha: blending can leave the stored
   // alpha a step below full, and three channels are smaller and faster.
   SDL_Surface* rgb = list.clear.a == 255 ? SDL_ConvertSurfaceFormat(impl_->surface, SDL_PIXELFORMAT_RGB24, 0) : nullptr;
-  const int rc = IMG_SavePNG(rgb ? rgb : impl_->surface, path.c_str());
+  const bool ok = SavePngFile(rgb ? rgb : impl_->surface, path, error);
   if (rgb) SDL_FreeSurface(rgb);
-  if (rc != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 Painter& Offscreen::painter() { return impl_->painter; }

@@ -529,4 +529,48 @@ TEST(Rate, OpensTheConfiguredStorePage) {
   }
 }
 
+// Only a web page or the store's own page: an address from the configuration
+// that would open a file or start another program is refused with a line.
+TEST(Rate, OpensNoOtherKindOfAddress) {
+  const struct {
+    std::string url;
+    bool taken;
+  } cases[] = {{"HTTP://example.org/x", true},
+               {"market://details?id=x", true},
+               {"file:///etc/passwd", false},
+               {"javascript:alert(1)", false},
+               {"steam://run/1", false},
+               {"example.org/x", false},
+               {"https:", false},
+               {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    ConfigOverride config({{"store_url", c.url}});
+    AdsWorld w;
+    Common::Rate();
+    ASSERT_EQ(w.url.opened.size(), 1u);
+    EXPECT_EQ(w.url.opened[0], c.taken ? c.url : "market://details?id=com.numbertrail.game");
+    const auto lines = w.Lines();
+    const bool warned = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind("WARN: configuration: store_url = " + c.url + " is not an http, https or market address", 0) == 0;
+    });
+    EXPECT_EQ(warned, !c.taken);
+  }
+  // The store's web page is a web page only.
+  for (const char* web : {"market://details?id=x", "file:///etc/passwd"}) {
+    SCOPED_TRACE(web);
+    ConfigOverride config({{"store_web_url", web}});
+    AdsWorld w;
+    w.url.opens = false;
+    Common::Rate();
+    ASSERT_EQ(w.url.opened.size(), 2u);
+    EXPECT_EQ(w.url.opened[1], "https://numbertrail.example/store");
+    const auto lines = w.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+      return l.rfind(std::string("WARN: configuration: store_web_url = ") + web + " is not an http or https address",
+                     0) == 0;
+    }));
+  }
+}
+
 }  // namespace

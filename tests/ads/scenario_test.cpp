@@ -2,6 +2,7 @@
 // the stand-in services would play them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,6 +40,56 @@ TEST(AdScripts, NoVideoAvailable) {
   EXPECT_EQ(Store(d, "TOTAL_COIN"), -1);
   EXPECT_EQ(Store(d, "REWARD_COUNT"), -1);
   EXPECT_FALSE(r.dumps[2]["ads"]["banner"]["shown"].get<bool>());
+}
+
+// The late half of a double tap on OK lands on the video that OK started,
+// where its close or skip button is. In the ad's first second that closes
+// nothing (a closed video pays nothing); a press after it does.
+TEST(AdScripts, ALateSecondTapOnOkDoesNotCloseTheVideoItStarted) {
+  const struct {
+    const char* what;
+    std::string ready;
+    const char* button;
+    const char* showing;
+  } cases[] = {{"video A", "ads A ready on\nframes 1\n", "btnAdSkip", "rewardA"},
+               {"video B", "ads B init\nads B reward loaded\nframes 1\n", "btnAdClose", "rewardB"}};
+  auto centre = [](const nlohmann::json& dump, const std::string& name, nlohmann::json* hit) {
+    for (const auto& b : dump["buttons"])
+      if (b["name"] == name) {
+        if (hit) *hit = b["hit"];
+        return std::to_string(b["rect"][0].get<float>() + b["rect"][2].get<float>() / 2) + " " +
+               std::to_string(b["rect"][1].get<float>() + b["rect"][3].get<float>() / 2);
+      }
+    return std::string();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string offer = kToBoard + c.ready + "call GameFace.MoreCoinRequest\nwait 0.2\n";
+    const ScriptRun first = RunNumtrail(offer + "dump\n", {"--seed", "4"});
+    ASSERT_EQ(first.dumps.size(), 1u) << first.err;
+    const std::string ok = centre(first.dumps[0], "btnOK", nullptr);
+    ASSERT_FALSE(ok.empty());
+    const std::string tap = "down " + ok + "\nup\n";
+    // The ad comes 0.1 s after OK; taps at about 0.1, 0.45 and 0.8 s of it.
+    const ScriptRun r = RunNumtrail(offer + "click btnOK\nwait 0.2\ndump\n" + tap + "frames 19\n" + tap +
+                                        "frames 19\n" + tap + "dump\nwait 0.4\n" + tap + "dump\n",
+                                    {"--seed", "4"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(r.dumps[0]["ads"]["showing"], c.showing);
+    nlohmann::json hit;
+    ASSERT_FALSE(centre(r.dumps[0], c.button, &hit).empty());
+    // Where OK was is where the ad's button is: the tap would land on it.
+    float x = 0, y = 0;
+    std::sscanf(ok.c_str(), "%f %f", &x, &y);
+    EXPECT_TRUE(x >= hit[0].get<float>() && x <= hit[0].get<float>() + hit[2].get<float>() &&
+                y >= hit[1].get<float>() && y <= hit[1].get<float>() + hit[3].get<float>())
+        << ok << " " << hit.dump();
+    EXPECT_EQ(r.dumps[1]["ads"]["showing"], c.showing);
+    EXPECT_TRUE(r.dumps[2]["ads"]["showing"].is_null());
+    EXPECT_EQ(Store(r.dumps[2], "TOTAL_COIN"), -1);  // closed: nothing paid
+    EXPECT_TRUE(r.dumps[2]["ui"]["canvasHint"].get<bool>());
+  }
 }
 
 TEST(AdScripts, TwoGrantsFromBothSources) {

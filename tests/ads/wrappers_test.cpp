@@ -2,7 +2,9 @@
 // line every report handler writes.
 #include <fstream>
 #include <functional>
+#include <map>
 
+#include "ads/ad_config.h"
 #include "tests/ads/ads_world.h"
 
 namespace {
@@ -401,6 +403,58 @@ TEST(AdConfig, NumbersOutOfRangeAreReportedAndGiveTheDefault) {
   AdsWorld w;
   EXPECT_EQ(w.host().settings.seed, 18446744073709551615ull);
   EXPECT_EQ(w.host().settings.aFillRate, 0.25);
+}
+
+// A bad line costs that line alone, and says which it was; a byte-order mark
+// is no part of the first key.
+TEST(AdConfig, EveryGoodLineIsKeptAndEachBadOneNamed) {
+  using Values = std::map<std::string, std::string>;
+  const struct {
+    const char* what;
+    std::string text;
+    Values values;
+    std::string error;  // empty: the whole text was good
+  } cases[] = {
+      {"one line without =",
+       "a = 1\nbroken line\nb = 2\n",
+       {{"a", "1"}, {"b", "2"}},
+       "line 2 not of the form key = value, ignored"},
+      {"two bad lines", "x\n# note\n= 3\nc=4", {{"c", "4"}}, "lines 1, 3 not of the form key = value, ignored"},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "a = 1\r\nb=2\r\n",
+       {{"a", "1"}, {"b", "2"}},
+       ""},
+      {"mark and nothing else", "\xEF\xBB\xBF", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameConfig config;
+    std::string error;
+    EXPECT_EQ(config.LoadText(c.text, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    for (const auto& [k, v] : c.values) EXPECT_EQ(config.String(k, "(absent)"), v) << k;
+    EXPECT_EQ(config.String("\xEF\xBB\xBF"
+                            "a",
+                            "(absent)"),
+              "(absent)");
+  }
+}
+
+TEST(AdConfig, AFlagThatIsNeitherOnNorOffIsReportedAndGivesTheDefault) {
+  for (const char* value : {"maybe", "2", "TRUE ", ""}) {
+    SCOPED_TRACE(value);
+    ConfigOverride config({{"ads_a_test_mode", value}, {"standin_a_supported", value}});
+    AdsWorld w;
+    EXPECT_EQ(RewardAds::Inst->testMode, adconfig::kTestModeDefault);
+    EXPECT_EQ(w.host().settings.aSupported, adsim::Settings().aSupported);
+    const auto lines = w.Lines();
+    for (const char* key : {"ads_a_test_mode", "standin_a_supported"}) {
+      const std::string start = std::string("WARN: configuration: ") + key + " = " + value + " is not on or off";
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; }))
+          << key;
+    }
+  }
 }
 
 TEST(AdConfig, TheShippedFileHoldsTheBuiltInValues) {

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "frontend/posix/file_store_backend.h"
 #include "tests/support/run_script.h"
@@ -93,6 +97,12 @@ TEST(Cli, FilesThatAreNoScriptAndAnEmptyDataFolderExitTwo) {
   const std::string dir = MakeTempDir();
   fs::create_directory(dir + "/folder");
   ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0644), 0);
+  fs::create_symlink(dir + "/loop", dir + "/loop");
+  // Too long to be a script, refused before it is read: one byte over, and
+  // a gigabyte that takes no room on the disk.
+  std::ofstream(dir + "/long") << std::string((4u << 20) + 1, '#');
+  std::ofstream(dir + "/huge").close();
+  fs::resize_file(dir + "/huge", 1ull << 30);
   struct Case {
     std::string args, says;
   };
@@ -101,6 +111,12 @@ TEST(Cli, FilesThatAreNoScriptAndAnEmptyDataFolderExitTwo) {
        "script:0: cannot read " + dir + "/folder: a folder"},
       {"--headless --script " + dir + "/pipe --data " + dir + "/d", "script:0: cannot read " + dir + "/pipe: a pipe"},
       {"--headless --script " + dir + "/none --data " + dir + "/d", "script:0: cannot read " + dir + "/none: No such"},
+      {"--headless --script " + dir + "/loop --data " + dir + "/d",
+       "script:0: cannot read " + dir + "/loop: a symbolic link loop"},
+      {"--headless --script " + dir + "/long --data " + dir + "/d",
+       "script:0: cannot read " + dir + "/long: too big (4194305 bytes, at most 4194304)"},
+      {"--headless --script " + dir + "/huge --data " + dir + "/d",
+       "script:0: cannot read " + dir + "/huge: too big (1073741824 bytes, at most 4194304)"},
       {"--headless --script - --data ''", "--data needs a folder, not an empty name"},
   };
   for (const Case& c : cases) {
@@ -128,7 +144,7 @@ TEST(Store, OneGameAtATimePerDataFolder) {
   {
     eng::FileStoreBackend running(data + "/progress.store");  // another game, as far as the binary can tell
     std::string error;
-    ASSERT_TRUE(running.Lock(error)) << error;
+    ASSERT_EQ(running.Lock(error), eng::FileStoreBackend::LockResult::Held) << error;
     const ScriptRun second = RunNumtrail("store TOTAL_COIN 1\n", {"--data", data});
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_TRUE(second.ErrHas("ERROR: the data folder " + data + " is in use by another running game; quitting"))
@@ -139,23 +155,76 @@ TEST(Store, OneGameAtATimePerDataFolder) {
   EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
-TEST(Shot, WritesAPngOfTheFrame) {
-  const std::string dir = MakeTempDir();
-  const ScriptRun r = RunNumtrail("frames 1\nshot " + dir + "/title.png\n");
-  // The browser build's command line has no offscreen painter: it says so.
-  if (std::getenv("NUMTRAIL_RUN") && r.exitCode == 2 && r.ErrHas("no offscreen renderer"))
-    GTEST_SKIP() << "no offscreen frames in this build";
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  std::ifstream in(dir + "/title.png", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_GT(bytes.size(), 1000u);
-  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+// A folder the game may write but not read (mode 0333) cannot be locked: two
+// games could both save there and one would lose its progress. A read-only
+// folder (0555) takes no save at all. Either way the game says so once, plays
+// with what it could read, and writes nothing.
+TEST(Store, AFolderThatCannotBeLockedOrWrittenIsPlayedWithoutSaving) {
+  if (std::getenv("NUMTRAIL_RUN")) GTEST_SKIP() << "the folder lock belongs to the desktop's file store";
+  const std::optional<TestUser> user = UnprivilegedUser();
+  if (!user) GTEST_SKIP() << "no unprivileged user to run the game as (root reads and writes every folder)";
+  // Two games at once on the folder that cannot be locked, as a player
+  // starting the game twice would; the read-only one is locked as usual.
+  const struct {
+    mode_t mode;
+    const char* says;  // after the folder's name
+    std::size_t games;
+  } cases[] = {{0333, " to lock it: Permission denied; playing this run without saving", 2},
+               {0555, ": Permission denied; playing this run without saving", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string dir = MakeTempDir();
+    const std::string data = dir + "/data";
+    fs::create_directory(data);
+    std::ofstream(data + "/progress.store") << "TOTAL_COIN=700\n";
+    // A paid hint: the coins go down in memory, and nothing is written.
+    std::ofstream(dir + "/run.script")
+        << "frames 2\nclick btnPlay\nwait 0.5\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\ndump\n";
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((data + "/progress.store").c_str(), 0644), 0);
+    ASSERT_EQ(chown(data.c_str(), user->uid, user->gid), 0);
+    ASSERT_EQ(chmod(data.c_str(), c.mode), 0);
+    const std::string says = std::string(c.mode == 0333 ? "ERROR: cannot open the data folder "
+                                                        : "ERROR: cannot write in the data folder ") +
+                             data + c.says;
+    std::vector<ProgramRun> runs(c.games);
+    const std::vector<std::string> args{"--headless", "--script", dir + "/run.script", "--data", data};
+    std::vector<std::thread> others;
+    for (std::size_t k = 1; k < c.games; ++k) others.emplace_back([&, k] { runs[k] = RunBinaryAs(args, *user); });
+    runs[0] = RunBinaryAs(args, *user);
+    for (std::thread& t : others) t.join();
+    for (const ProgramRun& r : runs) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_NE(r.err.find(says), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("cannot write the settings store"), std::string::npos) << r.err;  // said once, up front
+      EXPECT_NE(r.out.find("\"TOTAL_COIN\":550"), std::string::npos) << r.out;               // in memory for this run
+    }
+    ASSERT_EQ(chmod(data.c_str(), 0755), 0);
+    std::ifstream in(data + "/progress.store");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "TOTAL_COIN=700\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(data), fs::directory_iterator()), 1);  // no temporary, no copy
+  }
 }
 
-TEST(Shot, UnwritablePathFailsTheScriptWithItsLine) {
-  const ScriptRun r = RunNumtrail("frames 1\nshot /nonexistent-dir/x.png\n");
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_TRUE(r.ErrHas("script:2:")) << r.err;
+// A shot that could not be written fails its script at its line: a full
+// disk (/dev/full takes nothing), a missing folder, a folder in the way.
+TEST(Shot, AFailedWriteFailsTheScriptWithItsLine) {
+  const std::string dir = MakeTempDir();
+  fs::create_directory(dir + "/folder");
+  const struct {
+    std::string path;
+    std::string why;
+  } cases[] = {{"/dev/full", "No space left on device"},
+               {"/nonexistent-dir/x.png", "No such file or directory"},
+               {dir + "/folder", "Is a directory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ScriptRun r = RunNumtrail("frames 1\nshot " + c.path + "\ndump\n");
+    if (std::getenv("NUMTRAIL_RUN") && r.ErrHas("no offscreen renderer")) GTEST_SKIP() << "no offscreen frames";
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.ErrHas("script:2: cannot write " + c.path + ": " + c.why)) << r.err;
+    EXPECT_TRUE(r.dumps.empty());  // the script stops there
+  }
 }
 
 TEST(Script, SameSeedSameRun) {

@@ -50,7 +50,7 @@ std::vector<BackCase> Cases() {
          EXPECT_TRUE(a["board"]["touchAllowed"].get<bool>());
        }},
       {"video A over the offer",
-       kToBoard + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
+       kToBoard + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 1.2\n",
        [](const json& b, const json& a) {
          EXPECT_EQ(b["ads"]["showing"], "rewardA");
          // Skipped, as its button would: no reward, the offer stays up.

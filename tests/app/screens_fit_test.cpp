@@ -1,6 +1,8 @@
-// Every screen, panel and ad at every device profile: each button a press
-// can reach lies on the screen, drawn and pressable, and takes presses over
-// at least 48 dp.
+// Every screen, panel and ad at every device profile, from a 240x320 phone
+// up: each button a panel offers can be reached by a press, lies on the
+// screen, takes presses over at least 48 dp, and no two press areas of
+// buttons shown together meet (where one covered another, the covered one
+// could not be pressed).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +25,8 @@ struct Profile {
 void PrintTo(const Profile& p, std::ostream* os) { *os << p.w << "x" << p.h << " at " << p.dpi << " dpi"; }
 
 const Profile kProfiles[] = {{1080, 2340, 420}, {1080, 1920, 480}, {1440, 3200, 560}, {768, 1024, 160},
-                             {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0}};
+                             {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0},
+                             {240, 320, 240},   {480, 800, 480},   {320, 480, 320},   {720, 3200, 0}};
 
 const std::string kToBoard = "frames 2\nclick btnPlay\nwait 0.5\n";
 
@@ -32,6 +35,7 @@ struct Screen {
   std::string script;                // ends on the screen to check
   std::vector<std::string> buttons;  // what must be reachable there
   bool finishLevel = false;          // trace every target first
+  bool noLevels = false;             // a level folder without the level: it cannot be built
 };
 
 std::vector<Screen> Screens() {
@@ -51,6 +55,7 @@ std::vector<Screen> Screens() {
        kToBoard + "ads B init\nads B reward loaded\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
        {"btnAdClose"}},
       {"level done", kToBoard, {"btnNext", "btnRate"}, true},
+      {"level that cannot be built", kToBoard, {"btnNext", "btnTitle"}, false, true},
       {"interstitial",
        kToBoard + "ads B init\nads B inter 0 loaded\nads B inter 1 loaded\nframes 1\n",
        {"btnAdClose"},
@@ -91,10 +96,17 @@ TEST_P(ScreensFit, EveryReachableButtonIsOnScreenAndBigEnough) {
       for (const auto& t : first.dumps[0]["board"]["targets"]) script += Trace(t["cells"]);
       script += "wait 2.6\n";
     }
-    const ScriptRun r = RunNumtrail(script + "dump\n", Args());
+    std::vector<std::string> args = Args();
+    if (s.noLevels) args.insert(args.end(), {"--assets", MakeTempDir()});
+    const ScriptRun r = RunNumtrail(script + "dump\n", args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.dumps.size(), 1u);
     const json& buttons = r.dumps[0]["buttons"];
+    // 48 dp each where the screen can hold them all stacked; a screen too
+    // small for that (a 240x320 phone and its settings) gives each a fair
+    // share of its height instead.
+    const float n = static_cast<float>(buttons.size());
+    const float least = n * (minPx + 0.5f) <= static_cast<float>(p.h) ? minPx : static_cast<float>(p.h) / (n + 2.0f);
     std::vector<std::string> names;
     for (const auto& b : buttons) {
       const std::string name = b["name"];
@@ -106,11 +118,22 @@ TEST_P(ScreensFit, EveryReachableButtonIsOnScreenAndBigEnough) {
             << name << " " << key << " " << q.dump() << " off the screen";
       }
       const float hw = b["hit"][2], hh = b["hit"][3];
-      EXPECT_GE(hw, minPx) << name << " hit " << hw / PxPerDp() << " dp wide";
-      EXPECT_GE(hh, minPx) << name << " hit " << hh / PxPerDp() << " dp high";
+      EXPECT_GE(hw, least) << name << " hit " << hw / PxPerDp() << " dp wide";
+      EXPECT_GE(hh, least) << name << " hit " << hh / PxPerDp() << " dp high";
     }
     for (const std::string& want : s.buttons)
       EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want << " not reachable";
+    for (std::size_t a = 0; a < buttons.size(); ++a)
+      for (std::size_t b = a + 1; b < buttons.size(); ++b) {
+        const auto& p = buttons[a]["hit"];
+        const auto& q = buttons[b]["hit"];
+        const float overlapX = std::min(p[0].get<float>() + p[2].get<float>(), q[0].get<float>() + q[2].get<float>()) -
+                               std::max(p[0].get<float>(), q[0].get<float>());
+        const float overlapY = std::min(p[1].get<float>() + p[3].get<float>(), q[1].get<float>() + q[3].get<float>()) -
+                               std::max(p[1].get<float>(), q[1].get<float>());
+        EXPECT_FALSE(overlapX > 0.01f && overlapY > 0.01f)
+            << names[a] << " " << p.dump() << " and " << names[b] << " " << q.dump() << " take the same presses";
+      }
   }
 }
 

@@ -119,6 +119,40 @@ TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
 
 INSTANTIATE_TEST_SUITE_P(Slices, ShippedPack, ::testing::Values(0, 1, 2, 3));
 
+// Small and odd screens: a level counts only when the next one really
+// loaded. Where one button's press area covered Next, the player (and the
+// autoplayer) stayed on the finished board, and every level reported was the
+// same one.
+struct SmallScreen {
+  const char* screen;
+  const char* dpi;
+};
+void PrintTo(const SmallScreen& s, std::ostream* os) { *os << s.screen << "@" << s.dpi; }
+
+class SmallScreens : public ::testing::TestWithParam<SmallScreen> {};
+
+TEST_P(SmallScreens, EachLevelPlayedIsTheNextOne) {
+  const ProgramRun r =
+      Autoplay(3, DataAtLevel(0), {"--seed", "2", "--screen", GetParam().screen, "--dpi", GetParam().dpi});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  ASSERT_EQ(r.lines.size(), 4u) << r.out;
+  for (int k = 0; k < 3; ++k) {
+    Fields f;
+    int level = -1;
+    EXPECT_TRUE(LevelLine(r.lines[static_cast<std::size_t>(k)], f) && f["result"] == "ok") << r.lines[k];
+    EXPECT_TRUE(Number(f, "level", level) && level == k) << r.lines[k];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallScreens,
+                         ::testing::Values(SmallScreen{"240x320", "240"}, SmallScreen{"480x800", "480"},
+                                           SmallScreen{"320x480", "320"}, SmallScreen{"720x3200", "0"},
+                                           SmallScreen{"2340x1080", "420"}),
+                         [](const ::testing::TestParamInfo<SmallScreen>& i) {
+                           std::string n = std::string(i.param.screen) + "at" + i.param.dpi;
+                           return n;
+                         });
+
 TEST(Autoplay, SameSeedPlaysTheSameFrames) {
   auto strip = [](const ProgramRun& r) {
     std::string s;

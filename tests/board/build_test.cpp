@@ -198,46 +198,49 @@ TEST(Build, StoredLevelChoosesTheFileAndCaption) {
   }
 }
 
-TEST(Build, LevelWithNothingToFindCompletesAtOnce) {
+// A level that cannot be built says so on screen at once, with the ways on:
+// the next level (stored already, so a restart or the title's play button
+// moves on too) and the title. The player is never left on an empty board.
+TEST(Build, LevelThatCannotBeBuiltSaysSoWithAWayOn) {
   boardtest::LevelPack pack;
-  pack.Write(3, "ab,,12345678901234567\n");  // nothing usable; lst_4 is missing entirely
-  for (int level : {3, 4}) {
+  pack.Write(3, "ab,,12345678901234567\n");  // nothing usable; lst_4 and lst_1000 are missing
+  const struct {
+    int level;
+    const char* logStart;
+    const char* leave;  // the button pressed
+  } cases[] = {{3, "WARN: level list Data/lst_3: dropped entry \"ab\" (not all digits)", "btnNext"},
+               {4, "ERROR: cannot read level list Data/lst_4 (", "btnTitle"},
+               {1000, "ERROR: cannot read level list Data/lst_1000 (", "btnTitle"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
     TestWorld tw(1080, 2340, 420, 1, pack.Root());
-    Common::SetInt(CommonRQ::KEY_CURR_LEVEL, level);
+    Common::SetInt(CommonRQ::KEY_CURR_LEVEL, c.level);
     tw.BuildGame();
     GameScene* gs = GameScene::Inst;
     ASSERT_TRUE(gs && gs->built);
     EXPECT_TRUE(gs->targets.empty());
-    EXPECT_TRUE(gs->targetLabels.empty());
     EXPECT_FALSE(gs->touchAllowed);
-    EXPECT_EQ(Common::GetInt(CommonRQ::KEY_CURR_LEVEL), level + 1);
-    // The board is still a full board of digits.
-    for (const auto& c : gs->cellInfos) EXPECT_EQ(c->letter.size(), 1u);
-    const auto log = tw.log.AllLines();
-    if (level == 4) {
-      EXPECT_EQ(CountStarting(log, "ERROR: cannot read level list Data/lst_4 ("), 1);
-    } else {
-      EXPECT_EQ(Count(log, "WARN: level list Data/lst_3: dropped entry \"ab\" (not all digits)"), 1);
-    }
-    // The level-complete panel follows as after a last match.
-    ASSERT_NE(GameFace::Inst, nullptr);
-    {
-      tw.Frames(125);
-      EXPECT_TRUE(GameFace::Inst->canvasSS->activeSelf());
-      EXPECT_EQ(GameFace::Inst->txtContent->text,
-                "You have completed the LEVEL " + std::to_string(level + 1) + "/1001");
-    }
+    const bool last = c.level == 1000;
+    EXPECT_EQ(Common::GetInt(CommonRQ::KEY_CURR_LEVEL), last ? 1000 : c.level + 1);
+    EXPECT_EQ(CountStarting(tw.log.AllLines(), c.logStart), 1);
+    eng::Object* panel = tw->Find("canvasError");
+    ASSERT_TRUE(panel && panel->activeInHierarchy());
+    bool saysSo = false;
+    for (const auto& o : tw->objects())
+      if (const auto* t = o->Get<eng::UiText>(); t && o->activeInHierarchy())
+        saysSo = saysSo || t->text == "LEVEL " + std::to_string(c.level + 1) + " CANNOT BE PLAYED";
+    EXPECT_TRUE(saysSo);
+    EXPECT_EQ(tw->FindActiveButton("btnNext") != nullptr, !last);
+    tw.Frames(125);
+    EXPECT_FALSE(GameFace::Inst->canvasSS->activeSelf());  // not a completed level
+    // Pressed where a player would.
+    eng::Object* leave = tw->FindActiveButton(c.leave);
+    ASSERT_NE(leave, nullptr);
+    tw.Down(leave->position().x, leave->position().y);
+    tw.Up();
+    tw.Frames(2);
+    EXPECT_EQ(tw->sceneName(), std::string(c.leave) == "btnNext" ? "GameScene" : "StartScene");
   }
-}
-
-TEST(Build, LastLevelWithNothingToFindStaysPut) {
-  boardtest::LevelPack pack;  // no lst_1000
-  TestWorld tw(1080, 2340, 420, 1, pack.Root());
-  Common::SetInt(CommonRQ::KEY_CURR_LEVEL, 1000);
-  tw.BuildGame();
-  ASSERT_TRUE(GameScene::Inst && GameScene::Inst->built);
-  EXPECT_EQ(Common::GetInt(CommonRQ::KEY_CURR_LEVEL), 1000);
-  EXPECT_EQ(CountStarting(tw.log.AllLines(), "ERROR: cannot read level list Data/lst_1000 ("), 1);
 }
 
 TEST(Build, SeventeenTargetsPlacedSixteenLabelled) {

@@ -53,6 +53,31 @@ TEST(Assets, ReadsTextUnderItsRootOnly) {
   for (const char* bad : {"../secret", "/etc/passwd", "a/../../secret", ""}) EXPECT_FALSE(a.LoadText(bad)) << bad;
 }
 
+// Each way a file can be missing says what it is: a link that leads back to
+// itself is a loop, not a file that is not there.
+TEST(Assets, AMissingFileAndALinkLoopSayWhichTheyAre) {
+  const std::string dir = MakeTempDir();
+  fs::create_directories(dir + "/Data");
+  fs::create_symlink(dir + "/Data/lst_0.txt", dir + "/Data/lst_0.txt");
+  fs::create_symlink(dir + "/Data/lst_2.txt", dir + "/Data/lst_1.txt");
+  fs::create_symlink(dir + "/Data/lst_1.txt", dir + "/Data/lst_2.txt");
+  eng::Assets a(dir + "/Data");
+  const eng::PosixFileReader files;
+  a.SetReader(&files);
+  const struct {
+    const char* name;
+    const char* says;
+  } cases[] = {{"lst_0", "a symbolic link loop"}, {"lst_1", "a symbolic link loop"}, {"lst_9", "no such file"}};
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(a.LoadText(c.name, &error).has_value()) << c.name;
+    EXPECT_EQ(error, dir + "/Data/" + c.name + ".txt: " + c.says) << c.name;
+    const eng::FileRead r = eng::ReadRegularFile(dir + "/Data/" + c.name + ".txt");
+    EXPECT_FALSE(r.ok) << c.name;
+    EXPECT_EQ(r.error, std::string(c.says) == "no such file" ? "No such file or directory" : c.says) << c.name;
+  }
+}
+
 TEST(Log, PrefixesLevelsAndHandsOutLinesOnce) {
   eng::Log log;
   log.SetEcho(false);

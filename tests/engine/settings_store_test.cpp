@@ -19,6 +19,7 @@
 #include "engine/log.h"
 #include "engine/memory_store_backend.h"
 #include "frontend/posix/file_store_backend.h"
+#include "frontend/posix/read_file.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +99,29 @@ TEST(SettingsStore, RefusesKeysItsFileCannotHold) {
   EXPECT_TRUE(s.values().empty());  // a refused commit changes nothing
   EXPECT_TRUE(s.SetInt("TOTAL_COIN", 1));
   EXPECT_TRUE(s.SetInt("a key with spaces", 1));
+}
+
+// The file store reads back at most 1 MiB: no key, and no number of keys,
+// may make the store write what it would refuse to read.
+TEST(SettingsStore, RefusesKeysItCouldNotReadBack) {
+  QuietLog log;
+  eng::SettingsStore s(log);
+  EXPECT_TRUE(s.SetInt(std::string(eng::SettingsStore::kMaxKeyBytes, 'K'), 1));
+  EXPECT_FALSE(s.SetInt(std::string(eng::SettingsStore::kMaxKeyBytes + 1, 'K'), 1));
+  EXPECT_FALSE(s.SetInt(std::string(2u << 20, 'K'), 1));
+  // Many long keys: the first that would pass the bound is refused, and the
+  // stored text stays readable.
+  int taken = 0;
+  for (int k = 0; k < 2000; ++k) {
+    std::string key = std::to_string(k) + std::string(1000, 'x');
+    if (!s.SetInt(key, -2147483647 - 1)) break;
+    ++taken;
+  }
+  EXPECT_GT(taken, 900);
+  EXPECT_LT(taken, 2000);
+  EXPECT_LE(eng::SettingsStore::Serialize(s.values()).size(), eng::kMaxReadBytes);
+  EXPECT_FALSE(s.Commit({{"ONE MORE " + std::string(1000, 'y'), 1}}));
+  EXPECT_TRUE(s.SetInt("1" + std::string(1000, 'x'), 5));  // a key it holds can still change
 }
 
 TEST(SettingsStore, CommitWritesSeveralValuesInOneSave) {
@@ -242,6 +266,27 @@ TEST(FileStore, DamagedFileKeepsItsGoodLinesAndIsSetAsideWhole) {
   EXPECT_EQ(Slurp(path), "RQ_CURR_LEVEL=40\nTOTAL_COIN=5000\n");
 }
 
+// Where the good values cannot be written back (a full disk), each start sets
+// the damaged file aside again: only the newest few copies are kept.
+TEST(FileStore, OnlyTheNewestCopiesSetAsideAreKept) {
+  const std::string dir = MakeTempDir();
+  const std::string path = dir + "/p.store";
+  std::ofstream(path, std::ios::binary) << "damaged";
+  std::ofstream(dir + "/other.corrupt-1") << "not ours";
+  eng::FileStoreBackend backend(path);
+  std::vector<std::string> made;
+  for (int k = 0; k < 8; ++k) {
+    std::string where, error;
+    ASSERT_TRUE(backend.SetAside(where, error)) << error;
+    made.push_back(where);
+  }
+  const auto aside = AsideFiles(dir);
+  EXPECT_EQ(aside.size(), 5u);
+  for (std::size_t k = 0; k < made.size(); ++k) EXPECT_EQ(fs::exists(made[k]), k >= 3) << made[k];
+  EXPECT_TRUE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(dir + "/other.corrupt-1"));
+}
+
 TEST(FileStore, SomethingOtherThanAFileIsNamedSetAsideAndReplaced) {
   struct Case {
     const char* what;
@@ -350,18 +395,19 @@ TEST(FileStore, OneGameAtATimePerFolder) {
   std::ofstream(dir + "/p.store.tmp-99-0") << "left by a killed game";
   eng::FileStoreBackend first(dir + "/p.store");
   std::string error;
-  ASSERT_TRUE(first.Lock(error)) << error;
+  using Lock = eng::FileStoreBackend::LockResult;
+  ASSERT_EQ(first.Lock(error), Lock::Held) << error;
   EXPECT_FALSE(fs::exists(dir + "/p.store.tmp-99-0"));
   {
     eng::FileStoreBackend second(dir + "/p.store");
-    EXPECT_FALSE(second.Lock(error));
+    EXPECT_EQ(second.Lock(error), Lock::InUse);
     EXPECT_NE(error.find(dir), std::string::npos) << error;
     EXPECT_NE(error.find("in use"), std::string::npos) << error;
   }
   // The lock goes with its holder.
   const std::string other = MakeTempDir();
   eng::FileStoreBackend elsewhere(other + "/p.store");
-  EXPECT_TRUE(elsewhere.Lock(error));
+  EXPECT_EQ(elsewhere.Lock(error), Lock::Held);
 }
 
 }  // namespace

@@ -307,9 +307,10 @@ TEST_F(PlayTest, RewardAtTheTopOfTheRangeDoesNotWrap) {
 
 // A completed level holds the gate shut: neither a miss's pending clear step
 // (a release before the build of a level with nothing to find) nor a late
-// reward report may open it under the level-complete panel.
+// reward report may open it under the panel that says the level cannot be
+// played.
 TEST_F(PlayTest, NothingReopensTheGateOfACompletedLevel) {
-  MakeWorld("abc,,", 3);  // no usable entry: the level completes at its build
+  MakeWorld("abc,,", 3);  // no usable entry: the level is over at its build
   tw->LoadGame();
   tw->Frames(6);
   tw->Down(540, 1000);  // nothing here yet: a release with nothing traced
@@ -324,7 +325,8 @@ TEST_F(PlayTest, NothingReopensTheGateOfACompletedLevel) {
   EXPECT_FALSE(gs->touchAllowed);
   tw->Frames(120);
   ASSERT_NE(GameFace::Inst, nullptr);
-  EXPECT_TRUE(GameFace::Inst->canvasSS->activeSelf());
+  EXPECT_TRUE(tw->world->Find("canvasError")->activeSelf());
+  EXPECT_FALSE(GameFace::Inst->canvasSS->activeSelf());
   EXPECT_FALSE(gs->touchAllowed);
   EXPECT_EQ(tw->store.GetInt(CommonRQ::KEY_CURR_LEVEL), 4);
 }

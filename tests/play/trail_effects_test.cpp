@@ -37,8 +37,11 @@ TEST_F(TrailEffectsTest, AFindLightsItsTrailThenGoesDark) {
   tw->Frames(20);
   EXPECT_EQ(LitGlow(), 0);
   // The trail itself is the board's, untouched by the show.
-  for (const eng::LineSegment* l : *gs->GetGroupLines(0))
-    if (l->pointCount == 2) EXPECT_EQ(l->startColor, CommonRQ::lineDoneColor);
+  for (const eng::LineSegment* l : *gs->GetGroupLines(0)) {
+    if (l->pointCount == 2) {
+      EXPECT_EQ(l->startColor, CommonRQ::lineDoneColor);
+    }
+  }
 }
 
 TEST_F(TrailEffectsTest, AMissReddensThePathWhileTheGateKeepsItsPause) {

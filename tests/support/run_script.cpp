@@ -1,7 +1,9 @@
 #include "tests/support/run_script.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +75,8 @@ std::string MakeTempDir() {
   return tmpl;
 }
 
-ProgramRun RunBinary(const std::vector<std::string>& args) {
+namespace {
+ProgramRun Run(const std::vector<std::string>& args, const TestUser* user) {
   const std::string dir = MakeTempDir();
   const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
   std::vector<std::string> argv = ProgramCommand();
@@ -86,6 +89,8 @@ ProgramRun RunBinary(const std::vector<std::string>& args) {
     dup2(o, 1);
     dup2(e, 2);
     dup2(in, 0);
+    if (user && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
+      _exit(126);
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -102,6 +107,18 @@ ProgramRun RunBinary(const std::vector<std::string>& args) {
   for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
   std::filesystem::remove_all(dir);
   return r;
+}
+}  // namespace
+
+ProgramRun RunBinary(const std::vector<std::string>& args) { return Run(args, nullptr); }
+
+ProgramRun RunBinaryAs(const std::vector<std::string>& args, const TestUser& user) { return Run(args, &user); }
+
+std::optional<TestUser> UnprivilegedUser() {
+  if (geteuid() != 0) return TestUser{getuid(), getgid()};
+  const passwd* p = getpwnam("nobody");
+  if (!p || p->pw_uid == 0) return std::nullopt;
+  return TestUser{p->pw_uid, p->pw_gid};
 }
 
 ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> args) {

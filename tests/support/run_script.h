@@ -1,5 +1,8 @@
 #pragma once
+#include <sys/types.h>
+
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,18 @@ struct ProgramRun {
   std::vector<std::string> lines;  // stdout, line by line
 };
 ProgramRun RunBinary(const std::vector<std::string>& args);
+
+// Someone without root's powers: the user running the tests when that is not
+// root, else `nobody` (CI runs as root, and root reads and writes any
+// folder whatever its mode). Empty when there is no such user.
+struct TestUser {
+  uid_t uid;
+  gid_t gid;
+};
+std::optional<TestUser> UnprivilegedUser();
+// RunBinary as that user: the child gives up root before it starts the
+// program. What the program reads and writes must be open to that user.
+ProgramRun RunBinaryAs(const std::vector<std::string>& args, const TestUser& user);
 
 // The command that runs the game: the numtrail binary, or the words of
 // NUMTRAIL_RUN when set (e.g. "node build/web/numtrail_cli.js", the same game

@@ -9,7 +9,9 @@ namespace {
 
 class CompletedGateTest : public UiTest {
  public:
-  // A level whose list has no usable entry completes at its build.
+  // A level whose list has no usable entry is over at its build, its gate
+  // shut as a completed level's; the notice that says so is put away so
+  // that the other panels can be tried under it.
   void BuildCompleted() {
     MakeWorld("abc,,");
     tw->store.SetInt(Common::KEY_TOTAL_COIN, 1000);
@@ -19,6 +21,9 @@ class CompletedGateTest : public UiTest {
     ASSERT_TRUE(Board()->built);
     ASSERT_TRUE(Board()->IsAllFound());
     ASSERT_FALSE(Gate());
+    eng::Object* notice = (*tw)->Find("canvasError");
+    ASSERT_TRUE(notice && notice->activeSelf());
+    notice->SetActive(false);
   }
   // Opens a panel the way the flows that ignore the gate do.
   void Show(eng::Object* panel) {

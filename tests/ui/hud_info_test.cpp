@@ -1,6 +1,7 @@
 // What the HUD tells the player: the coin balance in the hint button from the
 // first frame, changed on the very frame the store changes, each change
 // rising as "+N" / "−N"; and how many numbers are found.
+#include "engine/memory_store_backend.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {
@@ -61,3 +62,33 @@ TEST_F(UiTest, BottomBarCountsTheNumbersFound) {
 }
 
 }  // namespace
+
+// When the store cannot be written (a read-only folder, a full disk) the HUD
+// says so under the level caption, and stops saying so once a save goes
+// through again; coins paid meanwhile are not passed off as kept.
+TEST_F(UiTest, NotSavedShowsWhileSavesFail) {
+  Build(500);
+  auto& backend = static_cast<eng::MemoryStoreBackend&>(tw->store.backend());
+  eng::Object* note = W().Find("txtNotSaved");
+  ASSERT_NE(note, nullptr);
+  tw->Frames(1);
+  EXPECT_FALSE(Shown(note));
+  backend.onSave = [](const std::string&, std::string& error) {
+    error = "No space left on device";
+    return false;
+  };
+  ASSERT_TRUE(Click("btnHint"));
+  Wait(0.2);
+  ASSERT_TRUE(Click("btnOK"));
+  Wait(0.2);
+  EXPECT_EQ(Coins(), 350);  // the hint is paid in this run
+  EXPECT_TRUE(Shown(note));
+  // Hidden with the caption while a path is traced, as the caption is.
+  Face()->ShowTracing(true);
+  EXPECT_FALSE(Shown(note));
+  Face()->ShowTracing(false);
+  backend.onSave = nullptr;
+  Common::SetInt(Common::KEY_TOTAL_COIN, 360);
+  tw->Frames(1);
+  EXPECT_FALSE(Shown(note));
+}

@@ -104,10 +104,11 @@ async function traceAll(page, drag) {
   return d;
 }
 
-// An ad on screen at a level's end is closed as a player would.
+// An ad on screen at a level's end is closed as a player would (its close
+// button takes presses from the ad's first second on).
 async function closeAds(page) {
   const d = await dump(page);
-  if (d.ads && d.ads.showing) await script(page, "click btnAdClose").catch(() => {});
+  if (d.ads && d.ads.showing) await script(page, "wait 1\nclick btnAdClose").catch(() => {});
 }
 
 test("title, play, level 1 traced with the mouse, the next level, and no console error", async () => {

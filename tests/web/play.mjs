@@ -104,7 +104,8 @@ export async function playLevel1(b, drag) {
   assert.equal(d.board.level, 0);
   await traceAll(b, drag);
   const done = await waitFor(b, (x) => x.ui.canvasSS, "the level-complete panel");
-  if (done.ads && done.ads.showing) await script(b, "click btnAdClose").catch(() => {});
+  // An ad's close button takes presses from its first second on.
+  if (done.ads && done.ads.showing) await script(b, "wait 1\nclick btnAdClose").catch(() => {});
   await script(b, "click btnNext\nwait 0.6");
   return waitFor(b, (x) => x.board && x.board.level === 1 && !x.ui.canvasSS, "level 2");
 }

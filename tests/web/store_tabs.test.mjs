@@ -256,7 +256,8 @@ async function finishLevel(page) {
   for (const t of d.board.targets) await script(page, `trace ${t.cells.flat().join(" ")}\nwait 0.2`);
   const [done] = await script(page, "wait 2.5\ndump");
   assert.equal(done.ui.canvasSS, true, "the level-complete panel");
-  if (done.ads && done.ads.showing) await script(page, "click btnAdClose").catch(() => {});
+  // An ad's close button takes presses from its first second on.
+  if (done.ads && done.ads.showing) await script(page, "wait 1\nclick btnAdClose").catch(() => {});
   const [next] = await script(page, "wait 0.5\nclick btnNext\nwait 0.6\ndump");
   return next;
 }
