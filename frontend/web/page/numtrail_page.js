@@ -1,8 +1,9 @@
 // The page side of the browser front end: the canvas (painted by
 // canvas_painter.js) and its density, Pointer Events, Web Audio, the frame
 // loop, and the numtrail test surface. The wasm side is frontend/web/*.cpp
-// (nt_* exports). The page's other scripts (back_key.js, pwa.js) reach the game through numtrailPage;
-// its store is page_store.js, and game_tabs.js says when this tab holds it.
+// (nt_* exports). The page's other scripts (back_key.js, pwa.js) reach the
+// game through numtrailPage; its store is page_store.js, and game_tabs.js
+// says when this tab holds it.
 "use strict";
 (function () {
   const FONT = "NTRoboto";
