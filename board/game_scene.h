@@ -145,6 +145,13 @@ class GameScene : public eng::Behaviour, public BoardKeeper, public RewardReceiv
   void SetCellColor(int i, int j, eng::Color color);
   void SetCellsColor(const std::vector<Coord>& list, eng::Color color);
   void SetPathDone(const std::vector<Coord>& path, eng::Color color);
+  // The colour found trail `group` is drawn in: the one trail colour, or with
+  // "colour each trail" on, a hue of its own.
+  eng::Color FoundTrailColour(int group) const;
+  // Draws every found trail in the look asked for. Part of the board's
+  // drawing, done at once, so no frame and no kept board ever sees a trail in
+  // the other look; what was drawn over a trail since (a reveal) keeps its own.
+  void ShowTrailColours(bool hues);
 
   // ---- matching and completion ----
   void CheckStr(const std::string& s);
@@ -185,6 +192,7 @@ class GameScene : public eng::Behaviour, public BoardKeeper, public RewardReceiv
   std::string shownDigits_;  // the digits the cells show, row-major
   bool lettersCleared_ = false;
   bool recoloured_ = false;  // a trace cut back over coloured digits
+  bool trailHues_ = false;   // the look the found trails are drawn in
 
   // board internals
   // The steps of RunBuild, in order.

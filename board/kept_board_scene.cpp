@@ -3,6 +3,8 @@
 #include "board/common_rq.h"
 #include "board/game_scene.h"
 #include "board/text_child.h"
+#include "board/trail_hues.h"
+#include "common/options.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -72,6 +74,9 @@ void GameScene::RestorePlay(const KeptBoard& kb) {
     ClearLetters();
     lettersCleared_ = true;
   }
+  // The found trails come back in the plain colour: shown in the look the
+  // switch asks for now.
+  ShowTrailColours(Options::TrailColours());
 }
 
 bool GameScene::CellAt(eng::Vec2 p, Coord& out) const {
@@ -115,7 +120,9 @@ KeptBoard GameScene::CaptureBoard() const {
       if (!CellAt(seg->points[0], s.from) || !CellAt(seg->points[1], s.to)) continue;
       s.group = static_cast<int>(g);
       s.index = static_cast<int>(k);
-      s.color = seg->startColor;
+      // What the board drew, not the look: a found trail is kept in the
+      // plain colour whatever hue it shows.
+      s.color = g < foundTrails.size() && IsTrailHue(seg->startColor) ? CommonRQ::lineDoneColor : seg->startColor;
       s.order = seg->order;
       kb.segments.push_back(s);
     }

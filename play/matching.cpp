@@ -19,7 +19,7 @@ void GameScene::CheckStr(const std::string& s) {
     t.found = true;
     foundTrails.push_back({static_cast<int>(k), touchPath});
     SetLabelsDone(s);
-    SetPathDone(touchPath, CommonRQ::lineDoneColor);
+    SetPathDone(touchPath, FoundTrailColour(lineGroupIndex));
     if (PlayFeedback::Inst)
       PlayFeedback::Inst->OnFound(static_cast<int>(&t - targets.data()), lineGroupIndex, touchPath);
     ++lineGroupIndex;

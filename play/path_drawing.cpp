@@ -1,6 +1,7 @@
 // Path drawing and digit colouring. Segments come from the pools the build
 // made under lrGroup: drawing only moves, colours and hides them.
 #include "board/game_scene.h"
+#include "board/trail_hues.h"
 #include "engine/object.h"
 
 std::vector<eng::LineSegment*>* GameScene::GetGroupLines(int index) {
@@ -62,5 +63,20 @@ void GameScene::SetPathDone(const std::vector<Coord>& path, eng::Color color) {
     }
     SetCellColor(path[k].i, path[k].j, CommonRQ::originalColor);
     SetCellColor(path[k + 1].i, path[k + 1].j, CommonRQ::originalColor);
+  }
+}
+
+eng::Color GameScene::FoundTrailColour(int group) const {
+  return TrailHue(static_cast<std::size_t>(group < 0 ? 0 : group), trailHues_);
+}
+
+void GameScene::ShowTrailColours(bool hues) {
+  trailHues_ = hues;
+  for (std::size_t g = 0; g < foundTrails.size(); ++g) {
+    const std::vector<eng::LineSegment*>* lines = GetGroupLines(static_cast<int>(g));
+    if (!lines) continue;
+    const eng::Color colour = FoundTrailColour(static_cast<int>(g));
+    for (eng::LineSegment* l : *lines)
+      if (l && l->pointCount == 2 && IsTrailHue(l->startColor)) l->startColor = l->endColor = colour;
   }
 }

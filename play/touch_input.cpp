@@ -5,6 +5,7 @@
 
 #include "board/game_scene.h"
 #include "board/text_child.h"
+#include "common/options.h"
 #include "engine/object.h"
 #include "engine/world.h"
 
@@ -72,6 +73,8 @@ void GameScene::JustTouchOn(const std::string& name) {
 }
 
 void GameScene::Update() {
+  // The switch is flipped in the settings panel, over a board that takes no input.
+  if (trailHues_ != Options::TrailColours()) ShowTrailColours(!trailHues_);
   if (!touchAllowed) return;
   const eng::Input& in = world().input();
   if (in.upThisFrame) {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "board/game_scene.h"
+#include "board/trail_hues.h"
 #include "common/game_sounds.h"
 #include "common/options.h"
 #include "engine/object.h"
 #include "engine/ui_builders.h"
 #include "engine/world.h"
-#include "play/trail_hues.h"
 
 PlayFeedback* PlayFeedback::Inst = nullptr;
 
@@ -69,8 +69,6 @@ void TrailEffects::OnDestroy() {
 
 void TrailEffects::OnFound(int target, int group, const std::vector<Coord>& path) {
   (void)path;
-  foundTargets_.push_back(target);
-  foundGroups_.push_back(group);
   PulseTrail(group, 0.0);
   if (GameScene* gs = GameScene::Inst; gs && target >= 0 && static_cast<std::size_t>(target) < gs->targets.size())
     PopLabels(gs->targets[static_cast<std::size_t>(target)].str, 0.0);
@@ -233,10 +231,13 @@ void TrailEffects::StartWin() {
   winStart_ = world().time();
   completeSounded_ = false;
   countShown_ = -1;
-  const std::size_t n = foundGroups_.size();
+  // Every found trail, also those found before the board was put back.
+  const GameScene* gs = GameScene::Inst;
+  winTrails_ = gs ? gs->foundTrails.size() : 0;
+  const std::size_t n = winTrails_;
   const double stagger = n > 1 ? std::min(0.16, kWinGlowSpan / static_cast<double>(n - 1)) : 0.0;
   for (std::size_t k = 0; k < n; ++k)
-    PulseTrail(foundGroups_[k], kWinFirstGlow + stagger * static_cast<double>(k), kWinGlowSeconds);
+    PulseTrail(static_cast<int>(k), kWinFirstGlow + stagger * static_cast<double>(k), kWinGlowSeconds);
   if (!uiRoot) return;
   const float w = static_cast<float>(world().screen().width);
   const float h = static_cast<float>(world().screen().height);
@@ -286,7 +287,7 @@ void TrailEffects::StepWin(double now) {
   }
   if (!count_) return;
   // One more each time a trail lights; the last reads as the whole level.
-  const std::size_t n = foundGroups_.size();
+  const std::size_t n = winTrails_;
   const double stagger = n > 1 ? std::min(0.16, kWinGlowSpan / static_cast<double>(n - 1)) : 0.0;
   int lit = 0;
   for (std::size_t k = 0; k < n; ++k)
@@ -301,15 +302,17 @@ void TrailEffects::StepWin(double now) {
 }
 
 void TrailEffects::ApplyHues() {
+  // The board draws the trails in their hues; the tags follow here. Found
+  // trail k is drawn in group k (GameScene::foundTrails), also on a board
+  // put back from the store.
   GameScene* gs = GameScene::Inst;
   if (!gs) return;
   const bool on = Options::TrailColours();
-  if (on == huesOn_ && huesApplied_ == foundGroups_.size()) return;
-  for (std::size_t k = 0; k < foundGroups_.size(); ++k) {
-    const eng::Color hue = on ? kTrailHues[k % kTrailHues.size()] : CommonRQ::lineDoneColor;
-    if (std::vector<eng::LineSegment*>* lines = gs->GetGroupLines(foundGroups_[k]))
-      for (eng::LineSegment* l : *lines) l->startColor = l->endColor = hue;
-    const std::string& str = gs->targets[static_cast<std::size_t>(foundTargets_[k])].str;
+  const std::vector<FoundTrail>& found = gs->foundTrails;
+  if (on == huesOn_ && huesApplied_ == found.size()) return;
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    const eng::Color hue = TrailHue(k, on);
+    const std::string& str = gs->targets[static_cast<std::size_t>(found[k].target)].str;
     for (const TargetLabel& label : gs->targetLabels) {
       const std::string* t = LabelTextOf(label);
       eng::Sprite* sp = label.inst ? label.inst->sprite() : nullptr;
@@ -321,7 +324,7 @@ void TrailEffects::ApplyHues() {
     }
   }
   huesOn_ = on;
-  huesApplied_ = foundGroups_.size();
+  huesApplied_ = found.size();
 }
 
 void TrailEffects::TapLabels() {
@@ -336,9 +339,9 @@ void TrailEffects::TapLabels() {
     const eng::Vec2 s = label.inst->lossyScale();
     if (std::fabs(p.x - c.x) > sp->width / 200.0f * s.x || std::fabs(p.y - c.y) > sp->height / 200.0f * s.y) continue;
     const std::string* text = LabelTextOf(label);
-    for (std::size_t k = 0; text && k < foundTargets_.size(); ++k)
-      if (gs->targets[static_cast<std::size_t>(foundTargets_[k])].str == *text) {
-        PulseTrail(foundGroups_[k], 0.0);
+    for (std::size_t k = 0; text && k < gs->foundTrails.size(); ++k)
+      if (gs->targets[static_cast<std::size_t>(gs->foundTrails[k].target)].str == *text) {
+        PulseTrail(static_cast<int>(k), 0.0);
         PopLabels(*text, 0.0);
         break;
       }

@@ -16,7 +16,10 @@
 //  - the level done: every found trail lights up in turn, confetti falls and
 //    a count rises, all within the 2 s before the level-complete panel;
 //  - a tap on a found label flashes its trail;
-//  - with "colour each trail" on, found trails and their tags in their hues.
+//  - with "colour each trail" on, the tags of found trails in their trails'
+//    hues (the board draws the trails themselves).
+// What was found it reads from the board (GameScene::foundTrails), which a
+// board put back from the store holds too.
 // Between animations it changes nothing, so a resting screen stays at rest.
 class TrailEffects : public eng::Behaviour, public PlayFeedback {
  public:
@@ -72,15 +75,13 @@ class TrailEffects : public eng::Behaviour, public PlayFeedback {
   std::vector<bool> slotBusy_;
   std::vector<Pop> pops_;
   double missStart_ = -1.0;
-  // Found targets in the order found, with the group that draws each.
-  std::vector<int> foundTargets_;
-  std::vector<int> foundGroups_;
-  // The hue look last applied (so nothing is written while it holds).
+  // The hue look last applied to the tags (so nothing is written while it holds).
   bool huesOn_ = false;
   std::size_t huesApplied_ = 0;
   std::vector<Tag> tags_;
   // The level-done show.
   double winStart_ = -1.0;
+  std::size_t winTrails_ = 0;  // the trails it lights
   std::vector<Piece> confetti_;
   eng::UiText* count_ = nullptr;
   int countShown_ = -1;

@@ -260,3 +260,93 @@ INSTANTIATE_TEST_SUITE_P(
             "a segment off the grid"},
         Damage{"TooLarge", [](const std::string& t) { return t + std::string(20000, 'x'); }, "larger than"}),
     [](const ::testing::TestParamInfo<Damage>& i) { return i.param.name; });
+
+namespace {
+
+std::string KeptText(const std::string& data) {
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> texts;
+  eng::SettingsStore::Parse(ReadText(data + "/progress.store"), ints, &texts);
+  return texts["KEPT_BOARD"];
+}
+
+// Play on level 0 (seed 3) that draws found trails in more than one way.
+struct Look {
+  std::string name;
+  std::function<std::string(const json& targets)> play;
+};
+void PrintTo(const Look& l, std::ostream* os) { *os << l.name; }
+
+const std::string kHuesOn = "store OPT_TRAIL_COLOURS 1\n";
+
+const json& Targets() {
+  static const json t = RunNumtrail(kStart + "dump\n", {"--seed", "3"}).dumps.at(0)["board"]["targets"];
+  return t;
+}
+
+// The play, to its dump before leaving, with the trail colours off or on.
+ScriptRun PlayLook(const Look& l, bool hues) {
+  return RunNumtrail((hues ? kHuesOn : "") + kStart + l.play(Targets()) + "frames 2\ndump\n", {"--seed", "3"});
+}
+
+// The keys of the board state where `a` and `b` differ, with both values.
+std::string Differences(const json& a, const json& b) {
+  std::string out;
+  for (auto it = a.begin(); it != a.end(); ++it)
+    if (b[it.key()] != it.value()) out += "\n  " + it.key() + ": " + it.value().dump() + "\n  vs " + b[it.key()].dump();
+  return out;
+}
+
+class KeptBoardLook : public ::testing::TestWithParam<Look> {};
+
+// The board started again looks as it did before leaving, in the plain look
+// and with a hue for each trail: the look is the switch's, not the kept text's.
+TEST_P(KeptBoardLook, TheBoardStartedAgainLooksAsBefore) {
+  for (const bool hues : {false, true}) {
+    SCOPED_TRACE(hues ? "trail colours on" : "trail colours off");
+    const ScriptRun before = PlayLook(GetParam(), hues);
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    const json& lines = before.dumps.at(0)["board"]["lines"];
+    ASSERT_FALSE(lines[1].empty());
+    if (hues) {
+      EXPECT_NE(lines[0].back()["color"], lines[1][0]["color"]) << "two found trails share a hue";
+    }
+    const ScriptRun again = RunNumtrail(kStart + "dump\n", {"--data", before.dataDir, "--seed", "99"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const json was = BoardState(before.dumps.at(0)), now = BoardState(again.dumps.at(0));
+    EXPECT_TRUE(now == was) << "started again:" << Differences(now, was);
+  }
+}
+
+// The kept text is the same whichever look the board had, and a board kept
+// in one look comes back in the look the switch now asks for.
+TEST_P(KeptBoardLook, TheKeptTextHoldsNoLook) {
+  const ScriptRun plain = PlayLook(GetParam(), false);
+  const ScriptRun hued = PlayLook(GetParam(), true);
+  ASSERT_EQ(plain.exitCode, 0) << plain.err;
+  ASSERT_EQ(hued.exitCode, 0) << hued.err;
+  EXPECT_EQ(KeptText(plain.dataDir), KeptText(hued.dataDir));
+  const ScriptRun switched = RunNumtrail(kHuesOn + kStart + "dump\n", {"--data", plain.dataDir, "--seed", "99"});
+  ASSERT_EQ(switched.exitCode, 0) << switched.err;
+  const json want = BoardState(hued.dumps.at(0)), now = BoardState(switched.dumps.at(0));
+  EXPECT_TRUE(now == want) << "kept plain, started with the hues:" << Differences(now, want);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptBoardLook,
+    ::testing::Values(Look{"TwoFinds", [](const json& t) { return Trace(t[0]) + Trace(t[1]); }},
+                      // The reveal draws over the first found trail; the find after
+                      // it must leave that drawing as it is.
+                      Look{"ARevealOverAFoundTrailThenAFind",
+                           [](const json& t) {
+                             return Trace(t[0]) + "call GameScene.BtnTest\nframes 1\n" + Trace(t[1]);
+                           }},
+                      Look{"RevealsAheadThenFinds",
+                           [](const json& t) {
+                             return "call GameScene.BtnTest\nframes 1\ncall GameScene.BtnTest\ncall "
+                                    "GameScene.BtnTest\nframes 1\n" +
+                                    Trace(t[1]) + Trace(t[0]);
+                           }}),
+    [](const ::testing::TestParamInfo<Look>& i) { return i.param.name; });

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "board/trail_hues.h"
+#include "common/options.h"
 #include "engine/object.h"
 #include "tests/play/play_fixture.h"
 
@@ -74,6 +76,30 @@ TEST_F(TrailEffectsTest, ATapOnAFoundLabelLightsItsTrail) {
   tw->Up();
   tw->Frames(30);
   EXPECT_EQ(LitGlow(), 0);
+}
+
+// The board put back from the store: what was found before is the show's
+// too, a tap on its label lights its trail and with "colour each trail" on
+// the trail and its tag take their hue.
+TEST_F(TrailEffectsTest, ABoardPutBackShowsWhatWasFoundBefore) {
+  Build("12345,678,90");
+  Trace(FindOtherPath("12345", {}));
+  Trace(FindOtherPath("678", {}));
+  tw->store.SetInt(Options::KEY_TRAIL_COLOURS, 1);
+  tw->BuildGame();
+  gs = GameScene::Inst;
+  ASSERT_EQ(gs->foundTrails.size(), 2u);
+  tw->Frames(1);
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE("found trail " + std::to_string(k));
+    const eng::LineSegment* seg = (*gs->GetGroupLines(static_cast<int>(k)))[0];
+    EXPECT_EQ(seg->startColor, kTrailHues[k]);
+    EXPECT_EQ(gs->targetLabels[k].inst->sprite()->outline, kTrailHues[k]);
+  }
+  const eng::Vec2 found = LabelPt(1);
+  tw->Down(found.x, found.y);
+  EXPECT_EQ(LitGlow(), 2) << "the tap lights the second trail's two segments";
+  tw->Up();
 }
 
 TEST_F(TrailEffectsTest, TheLevelDoneShowEndsBeforeThePanel) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "play/trail_hues.h"
+#include "board/trail_hues.h"
 #include "tests/play/colour_vision.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 
+#include "board/common_rq.h"
 #include "engine/math.h"
 
 // With "colour each trail" on, found trail k and its label's tag take hue
@@ -16,3 +18,17 @@ inline constexpr std::array<eng::Color, 8> kTrailHues{{
     {0, 165, 105, 255},    // green
     {90, 240, 255, 255},   // ice
 }};
+
+// The colour found trail `group` is drawn in, in the plain look or the hued one.
+inline eng::Color TrailHue(std::size_t group, bool hues) {
+  return hues ? kTrailHues[group % kTrailHues.size()] : CommonRQ::lineDoneColor;
+}
+
+// True for a found trail's colour in either look; false for anything drawn
+// over a trail since (a reveal's white).
+inline bool IsTrailHue(eng::Color c) {
+  if (c == CommonRQ::lineDoneColor) return true;
+  for (const eng::Color& h : kTrailHues)
+    if (h == c) return true;
+  return false;
+}
