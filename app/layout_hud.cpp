@@ -172,13 +172,24 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   // landscape bar).
   const float countSize = std::max(m.topBar * 0.22f, 11.5f * eng::PixelsPerDp(world.screen()));
   const bool stacked = countSize <= m.topBar * 0.31f;
-  const float capSize = stacked ? m.topBar * 0.36f : std::max(m.topBar * 0.40f, countSize * 1.15f);
+  float capSize = stacked ? m.topBar * 0.36f : std::max(m.topBar * 0.40f, countSize * 1.15f);
   const float capY = stacked ? y + m.topBar * 0.13f : y;
+  float sideCount = countSize;
+  if (!stacked) {
+    // The widest caption and count, in ems of the bold face ("LEVEL 1001",
+    // "16 / 16 FOUND"), must fit between the caption's centre and the count's
+    // right edge; on a bar too narrow for them both shrink alike.
+    const float room = (hc.x - hw * 0.5f - margin) - m.w * 0.5f - margin;
+    const float need = 0.5f * 5.9f * capSize + 7.0f * countSize;
+    const float fit = std::min(1.0f, room / need);
+    capSize *= fit;
+    sideCount *= fit;
+  }
   face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, capY}, "", capSize, pal::text, true);
   face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, capY}, "", capSize * 1.17f, pal::gold, true);
   // Side by side it sits just left of the hint pill, clear of a long trace.
   const Vec2 countAt = stacked ? Vec2{m.w * 0.5f, y - m.topBar * 0.27f} : Vec2{hc.x - hw * 0.5f - margin, y};
-  eng::UiText* progress = eng::UiLabel(world, "txtProgress", top, countAt, "", countSize, pal::muted, true);
+  eng::UiText* progress = eng::UiLabel(world, "txtProgress", top, countAt, "", sideCount, pal::muted, true);
   if (!stacked) progress->align = eng::Align::Right;
   root->Add<FoundProgress>()->label = progress;
   // Not saved: a quiet word just right of the settings button, on the count's

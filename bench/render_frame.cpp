@@ -165,6 +165,13 @@ void PaintOnly(benchmark::State& state, View v) {
   }
 }
 
+// One timed frame, out of line so that an instruction count can take just
+// these: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'.
+template <class Step>
+[[gnu::noinline]] void MeasuredFrame(Step& step) {
+  step();
+}
+
 // A tracing frame as the window paints it: the held 16-cell trace steps
 // back a cell and on again, frame after frame, and only what changed is
 // repainted: straight onto the software renderer's output, or into a kept
@@ -199,7 +206,7 @@ void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) 
     // Both states once untimed: their shapes and texts cached.
     for (int k = 0; k < 4; ++k) step();
     for (auto _ : state) {
-      step();
+      MeasuredFrame(step);
       ++frames;
       if (!repaint.lastFull()) ++partial;
       benchmark::DoNotOptimize(surface->pixels);
@@ -212,10 +219,10 @@ void PartialTrace(benchmark::State& state, eng::sdl::PartialRepaint::Keep keep) 
 
 // The first frame a painter paints: every shape rasterised and every string
 // rendered, as after a scene change, a new window size or a device reset.
-void ColdPaint(benchmark::State& state, View v) {
-  Scene s(v, 1080, 2340, 420);
+void ColdPaint(benchmark::State& state, View v, int w = 1080, int h = 2340, float dpi = 420.0f) {
+  Scene s(v, w, h, dpi);
   if (!Ready(state, s, v)) return;
-  SoftwareTarget target(1080, 2340);
+  SoftwareTarget target(w, h);
   if (!Usable(state, target)) return;
   SDL_Renderer* renderer = target.renderer;
   SDL_Surface* surface = target.surface;
@@ -269,13 +276,13 @@ KeptList BoardList(Scene& s, int level) {
   return Kept(*s.world);
 }
 
-void SceneChangePaint(benchmark::State& state, Change change) {
+void SceneChangePaint(benchmark::State& state, Change change, int w = 1080, int h = 2340, float dpi = 420.0f) {
   // Pairs of lists (before, after) over several levels, so that the strings
   // of the new scene are new to the painter, as in play.
   constexpr int kLevels = 24;
   std::vector<std::pair<KeptList, KeptList>> pairs;
   {
-    Scene title(View::Title, 1080, 2340, 420);
+    Scene title(View::Title, w, h, dpi);
     const KeptList titleList = Kept(*title.world);
     for (int level = 0; level < kLevels; ++level) {
       KeptList board = BoardList(title, level * 37);
@@ -301,7 +308,7 @@ void SceneChangePaint(benchmark::State& state, Change change) {
     state.SkipWithError("the scenes did not come up");
     return;
   }
-  SoftwareTarget target(1080, 2340);
+  SoftwareTarget target(w, h);
   if (!Usable(state, target)) return;
   eng::Log log;
   log.SetEcho(false);
@@ -382,6 +389,10 @@ BENCHMARK_CAPTURE(ColdPaint, panel_1080x2340, View::Panel)->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(SceneChangePaint, title_to_board_1080x2340, Change::TitleToBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneChangePaint, next_level_1080x2340, Change::NextLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneChangePaint, panel_opens_1080x2340, Change::PanelOpens)->Unit(benchmark::kMillisecond);
+// A tablet-sized screen of four times the pixels: what grows with the screen.
+BENCHMARK_CAPTURE(ColdPaint, board_2160x3840, View::Board, 2160, 3840, 640.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SceneChangePaint, title_to_board_2160x3840, Change::TitleToBoard, 2160, 3840, 640.0f)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildList, board, View::Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BuildList, tracing, View::Tracing)->Unit(benchmark::kMicrosecond);
 

@@ -58,6 +58,13 @@ std::vector<Coord> Route() {
   return route;
 }
 
+// One timed frame, out of line so that an instruction count can take just
+// these: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'.
+[[gnu::noinline]] void MeasuredFrame(Game& g, Coord c) {
+  g.Push(eng::PointerEvent::Type::Move, c);
+  g.world->Frame(1.0 / 60.0);
+}
+
 void RunTracing(benchmark::State& state, bool drawList) {
   Game g;
   if (!g.gs || !g.gs->built) {
@@ -82,8 +89,7 @@ void RunTracing(benchmark::State& state, bool drawList) {
   std::size_t longest = 0;
   const long long before = g_news.load();
   for (auto _ : state) {
-    g.Push(eng::PointerEvent::Type::Move, route[k]);
-    g.world->Frame(1.0 / 60.0);
+    MeasuredFrame(g, route[k]);
     if (drawList) g.world->BuildDrawList(list);
     longest = std::max(longest, g.gs->touchPath.size());
     k = (k + 1) % route.size();

@@ -35,6 +35,13 @@ class Behaviour : public Component {
   // hidden or destroyed first.
   void StartSequence(double seconds, std::function<void()> act);
 
+  // A behaviour with nothing to do until something changes sleeps: the world
+  // skips its Update and LateUpdate until Wake (pointer calls still come).
+  // Woken before the late steps, its LateUpdate runs in the same frame.
+  void Sleep();
+  void Wake();
+  bool asleep() const { return asleep_; }
+
   bool started() const { return started_; }
   bool awoken() const { return awoken_; }
   World& world() const;
@@ -45,6 +52,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  bool asleep_ = false;
 };
 
 }  // namespace eng

@@ -42,6 +42,7 @@ void Object::SetParent(Object* parent) {
   if (parent_) parent_->children_.push_back(this);
   RefreshHierarchy();
   world_.InvalidateUiOrder();
+  world_.InvalidateHitOrder();  // the areas below may lie elsewhere now
 }
 
 Vec2 Object::position() const {

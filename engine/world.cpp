@@ -175,12 +175,32 @@ void World::RebuildUiOrder() const {
 }
 
 Object* World::UiObjectAt(Vec2 p) const {
+  auto in = [&](const std::array<float, 4>& q) {
+    return p.x >= q[0] && p.x <= q[0] + q[2] && p.y >= q[1] && p.y <= q[1] + q[3];
+  };
   Object* top = nullptr;
+  // A grown area is a help around small art, not a claim on a neighbour's:
+  // a press on a button's art goes to it, and where grown areas overlap the
+  // nearer art wins.
+  bool topOnButtonArt = false;
+  float topGap = 0.0f;
   ForEachUiInOrder([&](const Object* o, int) {
     const UiRect* r = o->uiRect();
     if (!r || !r->blocksPointer) return;
     const std::array<float, 4> q = PressRect(o);
-    if (p.x >= q[0] && p.x <= q[0] + q[2] && p.y >= q[1] && p.y <= q[1] + q[3]) top = const_cast<Object*>(o);
+    if (!in(q)) return;
+    const Vec2 s = o->lossyScale();
+    const Vec2 c = o->position();
+    const float w = r->width * s.x, h = r->height * s.y;
+    const float gap =
+        std::max(std::max(std::fabs(p.x - c.x) - w * 0.5f, 0.0f), std::max(std::fabs(p.y - c.y) - h * 0.5f, 0.0f));
+    if (gap > 0.0f && top && (topOnButtonArt || (topGap > 0.0f && topGap < gap))) return;
+    top = const_cast<Object*>(o);
+    topGap = gap;
+    topOnButtonArt = false;
+    if (gap == 0.0f)
+      for (const Object* a = o; a; a = a->parent())
+        if (a->button()) topOnButtonArt = true;
   });
   return top;
 }
@@ -243,6 +263,7 @@ const std::vector<Object*>& World::HitOrder() const {
     hitOrder_.clear();
     for (const auto& up : objects_)
       if (up->hitArea()) hitOrder_.push_back(up.get());
+    hitIndex_.Reset();
   }
   return hitOrder_;
 }
@@ -251,11 +272,13 @@ Object* World::HitObjectAt(Vec2 screenPt) const {
   const Vec2 wp = camera_.ScreenToWorld(screenPt);
   Object* best = nullptr;
   int bestOrder = 0;
-  for (Object* o : HitOrder()) {
-    const HitArea* h = o->hitArea();
-    if (!h || !o->activeInHierarchy()) continue;
-    const Vec2 s = o->lossyScale();
-    if (!Inside(wp, o->position(), h->width / 100.0f * s.x, h->height / 100.0f * s.y)) continue;
+  hitIndex_.Near(HitOrder(), wp, wp, near_);
+  for (const HitIndex::Entry* e : near_) {
+    Object* o = e->obj;
+    const HitArea* h = e->area;
+    if (!o->activeInHierarchy()) continue;
+    const Vec2 s = e->scale;
+    if (!Inside(wp, e->position, h->width / 100.0f * s.x, h->height / 100.0f * s.y)) continue;
     const Sprite* sp = o->sprite();
     const int order = sp ? sp->order : 0;
     if (!best || order >= bestOrder) {
@@ -271,14 +294,16 @@ void World::RouteMove(Vec2 fromScreen, Vec2 toScreen) {
   const Vec2 b = camera_.ScreenToWorld(toScreen);
   crossings_.clear();
   bool endInArea = false;
-  // Only the objects that can be entered, in creation order as before.
-  for (Object* o : HitOrder()) {
-    const HitArea* h = o->hitArea();
-    if (!h || !o->activeInHierarchy()) continue;
+  // Only the areas near the move, in creation order as before.
+  hitIndex_.Near(HitOrder(), a, b, near_);
+  for (const HitIndex::Entry* e : near_) {
+    Object* o = e->obj;
+    const HitArea* h = e->area;
+    if (!o->activeInHierarchy()) continue;
     // Into the area's own sprite pixels.
-    const Vec2 s = o->lossyScale();
+    const Vec2 s = e->scale;
     if (s.x == 0.0f || s.y == 0.0f) continue;
-    const Vec2 c = o->position();
+    const Vec2 c = e->position;
     const Vec2 la{(a.x - c.x) * 100.0f / s.x, (a.y - c.y) * 100.0f / s.y};
     const Vec2 lb{(b.x - c.x) * 100.0f / s.x, (b.y - c.y) * 100.0f / s.y};
     if (SegmentMissesArea(*h, la, lb)) continue;
@@ -412,7 +437,7 @@ void World::RunBehaviours() {
   const std::vector<Behaviour*>& list = Steppers(updaters_, updatersDirty_, &Behaviour::noUpdate_);
   for (std::size_t k = 0; k < list.size(); ++k) {
     Behaviour* b = list[k];
-    if (!b->started_ || b->noUpdate_) continue;
+    if (!b->started_ || b->noUpdate_ || b->asleep_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->Update();
@@ -424,7 +449,7 @@ void World::RunLateUpdates() {
   const std::vector<Behaviour*>& list = Steppers(lateUpdaters_, lateDirty_, &Behaviour::noLateUpdate_);
   for (std::size_t k = 0; k < list.size(); ++k) {
     Behaviour* b = list[k];
-    if (!b->started_ || b->noLateUpdate_) continue;
+    if (!b->started_ || b->noLateUpdate_ || b->asleep_) continue;
     Object* o = b->object();
     if (o->destroyed_ || !o->activeInHierarchy()) continue;
     b->LateUpdate();
@@ -439,7 +464,7 @@ const std::vector<Behaviour*>& World::Steppers(std::vector<Behaviour*>& list, bo
     dirty = false;
     list.clear();
     for (Behaviour* b : behaviours_)
-      if (b && !(b->*none)) list.push_back(b);
+      if (b && !(b->*none) && !b->asleep_) list.push_back(b);
   }
   return list;
 }

@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/components.h"
 #include "engine/draw_list.h"
+#include "engine/hit_index.h"
 #include "engine/input.h"
 #include "engine/main_queue.h"
 #include "engine/object.h"
@@ -139,6 +140,11 @@ class World {
   // internal: the tree or an object's interface parts changed shape
   void InvalidateUiOrder() { uiDirty_ = true; }
   void InvalidateHitOrder() { hitDirty_ = true; }
+  // internal: a behaviour went to sleep or woke
+  void StepsChanged() {
+    updatersDirty_ = true;
+    lateDirty_ = true;
+  }
 
  private:
   void HandleEvents();
@@ -202,6 +208,9 @@ class World {
   mutable std::vector<Object*> hitOrder_;
   mutable bool hitDirty_ = true;
   const std::vector<Object*>& HitOrder() const;
+  // Where they lie, for pointer routing; made again when they move.
+  mutable HitIndex hitIndex_;
+  mutable std::vector<const HitIndex::Entry*> near_;  // scratch of the queries
   // Scratch of the rebuild, kept so that it does not allocate.
   mutable std::vector<std::pair<long long, const Object*>> uiRoots_;
   mutable std::vector<const Object*> uiStack_;

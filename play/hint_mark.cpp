@@ -10,4 +10,5 @@ void HintMark::LateUpdate() {
   if (!ring) return;
   const bool hinted = digit_ && digit_->color == CommonRQ::colorHint;
   if (ring->activeSelf() != hinted) ring->SetActive(hinted);
+  Sleep();
 }

@@ -3,7 +3,8 @@
 #include "engine/components.h"
 
 // Rings a cell while its digit shows the hint colour, so a hinted path
-// stands out by shape and brightness too, not by its hue alone.
+// stands out by shape and brightness too, not by its hue alone. It sleeps
+// between colour changes: whoever sets the digit's colour wakes it.
 class HintMark : public eng::Behaviour {
  public:
   eng::Object* ring = nullptr;  // a child of the cell, hidden until hinted

@@ -3,6 +3,7 @@
 #include "board/game_scene.h"
 #include "board/trail_hues.h"
 #include "engine/object.h"
+#include "play/hint_mark.h"
 
 std::vector<eng::LineSegment*>* GameScene::GetGroupLines(int index) {
   // No group yet (before the build) or past the last one: callers skip.
@@ -43,7 +44,10 @@ void GameScene::SetCellColor(int i, int j, eng::Color color) {
   if (!cellObjs.contains(i, j)) return;
   eng::Object* inst = cellObjs(i, j).inst;
   if (!inst) return;
-  if (auto* digit = inst->GetInChildren<eng::WorldText>()) digit->color = color;
+  auto* digit = inst->GetInChildren<eng::WorldText>();
+  if (!digit || digit->color == color) return;
+  digit->color = color;
+  if (auto* mark = inst->Get<HintMark>()) mark->Wake();
 }
 
 void GameScene::SetCellsColor(const std::vector<Coord>& list, eng::Color color) {

@@ -25,19 +25,59 @@ SDL_Rect Occlusion::OnScreen(long x0, long y0, long x1, long y1) const {
                   static_cast<int>(std::max(0L, b - t))};
 }
 
+void Occlusion::Start(const SDL_Rect& screen, eng::Color background) {
+  tracking_ = background.a == 255;
+  screen_ = screen;
+  background_ = background;
+  const int side = 1 << kTileShift;
+  tilesX_ = std::max(0, (screen.w + side - 1) >> kTileShift);
+  tilesY_ = std::max(0, (screen.h + side - 1) >> kTileShift);
+  painted_.clear();
+  links_.clear();
+  tileHead_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), -1);
+}
+
+void Occlusion::Forget() {
+  painted_.clear();
+  links_.clear();
+  std::fill(tileHead_.begin(), tileHead_.end(), -1);
+}
+
+void Occlusion::TileRange(const SDL_Rect& r, int& tx0, int& ty0, int& tx1, int& ty1) const {
+  // r is on the screen and not empty.
+  tx0 = (r.x - screen_.x) >> kTileShift;
+  ty0 = (r.y - screen_.y) >> kTileShift;
+  tx1 = (r.x + r.w - 1 - screen_.x) >> kTileShift;
+  ty1 = (r.y + r.h - 1 - screen_.y) >> kTileShift;
+}
+
 eng::Color Occlusion::Beneath(long x0, long y0, long x1, long y1) const {
   const eng::Color unknown{0, 0, 0, 0};
   if (!tracking_) return unknown;
   const SDL_Rect r = OnScreen(x0, y0, x1, y1);
   if (r.w <= 0 || r.h <= 0) return unknown;
-  for (std::size_t i = painted_.size(); i-- > 0;) {
-    const Painted& p = painted_[i];
-    if (!Intersects(p.bounds, r)) continue;
-    for (const SDL_Rect& c : p.core)
-      if (c.w > 0 && c.h > 0 && Contains(c, r)) return p.coreColor;
-    return unknown;
+  // The latest item that meets r: every such item meets one of r's tiles.
+  int latest = -1;
+  int tx0, ty0, tx1, ty1;
+  TileRange(r, tx0, ty0, tx1, ty1);
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    const int* row = tileHead_.data() + static_cast<std::ptrdiff_t>(ty) * tilesX_;
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      for (int l = row[tx]; l >= 0; l = links_[static_cast<std::size_t>(l)].next) {
+        const int item = links_[static_cast<std::size_t>(l)].item;
+        if (item <= latest) break;
+        if (Intersects(painted_[static_cast<std::size_t>(item)].bounds, r)) {
+          latest = item;
+          break;
+        }
+      }
+    }
   }
-  return background_;
+  if (latest < 0) return background_;
+  const Painted& p = painted_[static_cast<std::size_t>(latest)];
+  for (const SDL_Rect& c : p.core)
+    if (c.w > 0 && c.h > 0 && Contains(c, r)) return p.coreColor;
+  return unknown;
 }
 
 void Occlusion::Mark(long x0, long y0, long x1, long y1, const SDL_Rect* core, int cores, eng::Color coreColor) {
@@ -48,7 +88,24 @@ void Occlusion::Mark(long x0, long y0, long x1, long y1, const SDL_Rect* core, i
     const SDL_Rect& c = core[k];
     p.core[k] = OnScreen(c.x, c.y, static_cast<long>(c.x) + c.w, static_cast<long>(c.y) + c.h);
   }
+  const int item = static_cast<int>(painted_.size());
   painted_.push_back(p);
+  const SDL_Rect& b = p.bounds;
+  int tx0, ty0, tx1, ty1;
+  TileRange(b, tx0, ty0, tx1, ty1);
+  const int right = screen_.x + screen_.w;
+  const int bottom = screen_.y + screen_.h;
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    const int top = screen_.y + (ty << kTileShift);
+    const bool rows = b.y <= top && b.y + b.h >= std::min(bottom, top + (1 << kTileShift));
+    int* row = tileHead_.data() + static_cast<std::ptrdiff_t>(ty) * tilesX_;
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      const int left = screen_.x + (tx << kTileShift);
+      const bool whole = rows && b.x <= left && b.x + b.w >= std::min(right, left + (1 << kTileShift));
+      links_.push_back(Link{item, whole ? -1 : row[tx]});
+      row[tx] = static_cast<int>(links_.size()) - 1;
+    }
+  }
 }
 
 void Occlusion::NoteOpaque(long x0, long y0, long x1, long y1) {

@@ -17,15 +17,11 @@ namespace eng::sdl {
 class Occlusion {
  public:
   // Starts a screen: tracking only over an opaque background.
-  void Start(const SDL_Rect& screen, eng::Color background) {
-    tracking_ = background.a == 255;
-    screen_ = screen;
-    background_ = background;
-  }
+  void Start(const SDL_Rect& screen, eng::Color background);
   void Stop() { tracking_ = false; }
   bool tracking() const { return tracking_; }
   // Forgets what was painted (a new pass over the same screen).
-  void Forget() { painted_.clear(); }
+  void Forget();
 
   // The one opaque colour beneath every pixel of [x0, x1) x [y0, y1), or
   // alpha 0 when that is not known.
@@ -59,11 +55,25 @@ class Occlusion {
   struct Gap {
     int x0, x1, y0;
   };
+  // What was painted, by screen tile: each tile's items, latest first, as a
+  // chain through links_. A query looks only at the tiles it touches, not
+  // at every item painted before it; an item over a whole tile ends that
+  // tile's chain, since nothing beneath it can be the latest any more.
+  static constexpr int kTileShift = 6;  // tiles of 64 x 64 pixels
+  struct Link {
+    int item;
+    int next;  // the link of the item painted before in the same tile, or -1
+  };
+  void TileRange(const SDL_Rect& r, int& tx0, int& ty0, int& tx1, int& ty1) const;
 
   bool tracking_ = false;
   SDL_Rect screen_{0, 0, 0, 0};
   eng::Color background_;
   std::vector<Painted> painted_;
+  int tilesX_ = 0;
+  int tilesY_ = 0;
+  std::vector<int> tileHead_;  // per tile: its latest link, or -1
+  std::vector<Link> links_;
   std::vector<SDL_Rect> opaque_;
   // Scratch of Uncovered.
   std::vector<int> edges_;

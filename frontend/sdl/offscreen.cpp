@@ -1,7 +1,6 @@
 #include "frontend/sdl/offscreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "frontend/sdl/lazy_libs.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/png_file.h"
 
@@ -90,9 +90,15 @@ bool CopyPixels(SDL_Surface* s, Image& out, std::string& error, bool opaque = fa
 }  // namespace
 
 std::optional<Image> ReadImage(const std::string& path, std::string& error) {
-  SDL_Surface* s = IMG_Load(path.c_str());
+  std::string why;
+  const ImageCalls* images = Images(&why);
+  if (!images) {
+    error = "cannot read the picture " + path + ": " + why;
+    return std::nullopt;
+  }
+  SDL_Surface* s = images->Load(path.c_str());
   if (!s) {
-    error = "cannot read the picture " + path + ": " + IMG_GetError();
+    error = "cannot read the picture " + path + ": " + SDL_GetError();
     return std::nullopt;
   }
   Image img;
@@ -168,6 +174,12 @@ bool Offscreen::DrawView(const eng::DrawList& list, const View& view, Image& out
 }
 
 bool Offscreen::WritePng(const eng::DrawList& list, const std::string& path, std::string& error) {
+  std::string why;
+  const ImageCalls* images = Images(&why);
+  if (!images) {
+    error = "cannot write " + path + ": " + why;
+    return false;
+  }
   if (!impl_->Render(list, error)) return false;
   // An opaque frame is written without alpha: blending can leave the stored
   // alpha a step below full, and three channels are smaller and faster.

@@ -75,8 +75,8 @@ void Painter::Impl::DrawItem(const eng::DrawItem& d, const Fold& fold, float sca
       if (d.align == eng::Align::Center) x -= e->w * 0.5f;
       if (d.align == eng::Align::Right) x -= static_cast<float>(e->w);
       // Whole pixels keep glyph edges as the rasteriser made them.
-      const int left = static_cast<int>(std::lround(x));
-      const int top = static_cast<int>(std::lround(anchor.y)) - e->top;
+      const int left = static_cast<int>(RoundToLong(x));
+      const int top = static_cast<int>(RoundToLong(anchor.y)) - e->top;
       const int w = e->w;
       const int h = e->h;
       if (OffTarget(left, top, left + w, top + h)) break;

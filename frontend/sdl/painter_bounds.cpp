@@ -67,8 +67,8 @@ bool Painter::Impl::KeyOf(const eng::DrawItem& d, float scale, TextKeyView& key)
   if (d.text.empty()) return false;
   const float pxf = d.size * scale;
   if (!(pxf >= 1.0f)) return false;
-  const int px = std::min(kMaxPixelSize, static_cast<int>(std::lround(pxf)));
-  const int wrap = d.wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::lround(d.wrapWidth * scale))) : 0;
+  const int px = std::min(kMaxPixelSize, static_cast<int>(RoundToLong(pxf)));
+  const int wrap = d.wrapWidth > 0.0f ? std::max(1, static_cast<int>(RoundToLong(d.wrapWidth * scale))) : 0;
   key = TextKeyView{d.text, px, d.bold, wrap, static_cast<int>(d.align)};
   return true;
 }

@@ -99,10 +99,10 @@ void Painter::Impl::DrawBox(bool ellipse, float x0, float y0, float w, float h, 
     MeshBox(ellipse, x0, y0, w, h, radius, fill, outline, outlineWidth);
     return;
   }
-  const long qx = std::lround(x0 * kQ);
-  const long qy = std::lround(y0 * kQ);
-  const long qw = std::lround(w * kQ);
-  const long qh = std::lround(h * kQ);
+  const long qx = RoundToLong(x0 * kQ);
+  const long qy = RoundToLong(y0 * kQ);
+  const long qw = RoundToLong(w * kQ);
+  const long qh = RoundToLong(h * kQ);
   if (qw <= 0 || qh <= 0) return;
   const int ix0 = FloorDiv(qx, kQ);
   const int iy0 = FloorDiv(qy, kQ);
@@ -110,8 +110,8 @@ void Painter::Impl::DrawBox(bool ellipse, float x0, float y0, float w, float h, 
   const int iy1 = CeilDiv(qy + qh, kQ);
   if (OffTarget(ix0, iy0, ix1, iy1)) return;
   const auto qr =
-      static_cast<std::int32_t>(ellipse ? 0 : std::clamp(std::lround(radius * kQ), 0L, std::min(qw, qh) / 2));
-  const auto qo = static_cast<std::int32_t>(hasOutline ? std::max(1L, std::lround(outlineWidth * kQ)) : 0);
+      static_cast<std::int32_t>(ellipse ? 0 : std::clamp(RoundToLong(radius * kQ), 0L, std::min(qw, qh) / 2));
+  const auto qo = static_cast<std::int32_t>(hasOutline ? std::max(1L, RoundToLong(outlineWidth * kQ)) : 0);
   const eng::Color under = Beneath(ix0, iy0, ix1, iy1);
   const long area = static_cast<long>(ix1 - ix0) * (iy1 - iy0);
   SDL_Rect core[2];

@@ -11,6 +11,7 @@
 #include "frontend/sdl/occlusion.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/pixel_spans.h"
+#include "frontend/sdl/rounding.h"
 #include "frontend/sdl/shape_cache.h"
 #include "frontend/sdl/text_cache.h"
 #include "frontend/sdl/veil_fold.h"

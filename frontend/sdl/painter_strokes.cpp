@@ -67,21 +67,21 @@ void Painter::Impl::DrawStroke(SDL_FPoint a, SDL_FPoint b, float ra, float rb, e
   auto viaMesh = [&] {
     if (!dry) mesh.AddLine(a, b, 2 * ra, 2 * rb, ca, cb, roundCaps);
     const float e = std::max(ra, rb) + 2.0f;
-    Mark(std::lround(std::min(a.x, b.x) - e), std::lround(std::min(a.y, b.y) - e), std::lround(std::max(a.x, b.x) + e),
-         std::lround(std::max(a.y, b.y) + e));
+    Mark(RoundToLong(std::min(a.x, b.x) - e), RoundToLong(std::min(a.y, b.y) - e), RoundToLong(std::max(a.x, b.x) + e),
+         RoundToLong(std::max(a.y, b.y) + e));
   };
   if (!(std::fabs(a.x) < kMaxCoord && std::fabs(a.y) < kMaxCoord && std::fabs(b.x) < kMaxCoord &&
         std::fabs(b.y) < kMaxCoord && ra < kMaxCoord && rb < kMaxCoord)) {
     viaMesh();
     return;
   }
-  const long qax = std::lround(a.x * kQ);
-  const long qay = std::lround(a.y * kQ);
-  const long dx = std::lround(b.x * kQ) - qax;
-  const long dy = std::lround(b.y * kQ) - qay;
+  const long qax = RoundToLong(a.x * kQ);
+  const long qay = RoundToLong(a.y * kQ);
+  const long dx = RoundToLong(b.x * kQ) - qax;
+  const long dy = RoundToLong(b.y * kQ) - qay;
   // A stroke thinner than a quarter pixel still shows, faintly.
-  const long qra = ra > 0.0f ? std::max(1L, std::lround(ra * kQ)) : 0;
-  const long qrb = rb > 0.0f ? std::max(1L, std::lround(rb * kQ)) : 0;
+  const long qra = ra > 0.0f ? std::max(1L, RoundToLong(ra * kQ)) : 0;
+  const long qrb = rb > 0.0f ? std::max(1L, RoundToLong(rb * kQ)) : 0;
   if (qra == 0 && qrb == 0) return;
   const long ext = std::max({qra, qrb, static_cast<long>(kQ / 2)}) + kQ;
   const int ix0 = FloorDiv(qax + std::min(0L, dx) - ext, kQ);

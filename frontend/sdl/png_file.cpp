@@ -1,12 +1,13 @@
 #include "frontend/sdl/png_file.h"
 
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "frontend/sdl/lazy_libs.h"
 
 namespace eng::sdl {
 
@@ -62,10 +63,16 @@ bool WriteBytes(const std::string& path, const std::string& bytes, std::string& 
 }  // namespace
 
 bool SavePngFile(SDL_Surface* surface, const std::string& path, std::string& error) {
+  std::string why;
+  const ImageCalls* images = Images(&why);
+  if (!images) {
+    error = "cannot write " + path + ": " + why;
+    return false;
+  }
   std::string bytes;
   SDL_RWops* rw = StringWriter(bytes);
-  if (!rw || IMG_SavePNG_RW(surface, rw, 1) != 0 || bytes.empty()) {
-    error = "cannot write " + path + ": " + IMG_GetError();
+  if (!rw || images->SavePNG_RW(surface, rw, 1) != 0 || bytes.empty()) {
+    error = "cannot write " + path + ": " + SDL_GetError();
     return false;
   }
   return WriteBytes(path, bytes, error);

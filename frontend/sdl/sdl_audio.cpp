@@ -1,7 +1,6 @@
 #include "frontend/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "frontend/posix/read_file.h"
+#include "frontend/sdl/lazy_libs.h"
 
 namespace eng::sdl {
 
@@ -29,31 +29,38 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 SdlAudio::SdlAudio(eng::Log& log) : log_(log) {}
 
 SdlAudio::~SdlAudio() {
-  if (deviceOpen_) Mix_HaltChannel(-1);
-  for (auto& c : chunks_) Mix_FreeChunk(c.second);
+  // Chunks come only from an open device, which means the library is there.
+  if (deviceOpen_) mix_->HaltChannel(-1);
+  for (auto& c : chunks_) mix_->FreeChunk(c.second);
   chunks_.clear();
   // Closing the device waits for the sound thread; a process on its way out
   // leaves that to the system.
   if (leaveAtExit_) return;
-  if (deviceOpen_) Mix_CloseAudio();
+  if (deviceOpen_) mix_->CloseAudio();
   if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::OpenDevice() {
   if (triedDevice_) return;
   triedDevice_ = true;
+  std::string why;
+  mix_ = Mixer(&why);
+  if (!mix_) {
+    log_.Info("sound is off: " + why);
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.Info(std::string("sound is off: ") + SDL_GetError());
     return;
   }
   subsystemUp_ = true;
   // A short buffer keeps the click close to the press.
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-    log_.Info(std::string("sound is off: ") + Mix_GetError());
+  if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+    log_.Info(std::string("sound is off: ") + SDL_GetError());
     return;
   }
   deviceOpen_ = true;
-  Mix_AllocateChannels(kChannels);
+  mix_->AllocateChannels(kChannels);
 }
 
 eng::Audio::Clip SdlAudio::Load(const std::string& path) {
@@ -97,9 +104,9 @@ bool SdlAudio::CheckWav(const std::string& path, const std::string& bytes) {
 }
 
 void SdlAudio::Decode(Clip clip, const std::string& path, const std::string& bytes) {
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!chunk) {
-    log_.Error("cannot load the sound " + path + ": " + Mix_GetError());
+    log_.Error("cannot load the sound " + path + ": " + SDL_GetError());
     return;
   }
   chunks_[clip] = chunk;
@@ -115,26 +122,26 @@ void SdlAudio::Prepare() {
 
 bool SdlAudio::HasSamples(Clip clip) const { return chunks_.count(clip) != 0; }
 
-int SdlAudio::VoicesPlaying() const { return deviceOpen_ ? Mix_Playing(-1) : 0; }
+int SdlAudio::VoicesPlaying() const { return deviceOpen_ ? mix_->Playing(-1) : 0; }
 
 void SdlAudio::PlaySamples(Clip clip, float volume) {
   if (deferred_ && !triedDevice_) Prepare();  // a sound before the first frame
   if (!deviceOpen_) return;
   auto it = chunks_.find(clip);
   if (it == chunks_.end()) return;
-  int channel = Mix_GroupAvailable(-1);
+  int channel = mix_->GroupAvailable(-1);
   if (channel < 0) {
-    const int have = Mix_AllocateChannels(-1);
+    const int have = mix_->AllocateChannels(-1);
     if (have < kMaxChannels) {
-      Mix_AllocateChannels(std::min(kMaxChannels, have * 2));
-      channel = Mix_GroupAvailable(-1);
+      mix_->AllocateChannels(std::min(kMaxChannels, have * 2));
+      channel = mix_->GroupAvailable(-1);
     }
   }
   // Every voice busy at the cap: the oldest sound gives way to the new one.
-  if (channel < 0) channel = Mix_GroupOldest(-1);
+  if (channel < 0) channel = mix_->GroupOldest(-1);
   if (channel < 0) return;
-  Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-  Mix_PlayChannel(channel, it->second, 0);
+  mix_->Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  mix_->PlayChannelTimed(channel, it->second, 0, -1);
 }
 
 }  // namespace eng::sdl

@@ -10,7 +10,9 @@ struct Mix_Chunk;
 
 namespace eng::sdl {
 
-// One-shot sounds on SDL_mixer. The device opens on the first Load (or, when
+struct MixerCalls;
+
+// One-shot sounds on SDL_mixer (opened with the device). The device opens on the first Load (or, when
 // deferred, at Prepare: the window calls it once the first frame is shown,
 // so that probing sound drivers does not hold the first frame); without
 // one (no sound card, SDL_AUDIODRIVER=dummy, CI) everything stays silent and
@@ -53,6 +55,7 @@ class SdlAudio : public eng::Audio {
   };
 
   eng::Log& log_;
+  const MixerCalls* mix_ = nullptr;  // opened with the device
   bool triedDevice_ = false;
   bool deviceOpen_ = false;
   bool subsystemUp_ = false;

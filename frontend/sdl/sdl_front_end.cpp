@@ -13,16 +13,23 @@ namespace eng::sdl {
 
 namespace {
 
+// The painter and its fonts are made at the first shot: most runs take none.
 class OffscreenShots : public ShotWriter {
  public:
   OffscreenShots(Log& log, const Assets& assets)
-      : offscreen_(log, assets.FilePath("fonts/Roboto-Regular.ttf"), assets.FilePath("fonts/Roboto-Bold.ttf")) {}
+      : log_(log),
+        regular_(assets.FilePath("fonts/Roboto-Regular.ttf")),
+        bold_(assets.FilePath("fonts/Roboto-Bold.ttf")) {}
   bool WritePng(const DrawList& list, const std::string& path, std::string& error) override {
-    return offscreen_.WritePng(list, path, error);
+    if (!offscreen_) offscreen_ = std::make_unique<Offscreen>(log_, regular_, bold_);
+    return offscreen_->WritePng(list, path, error);
   }
 
  private:
-  Offscreen offscreen_;
+  Log& log_;
+  std::string regular_;
+  std::string bold_;
+  std::unique_ptr<Offscreen> offscreen_;
 };
 
 }  // namespace

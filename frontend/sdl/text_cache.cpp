@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "frontend/posix/read_file.h"
+#include "frontend/sdl/lazy_libs.h"
 #include "frontend/sdl/shape_cache.h"
 #include "frontend/sdl/work_pool.h"
 
@@ -28,24 +29,30 @@ std::mutex& FontLibraryLock() {
   return m;
 }
 
+// The font library's calls: only faces it opened reach these, so it is open.
+const FontCalls& Ttf() { return *Fonts(); }
+
 TTF_Font* OpenFace(const std::vector<unsigned char>& bytes, int px) {
   std::lock_guard<std::mutex> l(FontLibraryLock());
-  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  TTF_Font* f = Ttf().OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, px);
+  if (f) Ttf().SetFontHinting(f, TTF_HINTING_LIGHT);
   return f;
 }
 
 void CloseFace(TTF_Font* f) {
   if (!f) return;
   std::lock_guard<std::mutex> l(FontLibraryLock());
-  TTF_CloseFont(f);
+  Ttf().CloseFont(f);
 }
 
 }  // namespace
 
 TextCache::TextCache(eng::Log& log) : log_(log) {
   std::lock_guard<std::mutex> l(FontLibraryLock());
-  ttfUp_ = TTF_Init() == 0;
+  std::string why;
+  ttf_ = Fonts(&why);
+  ttfUp_ = ttf_ && ttf_->Init() == 0;
+  if (!ttf_) log_.Error("cannot open the font library: " + why);
   stringFormat_ = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
   sets_.push_back(std::make_unique<FaceSet>());
 }
@@ -55,7 +62,7 @@ TextCache::~TextCache() {
   CloseFonts();
   if (stringFormat_) SDL_FreeFormat(stringFormat_);
   std::lock_guard<std::mutex> l(FontLibraryLock());
-  if (ttfUp_) TTF_Quit();
+  if (ttfUp_) ttf_->Quit();
 }
 
 void TextCache::ReleaseTextures() {
@@ -100,7 +107,7 @@ bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& ou
       face = Face{probe, kFirstPx};
       return true;
     }
-    why = ttfUp_ ? std::string("not a usable font (") + TTF_GetError() + ")" : "the font library did not start";
+    why = ttfUp_ ? std::string("not a usable font (") + SDL_GetError() + ")" : "the font library did not start";
     out.clear();
   }
   log_.Error("cannot load the font " + path + ": " + why);
@@ -118,7 +125,7 @@ TTF_Font* TextCache::SizedFace(FaceSet& set, int px, bool bold) const {
     face.px = px;
   }
   if (face.px != px) {
-    if (TTF_SetFontSize(face.font, px) != 0) return nullptr;
+    if (Ttf().SetFontSize(face.font, px) != 0) return nullptr;
     face.px = px;
   }
   return face.font;
@@ -127,10 +134,10 @@ TTF_Font* TextCache::SizedFace(FaceSet& set, int px, bool bold) const {
 TextCache::Font TextCache::Measure(TTF_Font* f) {
   Font font;
   font.font = f;
-  font.ascent = TTF_FontAscent(f);
-  font.height = TTF_FontHeight(f);
+  font.ascent = Ttf().FontAscent(f);
+  font.height = Ttf().FontHeight(f);
   int minx, maxx, miny, maxy, advance;
-  font.capHeight = TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
+  font.capHeight = Ttf().GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : font.ascent * 3 / 4;
   return font;
 }
 
@@ -162,12 +169,12 @@ TextEntry TextCache::Render(const Font& font, const TextKeyView& key) {
   static const SDL_Color kWhite{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
   if (multiline) {
-    TTF_SetFontWrappedAlign(font.font, key.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                       : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                        : TTF_WRAPPED_ALIGN_CENTER);
-    s = TTF_RenderUTF8_Blended_Wrapped(font.font, text.c_str(), kWhite, static_cast<Uint32>(key.wrap));
+    Ttf().SetFontWrappedAlign(font.font, key.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                         : key.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+    s = Ttf().RenderUTF8_Blended_Wrapped(font.font, text.c_str(), kWhite, static_cast<Uint32>(key.wrap));
   } else {
-    s = TTF_RenderUTF8_Blended(font.font, text.c_str(), kWhite);
+    s = Ttf().RenderUTF8_Blended(font.font, text.c_str(), kWhite);
   }
   TextEntry e;
   e.key = TextKey{std::string(key.text), key.px, key.bold, key.wrap, key.align};

@@ -18,6 +18,7 @@ namespace eng::sdl {
 
 struct PixelLayout;
 class WorkPool;
+struct FontCalls;
 
 // What a rendered string depends on. The colour is not part of it: strings
 // are rendered white and tinted when drawn.
@@ -168,6 +169,7 @@ class TextCache {
   std::list<TextEntry>::iterator Evict(std::list<TextEntry>::iterator it);
 
   eng::Log& log_;
+  const FontCalls* ttf_ = nullptr;  // the font library, opened with the first cache
   bool ttfUp_ = false;
   // The pixel format of rendered strings, held while the cache lives: SDL
   // shares one description per format among its surfaces and frees it with

@@ -350,3 +350,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     Trace(t[1]) + Trace(t[0]);
                            }}),
     [](const ::testing::TestParamInfo<Look>& i) { return i.param.name; });
+
+TEST(KeptBoard, TrailsFoundBeforeTheGameStartedAgainKeepTheirOwnColours) {
+  ScriptRun probe = RunNumtrail(kStart + "dump\n", {"--seed", "3"});
+  ASSERT_EQ(probe.exitCode, 0) << probe.err;
+  const json& targets = probe.dumps.at(0)["board"]["targets"];
+  ScriptRun first =
+      RunNumtrail(kStart + "store OPT_TRAIL_COLOURS 1\n" + Trace(targets[0]) + Trace(targets[1]) + "frames 2\ndump\n",
+                  {"--seed", "3"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const json& lines = first.dumps.at(0)["board"]["lines"];
+  ASSERT_GE(lines.size(), 2u);
+  ASSERT_NE(lines[0].at(0)["color"], lines[1].at(0)["color"]);
+  ScriptRun again = RunNumtrail(kStart + "frames 2\ndump\n", {"--data", first.dataDir, "--seed", "3"});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.dumps.at(0)["board"]["lines"], lines);
+}

@@ -478,4 +478,105 @@ TEST(Camera, ScreenWorldRoundTrip) {
   EXPECT_FLOAT_EQ(s.y, 1160.0f);
 }
 
+// Sleeps after each late step until woken; counts its steps.
+struct Sleeper : eng::Behaviour {
+  int updates = 0;
+  int lates = 0;
+  void Update() override { ++updates; }
+  void LateUpdate() override {
+    ++lates;
+    Sleep();
+  }
+};
+
+// Wakes its target in its per-frame step when asked to.
+struct Waker : eng::Behaviour {
+  eng::Behaviour* target = nullptr;
+  bool wake = false;
+  void Update() override {
+    if (wake) target->Wake();
+    wake = false;
+  }
+};
+
+TEST(FrameContract, ASleepingBehaviourIsSkippedUntilWokenAndWakesInTheSameFrame) {
+  Services s;
+  auto* waker = s.world.CreateObject("waker")->Add<Waker>();
+  auto* sleeper = s.world.CreateObject("sleeper")->Add<Sleeper>();
+  waker->target = sleeper;
+  s.Frames(1);
+  EXPECT_EQ(sleeper->updates, 1);
+  EXPECT_EQ(sleeper->lates, 1);
+  EXPECT_TRUE(sleeper->asleep());
+  s.Frames(5);
+  EXPECT_EQ(sleeper->updates, 1);
+  EXPECT_EQ(sleeper->lates, 1);
+  // Woken by an earlier behaviour's step: the late step comes that frame.
+  waker->wake = true;
+  s.Frames(1);
+  EXPECT_EQ(sleeper->lates, 2);
+  EXPECT_TRUE(sleeper->asleep());
+  // Woken between frames: both steps on the next.
+  sleeper->Wake();
+  s.Frames(1);
+  EXPECT_EQ(sleeper->updates, 2);
+  EXPECT_EQ(sleeper->lates, 3);
+  s.Frames(3);
+  EXPECT_EQ(sleeper->lates, 3);
+}
+
+// The world finds the areas near a move from an index of where they lie:
+// areas that move, grow, change parent or come and go must be found where
+// they are now, as a test of every area would.
+TEST(FrameContract, HitAreasAreFoundWhereTheyAreNowAfterTheyChange) {
+  Services s;
+  std::vector<std::string> j;
+  eng::Object* row = s.world.CreateObject("row");
+  auto cell = [&](const char* name, float wx, eng::Object* parent) {
+    eng::Object* o = s.world.CreateObject(name, parent);
+    o->localPosition = {wx, 0};
+    o->Add<eng::HitArea>();  // 1 world unit = 100 screen px
+    AddRecorder(o, j, name);
+    return o;
+  };
+  eng::Object* a = cell("a", 0.0f, row);  // screen (540, 1170)
+  eng::Object* b = cell("b", 1.0f, row);  // (640, 1170)
+  eng::Object* other = s.world.CreateObject("other");
+  s.world.FlushCreation();
+  s.Frames(1);
+  auto entered = [&](float x0, float x1) {
+    j.clear();
+    s.world.PushPointer({eng::PointerEvent::Type::Down, {x0, 1500}});
+    s.Frames(1);
+    s.world.PushPointer({eng::PointerEvent::Type::Move, {x0, 1170}});
+    s.Frames(1);
+    s.world.PushPointer({eng::PointerEvent::Type::Move, {x1, 1170}});
+    s.Frames(1);
+    s.world.PushPointer({eng::PointerEvent::Type::Up, {x1, 1170}});
+    s.Frames(1);
+    std::string out;
+    for (auto& e : j)
+      if (e.find(".enter") != std::string::npos) out += e.substr(0, e.find('.'));
+    return out;
+  };
+  EXPECT_EQ(entered(300, 700), "ab");
+  b->localPosition = {-2.0f, 0};  // b now at (340, 1170)
+  EXPECT_EQ(entered(300, 700), "ba");
+  row->localPosition = {3.0f, 0};  // the parent moves both: a at (840), b at (640)
+  EXPECT_EQ(entered(300, 700), "b");
+  row->localScale = {0.5f, 0.5f};  // a at (840) half as wide, b at (740)
+  EXPECT_EQ(entered(300, 700), "");
+  EXPECT_EQ(entered(300, 900), "ba");
+  a->Get<eng::HitArea>()->width = 20.0f;  // a now 840 +- 5 px
+  EXPECT_EQ(entered(300, 832), "b");
+  b->SetParent(other);  // b at (340, 1170) again, full size
+  EXPECT_EQ(entered(300, 700), "b");
+  cell("c", -1.0f, nullptr);  // (440, 1170)
+  s.world.FlushCreation();
+  EXPECT_EQ(entered(300, 500), "bc");
+  s.world.Destroy(a);
+  s.Frames(1);
+  EXPECT_EQ(entered(300, 900), "bc");
+}
+
 }  // namespace

@@ -111,19 +111,47 @@ TEST_F(PlayTest, PressedCellIsRingedOnThePressFrame) {
 
 namespace {
 
-TEST_F(PlayTest, HintedCellsAreRingedAsWellAsColoured) {
+class HintRingTest : public PlayTest {
+ protected:
+  // Every cell's ring is up exactly where its digit shows the hint colour;
+  // returns how many are up.
+  int ExpectRingsFollowColour() {
+    int ringed = 0;
+    for (int i = 0; i < gs->rowCount; ++i)
+      for (int j = 0; j < gs->colCount; ++j) {
+        const bool hinted = DigitColor({i, j}) == CommonRQ::colorHint;
+        const bool ring = gs->cellObjs(i, j).inst->child(1)->activeSelf();
+        EXPECT_EQ(ring, hinted) << i << "," << j;
+        ringed += ring ? 1 : 0;
+      }
+    return ringed;
+  }
+};
+
+TEST_F(HintRingTest, HintedCellsAreRingedAsWellAsColoured) {
   Build("12345,678");
+  ASSERT_TRUE(W().Find("hintRing"));
   gs->ShowHint();
   tw->Frames(1);
-  int ringed = 0;
-  for (int i = 0; i < gs->rowCount; ++i)
-    for (int j = 0; j < gs->colCount; ++j) {
-      const bool hinted = DigitColor({i, j}) == CommonRQ::colorHint;
-      const bool ring = W().Find("hintRing") && gs->cellObjs(i, j).inst->child(1)->activeSelf();
-      EXPECT_EQ(ring, hinted) << i << "," << j;
-      ringed += ring ? 1 : 0;
-    }
-  EXPECT_GE(ringed, 3);
+  EXPECT_GE(ExpectRingsFollowColour(), 3);
+}
+
+// The rings sleep between colour changes: finding the hinted trail (its
+// digits lose the hint colour) must take them down again, and frames
+// without a change must leave them as they are.
+TEST_F(HintRingTest, RingsGoWhenTheHintedTrailIsFound) {
+  Build("12345,678");
+  gs->ShowHint();
+  tw->Frames(3);
+  const TargetEntry* hinted = nullptr;
+  for (const TargetEntry& t : gs->targets)
+    if (DigitColor(t.sLst.front()) == CommonRQ::colorHint) hinted = &t;
+  ASSERT_NE(hinted, nullptr);
+  EXPECT_EQ(ExpectRingsFollowColour(), static_cast<int>(hinted->sLst.size()));
+  Trace(hinted->sLst);
+  tw->Frames(2);
+  ASSERT_TRUE(hinted->found);
+  EXPECT_EQ(ExpectRingsFollowColour(), 0);
 }
 
 }  // namespace

@@ -196,4 +196,39 @@ INSTANTIATE_TEST_SUITE_P(Devices, Layout,
                            return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
                          });
 
+// Screens small for their density: the grown press areas of the panels'
+// stacked buttons overlap, and the top bar is short and narrow.
+class CrowdedLayout : public Layout {};
+
+TEST_P(CrowdedLayout, EveryButtonTakesAPressOnItsArt) {
+  ExpectButtonsReachable(Face()->topBar);
+  for (eng::Object* panel : {Face()->canvasSS, Face()->canvasHint, Face()->canvasSetting, Face()->canvasGuide}) {
+    SCOPED_TRACE(panel->name());
+    panel->SetActive(true);
+    tw->Frames(1);
+    ExpectButtonsReachable(panel);
+    panel->SetActive(false);
+  }
+}
+
+TEST_P(CrowdedLayout, CaptionKeepsClearOfTheFoundCount) {
+  // The longest caption and count never run into each other; a bold digit
+  // or capital is at least half an em wide.
+  const eng::Object* count = W().Find("txtProgress");
+  ASSERT_NE(count, nullptr);
+  const eng::UiText* cap = Face()->txtDetail;
+  const eng::UiText* cnt = count->Get<eng::UiText>();
+  if (cnt->align == eng::Align::Right) {
+    const float capRight = cap->object()->position().x + 0.5f * 0.5f * 10.0f * cap->size;
+    const float countLeft = count->position().x - 0.5f * 13.0f * cnt->size;
+    EXPECT_LT(capRight, countLeft);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, CrowdedLayout,
+                         ::testing::Values(Profile{480, 800, 480}, Profile{720, 1280, 480}, Profile{2340, 1080, 420}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
 }  // namespace
