@@ -15,16 +15,18 @@ constexpr int kMaxSide = 64;  // buckets along each side at most
 
 namespace {
 const HitArea kNoArea;
-// memcpy, not std::bit_cast: the browser build's library has no bit_cast.
-template <class To, class From>
-To BitsOf(const From& f) {
-  static_assert(sizeof(To) == sizeof(From));
-  To t;
-  std::memcpy(&t, &f, sizeof t);
-  return t;
+// memcpy, not std::bit_cast: the browser build's standard library lacks it.
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
 }
-std::uint32_t Bits(float f) { return BitsOf<std::uint32_t>(f); }
-std::uint64_t Bits(Vec2 v) { return BitsOf<std::uint64_t>(v); }
+std::uint64_t Bits(Vec2 v) {
+  static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
 }  // namespace
 
 bool HitIndex::Stale() const {
