@@ -1,8 +1,8 @@
 #include "engine/hit_index.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/components.h"
 #include "engine/object.h"
@@ -15,8 +15,18 @@ constexpr int kMaxSide = 64;  // buckets along each side at most
 
 namespace {
 const HitArea kNoArea;
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-std::uint64_t Bits(Vec2 v) { return std::bit_cast<std::uint64_t>(v); }
+// memcpy, not std::bit_cast: the browser build's standard library lacks it.
+std::uint32_t Bits(float f) {
+  std::uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+std::uint64_t Bits(Vec2 v) {
+  static_assert(sizeof(Vec2) == sizeof(std::uint64_t));
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
 }  // namespace
 
 bool HitIndex::Stale() const {

@@ -1,6 +1,8 @@
 // Writes the offline worker of a built page: node make_sw.mjs DIST TEMPLATE.
 // Every file of DIST is listed, and the cache is named by a hash of their
-// names and contents, so any change to the build is a new cache.
+// names and contents, so any change to the build is a new cache. The
+// precompressed copies (.br, .gz) are not: the server sends one in place of
+// its file, and the cache keeps what the browser decoded.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -17,7 +19,7 @@ function walk(dir, rel = "") {
   for (const e of fs.readdirSync(path.join(dir, rel), { withFileTypes: true })) {
     const name = rel ? rel + "/" + e.name : e.name;
     if (e.isDirectory()) out.push(...walk(dir, name));
-    else if (e.isFile() && name !== OUT) out.push(name);
+    else if (e.isFile() && name !== OUT && !/\.(br|gz)$/.test(name)) out.push(name);
   }
   return out;
 }

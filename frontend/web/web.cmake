@@ -2,16 +2,42 @@
 # command line under node for the scenario tests.
 set(NUMTRAIL_WEB_DIST ${CMAKE_BINARY_DIR}/dist)
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontend/web)
+find_program(NUMTRAIL_NODE NAMES node nodejs REQUIRED)
 
 set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain,FS)
 
 # The page reads its assets from the virtual file system at /assets: the
-# level files and the configuration, bundled in numtrail.data. Fonts and
-# sounds are fetched by the page itself.
+# configuration, bundled in numtrail.data, and the levels as one file
+# (levels.txt, which the page's asset reader answers the level files from).
+# The title needs no level: the page fetches levels.txt after the first
+# frame and writes it to /assets, holding the player's input until then.
+# Fonts and sounds are fetched by the page itself.
+file(GLOB NUMTRAIL_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Data/lst_*.txt)
+set(NUMTRAIL_LEVEL_PACK ${CMAKE_BINARY_DIR}/levels.txt)
+add_custom_command(OUTPUT ${NUMTRAIL_LEVEL_PACK}
+  COMMAND ${NUMTRAIL_NODE} ${WEB_DIR}/make_levels.mjs ${CMAKE_SOURCE_DIR}/assets/Data ${NUMTRAIL_LEVEL_PACK}
+  DEPENDS ${NUMTRAIL_LEVEL_FILES} ${WEB_DIR}/make_levels.mjs VERBATIM)
+
+# The fonts cut down to the characters the game can show (printable ASCII:
+# tests/web/fonts.test.mjs checks every text of the game against them), as
+# WOFF2; the desktop keeps the whole fonts.
+find_program(NUMTRAIL_PYFTSUBSET pyftsubset REQUIRED)
+set(NUMTRAIL_WEB_FONTS)
+foreach(weight Regular Bold)
+  set(out ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-${weight}.woff2)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts
+    COMMAND ${NUMTRAIL_PYFTSUBSET} ${CMAKE_SOURCE_DIR}/assets/fonts/Roboto-${weight}.ttf
+            --unicodes=U+0020-007E --flavor=woff2 --output-file=${out}
+    DEPENDS ${CMAKE_SOURCE_DIR}/assets/fonts/Roboto-${weight}.ttf VERBATIM)
+  list(APPEND NUMTRAIL_WEB_FONTS ${out})
+endforeach()
+add_custom_target(numtrail_web_assets DEPENDS ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_WEB_FONTS})
+
 set_target_properties(numtrail PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NUMTRAIL_WEB_DIST})
+add_dependencies(numtrail numtrail_web_assets)
 target_link_options(numtrail PRIVATE ${WEB_LINK} -sENVIRONMENT=web -sFILESYSTEM=1
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/Data@/assets/Data"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/config.ini@/assets/config.ini")
 
 # The command line for node: files are the machine's own (NODERAWFS), read
@@ -34,6 +60,8 @@ set_property(TARGET numtrail_cli APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/cli_pre
 set(WEB_STATIC
   ${WEB_DIR}/page/index.html
   ${WEB_DIR}/page/numtrail_page.js
+  ${WEB_DIR}/page/density.js
+  ${WEB_DIR}/page/canvas_painter.js
   ${WEB_DIR}/page/page_store.js
   ${WEB_DIR}/page/game_tabs.js
   ${WEB_DIR}/page/back_key.js
@@ -45,22 +73,24 @@ set(WEB_STATIC
 if(NOT NUMTRAIL_ICON_TOOL OR NOT EXISTS "${NUMTRAIL_ICON_TOOL}")
   message(FATAL_ERROR "NUMTRAIL_ICON_TOOL must name the desktop build's make_icons (./build.sh web passes it)")
 endif()
-find_program(NUMTRAIL_NODE NAMES node nodejs REQUIRED)
 
 set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC} ${WEB_DIR}/page/sw.js ${WEB_DIR}/make_sw.mjs
-  ${NUMTRAIL_ICON_TOOL})
+  ${WEB_DIR}/compress.mjs ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_LEVEL_PACK})
 add_custom_command(TARGET numtrail POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts ${NUMTRAIL_WEB_DIST}/assets/sounds
-  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_WEB_DIST}/
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/Roboto-Regular.ttf
-          ${CMAKE_SOURCE_DIR}/assets/fonts/Roboto-Bold.ttf ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt
-          ${NUMTRAIL_WEB_DIST}/assets/fonts/
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_WEB_DIST}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt ${NUMTRAIL_WEB_DIST}/assets/fonts/
+  # (the whole fonts of older builds)
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Regular.ttf
+          ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Bold.ttf
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sounds/click.wav
           ${CMAKE_SOURCE_DIR}/assets/sounds/cell_touch.wav ${CMAKE_SOURCE_DIR}/assets/sounds/touch.wav
           ${CMAKE_SOURCE_DIR}/assets/sounds/find.wav ${CMAKE_SOURCE_DIR}/assets/sounds/miss.wav
           ${CMAKE_SOURCE_DIR}/assets/sounds/complete.wav ${CMAKE_SOURCE_DIR}/assets/sounds/coins.wav
           ${NUMTRAIL_WEB_DIST}/assets/sounds/
   COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_WEB_DIST}
-  # Last: the worker lists and hashes every file above.
+  # Then the worker lists and hashes every file above, and last every file
+  # gets its precompressed .br and .gz beside it (serve.mjs sends them).
   COMMAND ${NUMTRAIL_NODE} ${WEB_DIR}/make_sw.mjs ${NUMTRAIL_WEB_DIST} ${WEB_DIR}/page/sw.js
+  COMMAND ${NUMTRAIL_NODE} ${WEB_DIR}/compress.mjs ${NUMTRAIL_WEB_DIST}
   VERBATIM)

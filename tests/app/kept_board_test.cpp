@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/settings_store.h"
+#include "tests/support/board_state.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
@@ -20,14 +21,6 @@ using nlohmann::json;
 namespace {
 
 const std::string kStart = "frames 2\nclick btnPlay\nwait 0.5\n";
-
-json BoardState(const json& dump) {
-  json out;
-  const json& b = dump["board"];
-  for (const char* k : {"level", "grid", "digitColors", "targets", "labels", "lines", "lineGroupIndex", "testIndex"})
-    out[k] = b[k];
-  return out;
-}
 
 std::string Trace(const json& target) {
   std::string s = "trace";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/crash/kill_child.h"
+#include "tests/support/board_state.h"
 #include "tests/support/run_script.h"
 
 namespace fs = std::filesystem;
@@ -26,15 +27,6 @@ namespace {
 
 const char* kSeed = "11";
 const std::string kStart = "frames 2\nclick btnPlay\nwait 0.5\ndump\n";
-
-// What the player would find again: the board as it stands, not the pointer.
-json BoardState(const json& dump) {
-  json out;
-  const json& b = dump["board"];
-  for (const char* k : {"level", "grid", "digitColors", "targets", "labels", "lines", "lineGroupIndex", "testIndex"})
-    out[k] = b[k];
-  return out;
-}
 
 // A state after some action: the dump, with the hints bought up to then.
 struct State {

@@ -227,6 +227,72 @@ TEST(SettingsStore, ADamagedStoreWithNoRoomForItsCopyIsReplacedByItsGoodValues) 
   EXPECT_EQ(full.saves.size(), 2u);
 }
 
+// A text of the longest kind is stored and read back; one more is refused.
+TEST(SettingsStore, TheLongestTextIsKept) {
+  QuietLog log;
+  auto backend = std::make_unique<eng::MemoryStoreBackend>();
+  eng::MemoryStoreBackend& mem = *backend;
+  eng::SettingsStore s(std::move(backend), log);
+  const std::string longest(eng::SettingsStore::kMaxText, 'x');
+  ASSERT_TRUE(s.Commit(eng::SettingsStore::Change{}.SetText("BOARD", longest)));
+  std::map<std::string, int> ints;
+  std::map<std::string, std::string> texts;
+  EXPECT_TRUE(eng::SettingsStore::Parse(mem.saves.back(), ints, &texts));
+  EXPECT_EQ(texts["BOARD"], longest);
+  EXPECT_FALSE(s.Commit(eng::SettingsStore::Change{}.SetText("BOARD", longest + "x")));
+}
+
+// A backend that reads but cannot keep a copy.
+struct NoCopyBackend : eng::MemoryStoreBackend {
+  using MemoryStoreBackend::MemoryStoreBackend;
+  bool SetAside(std::string&, std::string& error) override {
+    ++tries;
+    error = "Read-only file system";
+    return false;
+  }
+  int tries = 0;
+};
+
+// Setting a value aside keeps the whole text as it was, and the live store
+// goes on without the value, whether or not the copy could be made.
+TEST(SettingsStore, SetAsideCopiesTheStoreAndAppliesItsChangeEitherWay) {
+  const std::string stored = "TOTAL_COIN=5\nBOARD=\"v1 x\"\n";
+  {
+    QuietLog log;
+    auto backend = std::make_unique<eng::MemoryStoreBackend>(stored);
+    eng::MemoryStoreBackend& mem = *backend;
+    eng::SettingsStore s(std::move(backend), log);
+    std::string where, error;
+    EXPECT_TRUE(s.SetAside(eng::SettingsStore::Change{}.Erase("BOARD"), where, error)) << error;
+    EXPECT_EQ(where, "(memory aside)");
+    EXPECT_EQ(mem.aside, std::vector<std::string>{stored});
+    EXPECT_EQ(mem.saves, std::vector<std::string>{"TOTAL_COIN=5\n"});
+    EXPECT_EQ(s.GetText("BOARD"), nullptr);
+  }
+  {
+    QuietLog log;
+    auto backend = std::make_unique<NoCopyBackend>(stored);
+    NoCopyBackend& mem = *backend;
+    eng::SettingsStore s(std::move(backend), log);
+    std::string where, error;
+    EXPECT_FALSE(s.SetAside(eng::SettingsStore::Change{}.Erase("BOARD"), where, error));
+    EXPECT_EQ(error, "Read-only file system");
+    EXPECT_EQ(mem.saves, std::vector<std::string>{"TOTAL_COIN=5\n"});
+    EXPECT_EQ(s.GetText("BOARD"), nullptr);
+  }
+  {
+    // A run that saves nothing does not even try.
+    QuietLog log;
+    auto backend = std::make_unique<StuckBackend>();
+    StuckBackend& stuck = *backend;
+    eng::SettingsStore s(std::move(backend), log);
+    std::string where, error;
+    EXPECT_FALSE(s.SetAside(eng::SettingsStore::Change{}.Erase("BOARD"), where, error));
+    EXPECT_EQ(error, "this run saves nothing");
+    EXPECT_TRUE(stuck.saves.empty());
+  }
+}
+
 TEST(FileStore, SavesReadBackAndLeaveNoTemporaryFile) {
   const std::string dir = MakeTempDir();
   QuietLog log;

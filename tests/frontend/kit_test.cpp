@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StepsCase{"120 Hz: every other frame steps", {0, kT / 2, kT, 1.5 * kT, 2 * kT}, {1, 0, 1, 0, 1}},
                     StepsCase{"30 Hz: two steps a frame", {0, 2 * kT, 4 * kT}, {1, 2, 2}},
                     StepsCase{"a slow frame catches up", {0, 4 * kT, 5 * kT}, {1, 4, 1}},
+                    StepsCase{"the most catch-up keeps what is left over", {0, 6.5 * kT, 7 * kT}, {1, 6, 1}},
                     StepsCase{"a stall is not raced after", {0, 5.0, 5.0 + kT}, {1, FrameSteps::kMaxSteps, 1}},
                     StepsCase{"a clock going back runs nothing", {1.0, 0.5, 0.5 + kT}, {1, 0, 1}}),
     [](const testing::TestParamInfo<StepsCase>& i) { return "case" + std::to_string(i.index); });

@@ -59,9 +59,12 @@ export function copyOfBuild(change = () => {}) {
   return dir;
 }
 
-// Writes a built folder's worker anew, as the build does after its files.
+// Writes a built folder's worker anew and then its precompressed copies, as
+// the build does after its files (a copy left stale would be sent in place
+// of its changed file).
 export function writeWorker(dir) {
   execFileSync(process.execPath, [path.join(repo, "frontend/web/make_sw.mjs"), dir, path.join(repo, "frontend/web/page/sw.js")]);
+  execFileSync(process.execPath, [path.join(repo, "frontend/web/compress.mjs"), dir]);
 }
 
 export const CHROMIUM_FLAGS = ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];

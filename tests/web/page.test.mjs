@@ -149,6 +149,33 @@ test("level 1 traced with touch pointer events on a phone screen", async () => {
   }
 });
 
+// Under load the canvas drops to fewer pixels; the game's screen, its
+// layout and where a finger lands stay the same, and at rest the full
+// density comes back.
+test("at a lower canvas density the game and the pointer are unchanged", async () => {
+  const { context, page, problems } = await openPage(browser, server.url + "?seed=2", PHONE);
+  try {
+    const full = await toBoard(page);
+    const size = () => page.evaluate(() => [document.getElementById("game").width, window.numtrail.stats().density]);
+    const [fullW] = await size();
+    await page.evaluate(() => window.numtrailDensity.hold(true, 9)); // as far down as it goes
+    await page.waitForFunction(() => window.numtrail.stats().density < 1);
+    const [lowW, ratio] = await size();
+    assert.equal(lowW, Math.round(412 * 1.5), "the lowest density is 1.5");
+    assert.ok(Math.abs(ratio - 1.5 / 2.625) < 0.01, `density ${ratio}`);
+    const low = await dump(page);
+    assert.deepEqual([low.screen, low.board.layout], [full.screen, full.board.layout]);
+    await traceAll(page, touchDrag);
+    await waitFor(page, (x) => x.ui.canvasSS, "the level-complete panel");
+    await page.evaluate(() => window.numtrailDensity.hold(false));
+    await page.waitForFunction(() => window.numtrail.stats().density === 1, null, { timeout: 10000 });
+    assert.equal((await size())[0], fullW);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test("a diagonal drag finds a diagonal target", async () => {
   const { context, page } = await openPage(browser, server.url + "?seed=3&screen=1080x2340&dpi=420", DESKTOP);
   try {
@@ -242,6 +269,8 @@ test("the board looks like the desktop's offscreen shot", async () => {
     assert.deepEqual(d.board.targets, nativeDump.board.targets);
     // The same screen, camera and interface state (which panels and buttons are up, their texts).
     assert.deepEqual([d.screen, d.camera, d.ui], [nativeDump.screen, nativeDump.camera, nativeDump.ui]);
+    // At the device's full density, whatever the load did to it meanwhile.
+    await page.evaluate(() => window.numtrailDensity.hold(true, 0));
     await settle(page, 200);
     const diff = await page.evaluate(async (b64) => {
       const img = new Image();

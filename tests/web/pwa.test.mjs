@@ -77,13 +77,14 @@ test("installable: no installability errors; the manifest and worker go out with
       assert.equal(r.status, 200, file);
       assert.match(r.headers.get("content-type"), type, file);
     }
-    // Every file of the build is in the worker's list, and in its cache.
+    // Every file of the build is in the worker's list, and in its cache
+    // (the precompressed copies are the same files).
     const listed = await b.evaluate(`caches.keys().then((k) => caches.open(k[0])).then((c) => c.keys())
       .then((reqs) => reqs.map((r) => new URL(r.url).pathname.slice(1)).sort())`);
     const files = fs.readdirSync(dist, { recursive: true, withFileTypes: true })
       .filter((e) => e.isFile())
       .map((e) => path.relative(dist, path.join(e.parentPath ?? e.path, e.name)))
-      .filter((f) => f !== "sw.js");
+      .filter((f) => f !== "sw.js" && !/\.(br|gz)$/.test(f));
     for (const f of files) assert.ok(listed.includes(f), f + " is cached");
   } finally {
     await context.close();

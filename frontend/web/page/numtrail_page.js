@@ -1,21 +1,20 @@
-// The page side of the browser front end: canvas painting of the game's draw
-// list, Pointer Events, Web Audio, the frame loop, and the numtrail test
-// surface. The wasm side is frontend/web/*.cpp (nt_* exports). The page's
-// other scripts (back_key.js, pwa.js) reach the game through numtrailPage;
-// its store is page_store.js, and game_tabs.js says when this tab holds it.
+// The page side of the browser front end: the canvas (painted by
+// canvas_painter.js) and its density, Pointer Events, Web Audio, the frame
+// loop, and the numtrail test surface. The wasm side is frontend/web/*.cpp
+// (nt_* exports). The page's other scripts (back_key.js, pwa.js) reach the
+// game through numtrailPage; its store is page_store.js, and game_tabs.js
+// says when this tab holds it.
 "use strict";
 (function () {
-  const BARS = "rgb(6,8,12)";
   const FONT = "NTRoboto";
-  // Item layout of DrawEncoder: header words, then words per item.
-  const HEADER = 4;
-  const WORDS = 17;
   const STEP_MS = 1000 / 60;
 
   const canvas = document.getElementById("game");
   const ctx = canvas.getContext("2d", { alpha: false });
   const params = new URLSearchParams(location.search);
-  const timing = { firstFrameMs: null, paints: 0, paintMs: [] };
+  // paintMs: the painter's time; frameMs: the whole frame's script (the
+  // game's step and the painter) for frames that changed.
+  const timing = { firstFrameMs: null, paints: 0, paintMs: [], frameMs: [] };
   let running = false;
   let rafId = 0;
   let resolveReady;
@@ -84,9 +83,23 @@
       () => console.warn("numtrail: cannot decode the sound " + clip.url)
     );
   }
+  // The sounds are fetched after the first frame (no sound plays before a
+  // gesture), so that they take nothing from the start over a slow link.
+  let clipsWaiting = [];
   function loadClip(id, url) {
     const clip = { url, bytes: null, buffer: null, decoding: false };
     clips.set(id, clip);
+    if (clipsWaiting) clipsWaiting.push(clip);
+    else fetchClip(clip);
+  }
+  function fetchClipsNow() {
+    if (!clipsWaiting) return;
+    const waiting = clipsWaiting;
+    clipsWaiting = null;
+    waiting.forEach(fetchClip);
+  }
+  function fetchClip(clip) {
+    const url = clip.url;
     fetch(url)
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
       .then((b) => {
@@ -130,7 +143,10 @@
   // ---- the canvas follows the viewport at the device's pixel density ----
   // The view the game maps pointers with: the canvas in CSS pixels, and the
   // density it was measured at.
-  const view = { cssW: 0, cssH: 0, dpr: 0 };
+  // The game's pixels (pw, ph) are the device's; the canvas may have fewer
+  // under load (density.js), and the painter scales the context to them.
+  const view = { cssW: 0, cssH: 0, dpr: 0, pw: 1, ph: 1 };
+  const Density = window.numtrailDensity;
   function resize(rect = canvas.getBoundingClientRect()) {
     if (!running) return;
     const dpr = window.devicePixelRatio || 1;
@@ -138,13 +154,23 @@
     const cssH = Math.max(1, Math.round(rect.height));
     const pw = Math.max(1, Math.round(cssW * dpr));
     const ph = Math.max(1, Math.round(cssH * dpr));
-    if (canvas.width !== pw) canvas.width = pw;
-    if (canvas.height !== ph) canvas.height = ph;
-    Module._nt_view(cssW, cssH, pw, ph);
     view.cssW = cssW;
     view.cssH = cssH;
     view.dpr = dpr;
+    view.pw = pw;
+    view.ph = ph;
+    if (Density) Density.setFull(dpr);
+    fitCanvas();
+    Module._nt_view(cssW, cssH, pw, ph);
     schedule();
+  }
+  // The canvas's own pixels: the game's at full density, fewer below it.
+  function fitCanvas() {
+    const d = Density ? Math.min(view.dpr, Density.density()) : view.dpr;
+    const cw = d >= view.dpr ? view.pw : Math.max(1, Math.round(view.cssW * d));
+    const ch = d >= view.dpr ? view.ph : Math.max(1, Math.round(view.cssH * d));
+    if (canvas.width !== cw) canvas.width = cw;
+    if (canvas.height !== ch) canvas.height = ch;
   }
   // A browser may deliver pointer events after the layout changed but before
   // its resize event (a rotation, a window drag): such an event is mapped with
@@ -155,216 +181,11 @@
       resize(rect);
   }
 
-  // ---- painting the draw list ----
-  const colours = new Map();
-  function colour(c) {
-    let s = colours.get(c);
-    if (s === undefined) {
-      s = "rgba(" + (c >>> 24) + "," + ((c >>> 16) & 255) + "," + ((c >>> 8) & 255) + "," + (c & 255) / 255 + ")";
-      if (colours.size > 4096) colours.clear();
-      colours.set(c, s);
-    }
-    return s;
-  }
-  const decoder = new TextDecoder();
-  const fontMetrics = new Map();
-  // The font's vertical metrics at a pixel size, rounded as the desktop's
-  // font rasteriser rounds them (Roboto: ascender 1900, descender 500, capital
-  // height 1456 per 2048 units).
-  function metrics(px) {
-    let m = fontMetrics.get(px);
-    if (!m) {
-      const ascent = Math.ceil((px * 1900) / 2048);
-      const descent = Math.ceil((px * 500) / 2048);
-      m = { ascent, height: ascent + descent, cap: Math.round((px * 1456) / 2048) };
-      fontMetrics.set(px, m);
-    }
-    return m;
-  }
-
-  function roundedRect(x, y, w, h, r) {
-    ctx.beginPath();
-    if (r <= 0) {
-      ctx.rect(x, y, w, h);
-      return;
-    }
-    ctx.moveTo(x + r, y);
-    ctx.arcTo(x + w, y, x + w, y + h, r);
-    ctx.arcTo(x + w, y + h, x, y + h, r);
-    ctx.arcTo(x, y + h, x, y, r);
-    ctx.arcTo(x, y, x + w, y, r);
-    ctx.closePath();
-  }
-
-  function shape(ellipse, cx, cy, w, h, radius, fill, outline, ow) {
-    const x = cx - w / 2;
-    const y = cy - h / 2;
-    if (ellipse) {
-      if (fill & 255) {
-        ctx.beginPath();
-        ctx.ellipse(cx, cy, w / 2, h / 2, 0, 0, 2 * Math.PI);
-        ctx.fillStyle = colour(fill);
-        ctx.fill();
-      }
-      if (ow > 0) {
-        ow = Math.min(ow, w / 2, h / 2);
-        ctx.beginPath();
-        ctx.ellipse(cx, cy, (w - ow) / 2, (h - ow) / 2, 0, 0, 2 * Math.PI);
-        ctx.lineWidth = ow;
-        ctx.strokeStyle = colour(outline);
-        ctx.stroke();
-      }
-      return;
-    }
-    const r = Math.max(0, Math.min(radius, w / 2, h / 2));
-    if (fill & 255) {
-      ctx.fillStyle = colour(fill);
-      if (r < 0.5) ctx.fillRect(x, y, w, h);
-      else {
-        roundedRect(x, y, w, h, r);
-        ctx.fill();
-      }
-    }
-    if (ow > 0) {
-      // The outline lies inside the box.
-      ow = Math.min(ow, w / 2, h / 2);
-      roundedRect(x + ow / 2, y + ow / 2, w - ow, h - ow, Math.max(0, r - ow / 2));
-      ctx.lineWidth = ow;
-      ctx.strokeStyle = colour(outline);
-      ctx.stroke();
-    }
-  }
-
-  // A stroke from a to b whose half width runs from ra to rb and colour from
-  // ca to cb: with round caps the hull of the two end discs.
-  function stroke(ax, ay, bx, by, ra, rb, ca, cb, roundCaps) {
-    const dx = bx - ax;
-    const dy = by - ay;
-    const d = Math.hypot(dx, dy);
-    if (ca === cb || d === 0) ctx.fillStyle = colour(ca);
-    else {
-      const g = ctx.createLinearGradient(ax, ay, bx, by);
-      g.addColorStop(0, colour(ca));
-      g.addColorStop(1, colour(cb));
-      ctx.fillStyle = g;
-    }
-    ctx.beginPath();
-    if (roundCaps) {
-      if (d <= Math.abs(ra - rb)) {
-        const big = ra >= rb;
-        ctx.arc(big ? ax : bx, big ? ay : by, Math.max(ra, rb), 0, 2 * Math.PI);
-      } else {
-        const t = Math.atan2(dy, dx);
-        const phi = Math.acos((ra - rb) / d);
-        ctx.arc(bx, by, rb, t + phi, t - phi, true);
-        ctx.arc(ax, ay, ra, t - phi, t + phi - 2 * Math.PI, true);
-        ctx.closePath();
-      }
-    } else {
-      if (d === 0) return;
-      const nx = -dy / d;
-      const ny = dx / d;
-      ctx.moveTo(ax + nx * ra, ay + ny * ra);
-      ctx.lineTo(bx + nx * rb, by + ny * rb);
-      ctx.lineTo(bx - nx * rb, by - ny * rb);
-      ctx.lineTo(ax - nx * ra, ay - ny * ra);
-      ctx.closePath();
-    }
-    ctx.fill();
-  }
-
-  // Lines of a text block: hard breaks, then words wrapped at wrap pixels.
-  function wrapLines(text, wrap) {
-    const out = [];
-    for (const para of text.split("\n")) {
-      if (wrap <= 0) {
-        out.push(para);
-        continue;
-      }
-      let line = "";
-      for (const word of para.split(" ")) {
-        const next = line ? line + " " + word : word;
-        if (line && ctx.measureText(next).width > wrap) {
-          out.push(line);
-          line = word;
-        } else line = next;
-      }
-      out.push(line);
-    }
-    return out;
-  }
-
-  // The anchor is the block's left edge, centre or right edge (align 0, 1,
-  // 2) and the vertical middle of its capitals.
-  function text(str, ax, ay, px, bold, align, wrap, c) {
-    ctx.font = (bold ? "bold " : "") + px + "px " + FONT;
-    ctx.fillStyle = colour(c);
-    ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
-    ctx.textBaseline = "alphabetic";
-    const m = metrics(px);
-    const lines = wrap > 0 || str.indexOf("\n") >= 0 ? wrapLines(str, wrap) : [str];
-    const h = lines.length * m.height;
-    const top = Math.round(ay) - (Math.floor(h / 2) + (m.ascent - Math.floor(m.cap / 2)) - Math.floor(m.height / 2));
-    for (let k = 0; k < lines.length; ++k) ctx.fillText(lines[k], ax, top + m.ascent + k * m.height);
-  }
-
+  // ---- painting the draw list (canvas_painter.js) ----
+  const painter = window.numtrailCanvasPainter(canvas, ctx, view);
   function paint() {
     const t0 = performance.now();
-    const u32 = Module.HEAPU32;
-    const f32 = new Float32Array(u32.buffer);
-    const u8 = Module.HEAPU8;
-    const base = Module._nt_words() >> 2;
-    const textBase = Module._nt_text();
-    const n = u32[base];
-    const screenW = f32[base + 2];
-    const screenH = f32[base + 3];
-    const scale = Module._nt_scale();
-    const ox = Module._nt_offset_x();
-    const oy = Module._nt_offset_y();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    const dx = Math.round(ox);
-    const dy = Math.round(oy);
-    const dw = Math.round(screenW * scale);
-    const dh = Math.round(screenH * scale);
-    if (dx > 0 || dy > 0 || dx + dw < canvas.width || dy + dh < canvas.height) {
-      ctx.fillStyle = BARS;
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
-    }
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(dx, dy, dw, dh);
-    ctx.clip();
-    ctx.fillStyle = colour(u32[base + 1]);
-    ctx.fillRect(dx, dy, dw, dh);
-    const X = (x) => ox + x * scale;
-    const Y = (y) => oy + (screenH - y) * scale;
-    for (let i = 0, p = base + HEADER; i < n; ++i, p += WORDS) {
-      const flags = u32[p];
-      const kind = flags & 15;
-      if (kind === 0) {
-        const ow = u32[p + 11] & 255 ? f32[p + 12] * scale : 0;
-        if (!(u32[p + 10] & 255) && ow <= 0) continue;
-        const w = f32[p + 5] * scale;
-        const h = f32[p + 6] * scale;
-        if (!(w > 0 && h > 0)) continue;
-        shape((flags >> 4) & 15, X(f32[p + 1]), Y(f32[p + 2]), w, h, f32[p + 7] * scale, u32[p + 10], u32[p + 11], ow);
-      } else if (kind === 1) {
-        if (!(u32[p + 10] & 255) && !(u32[p + 11] & 255)) continue;
-        stroke(X(f32[p + 1]), Y(f32[p + 2]), X(f32[p + 3]), Y(f32[p + 4]), (Math.max(0, f32[p + 8]) * scale) / 2,
-          (Math.max(0, f32[p + 9]) * scale) / 2, u32[p + 10], u32[p + 11], (flags >> 16) & 1);
-      } else {
-        const len = u32[p + 16];
-        if (!len || !(u32[p + 10] & 255)) continue;
-        const pxf = f32[p + 13] * scale;
-        if (!(pxf >= 1)) continue;
-        const px = Math.min(1024, Math.round(pxf));
-        const wrap = f32[p + 14] > 0 ? Math.max(1, Math.round(f32[p + 14] * scale)) : 0;
-        const off = textBase + u32[p + 15];
-        text(decoder.decode(u8.subarray(off, off + len)), X(f32[p + 1]), Y(f32[p + 2]), px, (flags >> 8) & 1,
-          (flags >> 12) & 15, wrap, u32[p + 10]);
-      }
-    }
-    ctx.restore();
+    painter.paint();
     const ms = performance.now() - t0;
     timing.paints++;
     if (timing.paintMs.length >= 600) timing.paintMs.shift();
@@ -372,7 +193,9 @@
     if (timing.firstFrameMs === null) {
       timing.firstFrameMs = performance.now();
       performance.mark("numtrail-first-frame");
+      loadLevels();
     }
+    return ms;
   }
 
   // ---- the frame loop ----
@@ -380,10 +203,26 @@
   // page covers it (the turn-your-phone screen).
   let paused = false;
   const stopped = () => !running || document.hidden || paused;
+  let lastFrameAt = 0;
   function frame(now) {
     rafId = 0;
-    if (stopped()) return;
-    if (Module._nt_frame(now)) paint();
+    if (stopped()) {
+      lastFrameAt = 0;
+      return;
+    }
+    const interval = lastFrameAt && now - lastFrameAt < 250 ? now - lastFrameAt : 0;
+    lastFrameAt = now;
+    const t0 = performance.now();
+    const changed = Module._nt_frame(now) === 1;
+    const ms = changed ? paint() : 0;
+    if (changed) {
+      if (timing.frameMs.length >= 600) timing.frameMs.shift();
+      timing.frameMs.push(performance.now() - t0);
+    }
+    if (Density && Density.frame(now, interval, changed, ms)) {
+      fitCanvas(); // a new size clears the canvas: the frame is painted again at once
+      paint();
+    }
     rafId = requestAnimationFrame(frame);
   }
   function schedule() {
@@ -394,7 +233,7 @@
     if (!running) return;
     const now = stopped();
     if (now !== wasStopped) {
-      if (now) Module._nt_pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      if (now) pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
       Module._nt_hidden(now ? 1 : 0);
     }
     wasStopped = now;
@@ -407,13 +246,49 @@
   document.addEventListener("visibilitychange", followStopped);
   window.addEventListener("pagehide", () => running && Module._nt_hidden(1));
 
+  // ---- the levels: fetched after the first frame, which needs none ----
+  // The player's input waits until they are in the game's files, so that
+  // no level is read before them (a tap on the title within the moment it
+  // takes). A failed fetch lets input go on: each level then reports that
+  // it cannot be read.
+  let levelsAsked = false;
+  let leaving = false;
+  window.addEventListener("pagehide", () => (leaving = true));
+  window.addEventListener("pageshow", () => (leaving = false));
+  let levelsIn = false;
+  const heldInput = [];
+  let resolveLevels;
+  const levels = new Promise((r) => (resolveLevels = r));
+  function loadLevels() {
+    if (levelsAsked) return;
+    levelsAsked = true;
+    setTimeout(fetchClipsNow, 0); // the levels go first
+    fetch("levels.txt")
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status))))
+      .then((b) => Module.FS.writeFile("/assets/levels.txt", new Uint8Array(b)))
+      .catch((e) => {
+        // A fetch cut short by leaving the page is no fault of the game's.
+        if (!leaving) console.error("numtrail: cannot load the levels: " + e.message);
+      })
+      .then(() => {
+        levelsIn = true;
+        const held = heldInput.splice(0);
+        if (running) for (const a of held) Module._nt_pointer(a[0], a[1], a[2], a[3], a[4]);
+        resolveLevels();
+      });
+  }
+  function pointer(kind, x, y, touch, id) {
+    if (levelsIn) Module._nt_pointer(kind, x, y, touch, id);
+    else heldInput.push([kind, x, y, touch, id]);
+  }
+
   // ---- input: the primary pointer, first finger only ----
   function send(kind, e) {
     if (!running) return;
     const rect = canvas.getBoundingClientRect();
     followLayout(rect);
     const touch = e.pointerType === "touch" ? 1 : 0;
-    Module._nt_pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
+    pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
   canvas.addEventListener("pointerdown", (e) => {
     startAudio();
@@ -437,7 +312,7 @@
     send(2, e);
   });
   canvas.addEventListener("pointercancel", (e) => send(3, e));
-  window.addEventListener("blur", () => running && Module._nt_pointer(3, 0, 0, 0, 0));
+  window.addEventListener("blur", () => running && pointer(3, 0, 0, 0, 0));
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
   window.addEventListener("keydown", startAudio);
@@ -477,7 +352,9 @@
         firstFrameMs: timing.firstFrameMs,
         paints: timing.paints,
         paintMs: timing.paintMs.slice(),
+        frameMs: timing.frameMs.slice(),
         steps: running ? Module._nt_steps() : 0,
+        density: canvas.width / view.pw, // the canvas's pixels per game pixel (1: full density)
       };
     },
     // Paints the current frame n times, for the paint-cost benchmark.
@@ -543,7 +420,8 @@
             running = true;
             wasStopped = false;
             resize();
-            resolveReady();
+            levels.then(resolveReady);
+            setTimeout(loadLevels, 1000); // a page started hidden paints no first frame
             followStopped();
           });
         });
