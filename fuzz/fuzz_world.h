@@ -12,6 +12,7 @@
 #include "app/scenes.h"
 #include "board/game_scene.h"
 #include "engine/world.h"
+#include "frontend/posix/read_file.h"
 
 struct FuzzWorld {
   eng::Log log;
@@ -19,6 +20,7 @@ struct FuzzWorld {
   eng::Random random{12345};
   eng::Audio audio;
   eng::UrlOpener url;
+  eng::PosixFileReader files;
   std::string textRoot;
   std::unique_ptr<eng::Assets> assets;
   std::unique_ptr<eng::World> world;
@@ -30,6 +32,7 @@ struct FuzzWorld {
     textRoot = d ? d : "/tmp";
     std::filesystem::create_directories(textRoot + "/Data");
     assets = std::make_unique<eng::Assets>(textRoot, NUMTRAIL_ASSETS_DIR);
+    assets->SetReader(&files);
     eng::Platform p{&log, &store, &random, &audio, &url, assets.get()};
     world = std::make_unique<eng::World>(p, eng::ScreenInfo{1080, 2340, 420.0f});
     RegisterScenes(*world);

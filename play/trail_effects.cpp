@@ -21,6 +21,8 @@ constexpr eng::Color kGlow{255, 244, 214, 255};
 constexpr eng::Color kMiss{236, 64, 64, 255};
 constexpr eng::Color kGold{255, 196, 58, 255};
 constexpr double kPopSeconds = 0.28;
+constexpr double kSwellSeconds = 0.2;
+constexpr float kSwell = 0.15f;
 constexpr double kMissShake = 0.1;  // the wait before the board erases the path
 constexpr double kMissSeconds = 0.2;
 // The level-done show, in seconds from the last find (the panel comes at 2).
@@ -193,14 +195,18 @@ void TrailEffects::StepPops(double now) {
       pop.fill = sp->color;
       pop.outline = sp->outline;
     }
-    // The tag lights up and settles back; its size and digits stay, so the
-    // window repaints it in place.
+    // The tag lights up and swells a little, then settles back. The swell is
+    // the look's alone: its hit area and the dumped rects stay as they are.
     const float glow = p >= 1.0 ? 0.0f : static_cast<float>(std::sin(kPi * p));
+    const double q = std::min(1.0, std::max(0.0, (now - pop.start) / kSwellSeconds));
+    const float swell = static_cast<float>(std::sin(kPi * q));
     if (sp) {
       sp->color = Mix(pop.fill, kGlow, 0.55f * glow);
       sp->outline = Mix(pop.outline, kGold, glow);
+      pop.label->look.scale = 1.0f + kSwell * swell;
     }
     if (p >= 1.0 || !sp) {
+      if (!pop.label->destroyed()) pop.label->look.scale = 1.0f;
       pops_.erase(pops_.begin() + static_cast<std::ptrdiff_t>(k));
       continue;
     }

@@ -22,7 +22,12 @@ bool PartialRepaint::Fresh(SDL_Renderer* r, int w, int h) {
   SDL_RendererInfo info;
   direct_ = keep_ == Keep::Auto && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!direct_) {
-    frame_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // No alpha channel: the frame is opaque, and the software blend rounds an
+    // opaque pixel's alpha down to 253 or 254 where translucent edges (the
+    // rounded corners of a box) are blended onto it, by how many were blended
+    // rather than composited, which differs between a whole paint and one in
+    // part.
+    frame_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!frame_) return true;
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   }

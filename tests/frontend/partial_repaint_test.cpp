@@ -28,7 +28,10 @@ struct Screen {
   std::unique_ptr<eng::sdl::Painter> painter;
   PartialRepaint repaint;
   Screen(eng::Log& log, int w, int h, PartialRepaint::Keep keep) : repaint(keep) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Painted straight on: opaque, as a window's own surface is. Through a
+    // kept frame: with alpha, so that the frame's own alpha shows.
+    surface = SDL_CreateRGBSurfaceWithFormat(
+        0, w, h, 32, keep == PartialRepaint::Keep::Auto ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
     if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
     painter = std::make_unique<eng::sdl::Painter>(log);
     painter->LoadFonts(DrawFixture::Regular(), DrawFixture::Bold());
@@ -177,6 +180,58 @@ TEST(PartialRepaintShapes, AShapeThatChangesSizeIsRepaintedWhole) {
       EXPECT_EQ(bad, 0u) << "step " << step << (keep == PartialRepaint::Keep::Auto ? "" : ", in a texture");
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A tag that swells by fractions of a pixel each frame, as a found label
+// pops: over an opaque screen every pixel stays opaque, its rounded corners
+// too, and the repaint in part is the whole paint.
+TEST(PartialRepaintShapes, ARoundedBoxAtFractionalSizesStaysOpaqueAndWhole) {
+  struct Case {
+    const char* what;
+    float x, y, w, h, radius, outline;
+    bool overCard;
+  };
+  const std::vector<Case> cases = {
+      {"tag on the screen", 150.37f, 120.61f, 250.0f, 80.0f, 40.0f, 3.0f, false},
+      {"tag on a card", 150.37f, 120.61f, 250.0f, 80.0f, 40.0f, 3.0f, true},
+      {"thin outline", 201.5f, 151.25f, 180.0f, 60.0f, 30.0f, 1.0f, false},
+      {"no outline", 99.9f, 140.1f, 120.0f, 44.0f, 22.0f, 0.0f, false},
+  };
+  eng::Log log;
+  log.SetEcho(false);
+  for (const Case& c : cases)
+    for (PartialRepaint::Keep keep : {PartialRepaint::Keep::Auto, PartialRepaint::Keep::InTexture}) {
+      Screen partial(log, 420, 300, keep);
+      Screen whole(log, 420, 300, keep);
+      ASSERT_TRUE(partial.renderer && whole.renderer);
+      for (int step = 0; step <= 24; ++step) {
+        const float k = 1.0f + 0.15f * std::sin(3.14159265f * static_cast<float>(step) / 24.0f);
+        DrawFixture f(420, 300, eng::Color{18, 24, 38, 255});
+        if (c.overCard) f.Rect(210, 150, 400, 280, eng::Color{27, 35, 56, 255}, 24.0f);
+        eng::DrawItem& tag = f.Rect(c.x, c.y, c.w * k, c.h * k, eng::Color{120, 120, 126, 255}, c.radius * k);
+        tag.color2 = eng::Color{255, 196, 58, 255};
+        tag.outlineWidth = c.outline * k;
+        whole.repaint.Forget();
+        const std::vector<std::uint32_t> want = whole.Show(f.list, 1.0f, 0.0f, 0.0f);
+        const std::vector<std::uint32_t> got = partial.Show(f.list, 1.0f, 0.0f, 0.0f);
+        std::size_t bad = 0;
+        std::size_t clear = 0;
+        std::size_t first = 0;
+        for (std::size_t p = 0; p < want.size(); ++p) {
+          if (want[p] >> 24 != 255u && clear++ == 0) first = p;
+          bad += want[p] != got[p] ? 1 : 0;
+        }
+        const std::string name = std::string(c.what) + ", step " + std::to_string(step) +
+                                 (keep == PartialRepaint::Keep::Auto ? "" : ", in a texture");
+        EXPECT_EQ(clear, 0u) << name << ": first see-through pixel (" << first % 420 << ", " << first / 420
+                             << "), alpha " << (want[first] >> 24);
+        EXPECT_EQ(bad, 0u) << name;
+      }
+    }
 }
 
 }  // namespace

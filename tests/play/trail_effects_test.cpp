@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/trail_hues.h"
 #include "common/options.h"
 #include "engine/object.h"
@@ -111,6 +113,31 @@ TEST_F(TrailEffectsTest, TheLevelDoneShowEndsBeforeThePanel) {
   EXPECT_EQ(W().Find("confetti"), nullptr);
   EXPECT_EQ(W().Find("winCount"), nullptr);
   EXPECT_EQ(LitGlow(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The found label's tag swells and settles back to exactly its own size; the
+// swell is the look's only, so the tag's place, size and hit area stay.
+TEST_F(TrailEffectsTest, AFoundLabelPopsAndSettlesWhereItWas) {
+  Build("12345,678");
+  eng::Object* tag = gs->targetLabels[0].inst;
+  const eng::Vec2 at = tag->position();
+  const eng::Vec2 size = tag->lossyScale();
+  Trace(FindOtherPath("12345", {}));
+  float most = 1.0f;
+  for (int k = 0; k < 20; ++k) {
+    most = std::max(most, tag->look.scale);
+    EXPECT_EQ(tag->position(), at);
+    EXPECT_EQ(tag->lossyScale(), size);
+    tw->Frames(1);
+  }
+  EXPECT_GT(most, 1.1f) << "it swells";
+  EXPECT_LE(most, 1.16f);
+  EXPECT_EQ(tag->look.scale, 1.0f) << "and settles back";
+  EXPECT_EQ(gs->targetLabels[1].inst->look.scale, 1.0f) << "the others stay";
 }
 
 }  // namespace
