@@ -14,10 +14,20 @@ export async function launchFirefox() {
     // Nothing reaches out on its own: the machine's network is closed.
     extraPrefsFirefox: { "app.update.enabled": false, "browser.shell.checkDefaultBrowser": false },
   });
-  const page = await browser.newPage();
+  const first = await tabOf(await browser.newPage());
+  return {
+    ...first,
+    name: "Firefox " + (await browser.version()),
+    // Another tab of the same profile.
+    newTab: async () => tabOf(await browser.newPage()),
+    close: () => browser.close(),
+  };
+}
+
+// A tab: the page's session calls, and its own click and close.
+async function tabOf(page) {
   await page.setViewport({ width: 540, height: 1000, hasTouch: true });
   return {
-    name: "Firefox " + (await browser.version()),
     evaluate: (expr) => page.evaluate(`(async () => (${expr}))()`),
     async mouseDrag(points) {
       await page.mouse.move(points[0].x, points[0].y);
@@ -38,6 +48,11 @@ export async function launchFirefox() {
     },
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
-    close: () => browser.close(),
+    // The player looks at the tab, then presses.
+    async click(selector) {
+      await page.bringToFront();
+      await page.click(selector);
+    },
+    closeTab: () => page.close({ runBeforeUnload: true }),
   };
 }

@@ -2,8 +2,17 @@
 import { test } from "node:test";
 import { launchFirefox } from "./firefox.mjs";
 import { engineRun } from "./play.mjs";
+import { twoTabs, fullQuota, withServer } from "./tabs_quota.mjs";
 
 test("Firefox ESR: level 1 by touch, the next level, a reload, an offline reload, no console error", async () => {
   const name = await engineRun(launchFirefox, (b) => b.touchDrag, "touch");
   console.log("played in " + name);
+});
+
+test("Firefox ESR: one tab holds the game, Play here takes it over, the newer tab's progress outlives the older", async () => {
+  await withServer(launchFirefox, twoTabs);
+});
+
+test("Firefox ESR: with the storage full, the stored level and coins are played and the page says so", async () => {
+  await withServer(launchFirefox, fullQuota);
 });

@@ -79,32 +79,60 @@ export async function launchWebKit() {
   });
   const s = `/session/${session.sessionId}`;
   await call("POST", s + "/window/rect", { width: 540, height: 1000 }).catch(() => {});
+  // Each tab switches the session to its window before it acts.
+  let current = await call("GET", s + "/window");
+  function tabOf(handle) {
+    const on = async () => {
+      if (current !== handle) await call("POST", s + "/window", { handle });
+      current = handle;
+    };
+    const act = (f) => async (...a) => (await on(), f(...a));
+    return {
+      // An expression, awaited in the page; its value comes back as JSON.
+      evaluate: act(async (expr) => {
+        const r = await call("POST", s + "/execute/async", {
+          script:
+            "const done = arguments[arguments.length - 1];" +
+            `Promise.resolve().then(() => (${expr})).then((v) => done({ v }), (e) => done({ e: String(e) }));`,
+          args: [],
+        });
+        if (r.e !== undefined) throw new Error(r.e);
+        return r.v;
+      }),
+      // A mouse drag through points (CSS pixels of the viewport).
+      mouseDrag: act(async (points) => {
+        const move = (p, duration) => ({ type: "pointerMove", x: Math.round(p.x), y: Math.round(p.y), duration, origin: "viewport" });
+        const actions = [move(points[0], 0), { type: "pointerDown", button: 0 }];
+        for (const p of points.slice(1)) actions.push(move(p, 60));
+        actions.push({ type: "pointerUp", button: 0 });
+        await call("POST", s + "/actions", {
+          actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }],
+        });
+        await call("DELETE", s + "/actions");
+      }),
+      goto: act((url) => call("POST", s + "/url", { url })),
+      reload: act(() => call("POST", s + "/refresh", {})),
+      click: act(async (selector) => {
+        const el = await call("POST", s + "/element", { using: "css selector", value: selector });
+        await call("POST", `${s}/element/${Object.values(el)[0]}/click`, {});
+      }),
+      closeTab: act(async () => {
+        await call("DELETE", s + "/window");
+        current = null;
+      }),
+    };
+  }
   return {
+    ...tabOf(current),
     name: "WebKitGTK " + session.capabilities.browserVersion,
-    // An expression, awaited in the page; its value comes back as JSON.
-    async evaluate(expr) {
-      const r = await call("POST", s + "/execute/async", {
-        script:
-          "const done = arguments[arguments.length - 1];" +
-          `Promise.resolve().then(() => (${expr})).then((v) => done({ v }), (e) => done({ e: String(e) }));`,
-        args: [],
-      });
-      if (r.e !== undefined) throw new Error(r.e);
-      return r.v;
+    // Another window of the same session (its storage is the session's).
+    async newTab() {
+      const w = await call("POST", s + "/window/new", { type: "window" });
+      await call("POST", s + "/window", { handle: w.handle });
+      current = w.handle;
+      await call("POST", s + "/window/rect", { width: 540, height: 1000 }).catch(() => {});
+      return tabOf(w.handle);
     },
-    // A mouse drag through points (CSS pixels of the viewport).
-    async mouseDrag(points) {
-      const move = (p, duration) => ({ type: "pointerMove", x: Math.round(p.x), y: Math.round(p.y), duration, origin: "viewport" });
-      const actions = [move(points[0], 0), { type: "pointerDown", button: 0 }];
-      for (const p of points.slice(1)) actions.push(move(p, 60));
-      actions.push({ type: "pointerUp", button: 0 });
-      await call("POST", s + "/actions", {
-        actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }],
-      });
-      await call("DELETE", s + "/actions");
-    },
-    goto: (url) => call("POST", s + "/url", { url }),
-    reload: () => call("POST", s + "/refresh", {}),
     async close() {
       await call("DELETE", s).catch(() => {});
       driver.kill();

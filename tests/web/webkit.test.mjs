@@ -3,8 +3,17 @@
 import { test } from "node:test";
 import { launchWebKit } from "./webkit.mjs";
 import { engineRun } from "./play.mjs";
+import { twoTabs, fullQuota, withServer } from "./tabs_quota.mjs";
 
 test("WebKitGTK: level 1 by mouse, the next level, a reload, an offline reload, no console error", async () => {
   const name = await engineRun(launchWebKit, (b) => b.mouseDrag, "mouse");
   console.log("played in " + name);
+});
+
+test("WebKitGTK: one window holds the game, Play here takes it over, the newer window's progress outlives the older", async () => {
+  await withServer(launchWebKit, twoTabs);
+});
+
+test("WebKitGTK: with the storage full, the stored level and coins are played and the page says so", async () => {
+  await withServer(launchWebKit, fullQuota);
 });

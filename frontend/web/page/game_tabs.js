@@ -112,7 +112,7 @@
       button.textContent = "Play here";
       button.style.cssText =
         "font:bold 18px NTRoboto,sans-serif;padding:12px 28px;border:0;border-radius:10px;" +
-        "background:#3d7be0;color:#fff;cursor:pointer";
+        "background:#2a66c9;color:#fff;cursor:pointer"; // white on it reads at 5.5:1
       button.addEventListener("click", playHere);
       el.append(words, button);
       document.body.appendChild(el);
