@@ -51,6 +51,21 @@ class Noise {
   double low_ = 0.0;
 };
 
+// Fades the last `fadeSeconds` to silence, so the end never clicks, and
+// scales the whole to the given peak.
+void FadeOutAndScale(std::vector<double>& out, double fadeSeconds, double wantedPeak) {
+  const int n = static_cast<int>(out.size());
+  const int fade = std::min(n, static_cast<int>(fadeSeconds * kRate));
+  for (int k = 0; k < fade; ++k) {
+    const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(k) / fade);
+    out[static_cast<std::size_t>(n - 1 - k)] *= g;
+  }
+  double peak = 0.0;
+  for (double v : out) peak = std::max(peak, std::fabs(v));
+  if (peak > 0.0)
+    for (double& v : out) v *= wantedPeak / peak;
+}
+
 std::vector<double> Synthesize(const Recipe& r) {
   const int n = static_cast<int>(std::lround(r.seconds * kRate));
   std::vector<double> out(static_cast<std::size_t>(n));
@@ -69,16 +84,7 @@ std::vector<double> Synthesize(const Recipe& r) {
     const double tick = r.noise * noise.Next() * std::exp(-t / 0.0012);
     out[static_cast<std::size_t>(k)] = attack * (body + upper + tick);
   }
-  // Fade the last 5 ms to silence so the end never clicks.
-  const int fade = std::min(n, static_cast<int>(0.005 * kRate));
-  for (int k = 0; k < fade; ++k) {
-    const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(k) / fade);
-    out[static_cast<std::size_t>(n - 1 - k)] *= g;
-  }
-  double peak = 0.0;
-  for (double v : out) peak = std::max(peak, std::fabs(v));
-  if (peak > 0.0)
-    for (double& v : out) v *= r.peak / peak;
+  FadeOutAndScale(out, 0.005, r.peak);
   return out;
 }
 
@@ -111,15 +117,7 @@ std::vector<double> Synthesize(const Chime& c) {
       out[static_cast<std::size_t>(k)] += note.level * attack * body * std::exp(-t / note.decay);
     }
   }
-  const int fade = std::min(n, static_cast<int>(0.02 * kRate));
-  for (int k = 0; k < fade; ++k) {
-    const double g = 0.5 - 0.5 * std::cos(kPi * static_cast<double>(k) / fade);
-    out[static_cast<std::size_t>(n - 1 - k)] *= g;
-  }
-  double peak = 0.0;
-  for (double v : out) peak = std::max(peak, std::fabs(v));
-  if (peak > 0.0)
-    for (double& v : out) v *= c.peak / peak;
+  FadeOutAndScale(out, 0.02, c.peak);
   return out;
 }
 
