@@ -110,6 +110,14 @@ double ThreadMicros() {
   return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
+// The median, 99th percentile and worst of one time per level.
+void ReportSpread(benchmark::State& state, std::vector<double>& micros) {
+  std::sort(micros.begin(), micros.end());
+  state.counters["median_us"] = micros[micros.size() / 2];
+  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["worst_us"] = micros.back();
+}
+
 // The build as the player meets it: the whole game (title, HUD, panels, ad
 // stand-ins) on the shipped assets, the game scene loaded afresh for every
 // level of the pack, and only the frame that runs the build timed. That
@@ -140,10 +148,7 @@ void BM_BuildInPlay(benchmark::State& state) {
     state.SkipWithError("a level did not build");
     return;
   }
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-  state.counters["worst_us"] = micros.back();
+  ReportSpread(state, micros);
 }
 BENCHMARK(BM_BuildInPlay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
@@ -187,10 +192,7 @@ void BM_RestoreInPlay(benchmark::State& state) {
     state.SkipWithError("a kept board was not put back");
     return;
   }
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-  state.counters["worst_us"] = micros.back();
+  ReportSpread(state, micros);
 }
 BENCHMARK(BM_RestoreInPlay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
