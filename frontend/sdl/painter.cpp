@@ -15,6 +15,7 @@ void Painter::Impl::Begin(SDL_Renderer* r) {
     owner = r;
   }
   if (SDL_GetRendererOutputSize(r, &targetW, &targetH) != 0) targetW = targetH = 16384;
+  drawn = SDL_Rect{0, 0, targetW, targetH};
   mesh.Clear();
   occlusion.Forget();
 }
@@ -29,6 +30,7 @@ void Painter::Impl::Flush() {
 
 void Painter::Impl::Copy(SDL_Texture* t, bool opaque, int x, int y, int w, int h) {
   if (dry) return;
+  if (x >= drawn.x + drawn.w || y >= drawn.y + drawn.h || x + w <= drawn.x || y + h <= drawn.y) return;
   Flush();
   const SDL_Rect src{opaque ? kOpaqueMargin : 0, 0, w, h};
   const SDL_Rect dst{x, y, w, h};
@@ -198,19 +200,23 @@ void Painter::Impl::PaintItems(const Pass& pass) {
     if (veil) ++next;
     const eng::DrawItem& d = list.items[i];
     if (planning) {
+      opaqueEnd[i] = occlusion.opaque().size();
+      if (veil || (pass.reach && !pass.reach->in(i))) continue;  // itemBounds[i] stays empty
       current = i;
-      if (!veil) DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
-      itemBounds[i] = veil ? SDL_Rect{0, 0, 0, 0} : Bounds(d, scale, offsetX, offsetY, list.screenH);
+      DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
+      itemBounds[i] = pass.bounds ? (*pass.bounds)[i] : Bounds(d, scale, offsetX, offsetY, list.screenH);
       opaqueEnd[i] = occlusion.opaque().size();
       continue;
     }
-    if (veil) continue;
+    if (veil || (pass.reach && !pass.reach->in(i))) continue;
     // A hidden item, or one off the clip, is only planned: what it leaves
     // beneath the items after it must stay as a whole paint has it.
     if (drawing) {
       bool off = false;
       if (pass.clip) {
-        const SDL_Rect b = planned ? itemBounds[i] : Bounds(d, scale, offsetX, offsetY, list.screenH);
+        const SDL_Rect b = planned       ? itemBounds[i]
+                           : pass.bounds ? (*pass.bounds)[i]
+                                         : Bounds(d, scale, offsetX, offsetY, list.screenH);
         off = !SDL_HasIntersection(&b, &pass.painted);
       }
       dry = off || (planned && hidden[i]);
@@ -241,18 +247,32 @@ void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color b
 }
 
 void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-                          const SDL_Rect* clip) {
+                          const SDL_Rect* clip, const std::vector<SDL_Rect>* bounds) {
   if (!r || !(scale > 0.0f)) return;
   Impl& m = *impl_;
   const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
   Impl::Pass pass{list, scale, offsetX, offsetY, clip, device};
   if (clip && !SDL_IntersectRect(&device, clip, &pass.painted)) return;
   const eng::Color background = m.Underlay(pass, device);
+  if (bounds && bounds->size() == list.items.size()) {
+    pass.bounds = bounds;
+    if (clip) {
+      // Only a translucent box leaves a colour that depends on what lies
+      // beneath it (its core, composited); strokes and texts leave none.
+      auto leans = [&list](std::size_t k) {
+        const eng::DrawItem& d = list.items[k];
+        return d.kind == eng::DrawItem::Kind::Shape && d.color.a < 255;
+      };
+      m.reach.Find(*bounds, pass.first, m.veils, pass.painted, device, leans);
+      pass.reach = &m.reach;
+    }
+  }
 
   m.Begin(r);
-  m.RenderTextsAhead(list, pass.first, scale);
+  m.RenderTextsAhead(list, pass.first, scale, pass.reach);
   m.occlusion.Start(device, background);
   SDL_RenderSetClipRect(r, &pass.painted);
+  m.drawn = pass.painted;
   if (m.occlusion.tracking()) {
     // Plan first, then fill the background only where no item will cover
     // it with opaque colour: a full-screen fill is a good part of a frame.
@@ -277,11 +297,17 @@ void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
   hidden.assign(n, 0);
   covers.clear();
   const std::vector<SDL_Rect>& opaque = occlusion.opaque();
+  const long px1 = static_cast<long>(painted.x) + painted.w, py1 = static_cast<long>(painted.y) + painted.h;
   for (std::size_t i = n; i-- > first;) {
-    SDL_Rect b;
-    if (SDL_IntersectRect(&itemBounds[i], &painted, &b)) {
+    // What of the item lies in the part painted.
+    const SDL_Rect& ib = itemBounds[i];
+    const long x0 = std::max(ib.x, painted.x), y0 = std::max(ib.y, painted.y);
+    const long x1 = std::min(static_cast<long>(ib.x) + ib.w, px1), y1 = std::min(static_cast<long>(ib.y) + ib.h, py1);
+    if (x1 <= x0 || y1 <= y0) {
+      hidden[i] = 1;
+    } else {
       for (const SDL_Rect& c : covers)
-        if (b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h) {
+        if (x0 >= c.x && y0 >= c.y && x1 <= static_cast<long>(c.x) + c.w && y1 <= static_cast<long>(c.y) + c.h) {
           hidden[i] = 1;
           break;
         }

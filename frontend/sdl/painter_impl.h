@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/sdl/clip_reach.h"
 #include "frontend/sdl/geometry.h"
 #include "frontend/sdl/occlusion.h"
 #include "frontend/sdl/painter.h"
@@ -64,9 +65,10 @@ struct Painter::Impl {
   // The rendered string a text item asks for at this scale; false when it
   // is too small to render.
   static bool KeyOf(const eng::DrawItem& d, float scale, TextKeyView& key);
-  // Before a paint: the strings of items [first, end) that are new to the
-  // cache, rendered side by side when there are several.
-  void RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale);
+  // Before a paint: the strings of items [first, end) (those in `reach`,
+  // when given) that are new to the cache, rendered side by side when there
+  // are several.
+  void RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale, const ClipReach* reach = nullptr);
   std::vector<TextKeyView> aheadKeys;
 
   // ---- what lies beneath ----
@@ -115,6 +117,9 @@ struct Painter::Impl {
   SDL_Renderer* owner = nullptr;
   int targetW = 0;
   int targetH = 0;
+  // The target pixels this paint may change (the renderer's clip): what
+  // lies outside is not copied nor filled at all.
+  SDL_Rect drawn{0, 0, 0, 0};
   // The planning pass: geometry and what lies beneath, nothing drawn.
   bool dry = false;
   // The whole frame's planning pass (not an item skipped by a partial
@@ -126,9 +131,10 @@ struct Painter::Impl {
   }
   // ---- hidden items (painter.cpp) ----
   // After the planning pass: marks the items whose every pixel a later item
-  // covers with opaque colour, within `painted`. They are not drawn; they are
-  // still planned in the drawing pass, so that what lies beneath the items
-  // after them stays as it would be.
+  // covers with opaque colour, within `painted`, and those that miss it.
+  // They are not drawn, nor are their shapes and tints made; they are still
+  // planned in the drawing pass, so that what lies beneath the items after
+  // them stays as it would be.
   void FindHidden(std::size_t first, const SDL_Rect& painted);
 
   // One PaintScreen: the list, how it sits on the target, and the part of
@@ -140,7 +146,9 @@ struct Painter::Impl {
     float offsetY;
     const SDL_Rect* clip;
     SDL_Rect painted;
-    std::size_t first = 0;  // items before it are hidden by an opaque one over the screen
+    const std::vector<SDL_Rect>* bounds = nullptr;  // every item's, when known
+    const ClipReach* reach = nullptr;               // the items gone through, when not all
+    std::size_t first = 0;                          // items before it are hidden by an opaque one over the screen
   };
   // What the pass paints on: the background under the items from
   // pass.first on, with the screen-wide veils over it folded in.
@@ -181,6 +189,7 @@ struct Painter::Impl {
   std::vector<SDL_Rect> fills;  // scratch of FillExcept
   std::vector<std::size_t> veils;
   std::vector<Fold> folds;
+  ClipReach reach;
 };
 
 }  // namespace eng::sdl

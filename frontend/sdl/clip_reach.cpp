@@ -1,0 +1,66 @@
+#include "frontend/sdl/clip_reach.h"
+
+#include <algorithm>
+
+namespace eng::sdl {
+
+namespace {
+
+SDL_Rect Hull(const SDL_Rect& a, const SDL_Rect& b) {
+  if (a.w <= 0 || a.h <= 0) return b;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void ClipReach::Tiles(const SDL_Rect& b, int& tx0, int& ty0, int& tx1, int& ty1) const {
+  // b is on the screen and not empty.
+  tx0 = (b.x - screen_.x) >> kTileShift;
+  ty0 = (b.y - screen_.y) >> kTileShift;
+  tx1 = (b.x + b.w - 1 - screen_.x) >> kTileShift;
+  ty1 = (b.y + b.h - 1 - screen_.y) >> kTileShift;
+}
+
+bool ClipReach::MeetsTaken(const SDL_Rect& b) const {
+  if (!Meet(b, hull_)) return false;
+  int tx0, ty0, tx1, ty1;
+  Tiles(b, tx0, ty0, tx1, ty1);
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx)
+      for (int l = heads_[static_cast<std::size_t>(ty * tilesX_ + tx)]; l >= 0;
+           l = links_[static_cast<std::size_t>(l)].next)
+        if (Meet(taken_[static_cast<std::size_t>(links_[static_cast<std::size_t>(l)].box)], b)) return true;
+  return false;
+}
+
+void ClipReach::Take(const SDL_Rect& b) {
+  const int box = static_cast<int>(taken_.size());
+  taken_.push_back(b);
+  hull_ = Hull(hull_, b);
+  int tx0, ty0, tx1, ty1;
+  Tiles(b, tx0, ty0, tx1, ty1);
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      int& head = heads_[static_cast<std::size_t>(ty * tilesX_ + tx)];
+      links_.push_back(Link{box, head});
+      head = static_cast<int>(links_.size()) - 1;
+    }
+}
+
+SDL_Rect ClipReach::Start(std::size_t n, const SDL_Rect& clip, const SDL_Rect& screen) {
+  in_.assign(n, 0);
+  count_ = 0;
+  screen_ = screen;
+  hull_ = SDL_Rect{0, 0, 0, 0};
+  const int side = 1 << kTileShift;
+  tilesX_ = std::max(0, (screen.w + side - 1) >> kTileShift);
+  tilesY_ = std::max(0, (screen.h + side - 1) >> kTileShift);
+  heads_.assign(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), -1);
+  taken_.clear();
+  links_.clear();
+  return Cut(clip, screen);
+}
+
+}  // namespace eng::sdl
