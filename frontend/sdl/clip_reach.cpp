@@ -6,6 +6,19 @@ namespace eng::sdl {
 
 namespace {
 
+bool Meet(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// a cut to b; w 0 when they do not meet.
+SDL_Rect Cut(const SDL_Rect& a, const SDL_Rect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const long x1 = std::min(static_cast<long>(a.x) + a.w, static_cast<long>(b.x) + b.w);
+  const long y1 = std::min(static_cast<long>(a.y) + a.h, static_cast<long>(b.y) + b.h);
+  if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
+  return SDL_Rect{x0, y0, static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
 SDL_Rect Hull(const SDL_Rect& a, const SDL_Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -61,6 +74,30 @@ SDL_Rect ClipReach::Start(std::size_t n, const SDL_Rect& clip, const SDL_Rect& s
   taken_.clear();
   links_.clear();
   return Cut(clip, screen);
+}
+
+void ClipReach::Find(const std::vector<SDL_Rect>& bounds, std::size_t first, const std::vector<std::size_t>& skip,
+                     const SDL_Rect& clip, const SDL_Rect& screen) {
+  const SDL_Rect part = Start(bounds.size(), clip, screen);
+  if (part.w <= 0) return;
+  // Back to front: an item is in when it draws on the part or meets an
+  // item after it that does.
+  std::size_t s = skip.size();
+  for (std::size_t k = bounds.size(); k-- > first;) {
+    while (s > 0 && skip[s - 1] > k) --s;
+    if (s > 0 && skip[s - 1] == k) continue;
+    const SDL_Rect& r = bounds[k];
+    if (r.w <= 0 || r.h <= 0) continue;
+    // The part and the boxes taken lie on the screen: most items miss
+    // both, told before the item is cut to the screen.
+    const bool draws = Meet(r, part);
+    if (!draws && !Meet(r, hull_)) continue;
+    const SDL_Rect b = Cut(r, screen_);
+    if (!draws && !MeetsTaken(b)) continue;
+    in_[k] = 1;
+    ++count_;
+    if (draws) Take(b);
+  }
 }
 
 }  // namespace eng::sdl

@@ -257,13 +257,7 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   if (bounds && bounds->size() == list.items.size()) {
     pass.bounds = bounds;
     if (clip) {
-      // Only a translucent box leaves a colour that depends on what lies
-      // beneath it (its core, composited); strokes and texts leave none.
-      auto leans = [&list](std::size_t k) {
-        const eng::DrawItem& d = list.items[k];
-        return d.kind == eng::DrawItem::Kind::Shape && d.color.a < 255;
-      };
-      m.reach.Find(*bounds, pass.first, m.veils, pass.painted, device, leans);
+      m.reach.Find(*bounds, pass.first, m.veils, pass.painted, device);
       pass.reach = &m.reach;
     }
   }
