@@ -64,7 +64,7 @@ void ClipReach::Take(const SDL_Rect& b) {
 
 SDL_Rect ClipReach::Start(std::size_t n, const SDL_Rect& clip, const SDL_Rect& screen) {
   in_.assign(n, 0);
-  count_ = 0;
+  items_.clear();
   screen_ = screen;
   hull_ = SDL_Rect{0, 0, 0, 0};
   const int side = 1 << kTileShift;
@@ -95,9 +95,10 @@ void ClipReach::Find(const std::vector<SDL_Rect>& bounds, std::size_t first, con
     const SDL_Rect b = Cut(r, screen_);
     if (!draws && !MeetsTaken(b)) continue;
     in_[k] = 1;
-    ++count_;
+    items_.push_back(k);
     if (draws) Take(b);
   }
+  std::reverse(items_.begin(), items_.end());
 }
 
 }  // namespace eng::sdl

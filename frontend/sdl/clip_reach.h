@@ -23,7 +23,12 @@ class ClipReach {
   void Find(const std::vector<SDL_Rect>& bounds, std::size_t first, const std::vector<std::size_t>& skip,
             const SDL_Rect& clip, const SDL_Rect& screen);
   bool in(std::size_t k) const { return in_[k] != 0; }
-  std::size_t count() const { return count_; }
+  // Where the items that draw on the part lie, cut to the screen (their
+  // hull): every pixel beneath them is in it.
+  const SDL_Rect& reached() const { return hull_; }
+  // The items in, in order.
+  const std::vector<std::size_t>& items() const { return items_; }
+  std::size_t count() const { return items_.size(); }
 
  private:
   // The boxes taken in so far, by tiles of the screen: each tile's boxes as
@@ -41,7 +46,7 @@ class ClipReach {
   void Tiles(const SDL_Rect& b, int& tx0, int& ty0, int& tx1, int& ty1) const;
 
   std::vector<std::uint8_t> in_;
-  std::size_t count_ = 0;
+  std::vector<std::size_t> items_;
   SDL_Rect screen_{0, 0, 0, 0};
   SDL_Rect hull_{0, 0, 0, 0};  // of the boxes taken
   int tilesX_ = 0;

@@ -188,57 +188,68 @@ eng::Color Painter::Impl::Underlay(Pass& pass, const SDL_Rect& device) {
   return folds[0].Apply(background);
 }
 
+void Painter::Impl::ListSteps(const Pass& pass) {
+  // The items the pass goes through, each with the veils over it.
+  steps.clear();
+  std::size_t next = 0;
+  auto step = [&](std::size_t i) {
+    while (next < veils.size() && veils[next] < i) ++next;
+    if (next < veils.size() && veils[next] == i) return;  // folded into what lies beneath
+    steps.push_back(Step{i, next});
+  };
+  if (pass.reach) {
+    for (std::size_t i : pass.reach->items()) step(i);
+  } else {
+    for (std::size_t i = pass.first; i < pass.list.items.size(); ++i) step(i);
+  }
+}
+
 void Painter::Impl::PaintItems(const Pass& pass) {
   const eng::DrawList& list = pass.list;
   const float scale = pass.scale, offsetX = pass.offsetX, offsetY = pass.offsetY;
-  const std::size_t n = list.items.size();
   const bool planned = occlusion.tracking();
-  std::size_t next = 0;
   const bool drawing = !dry;
-  for (std::size_t i = pass.first; i < n; ++i) {
-    const bool veil = next < veils.size() && veils[next] == i;
-    if (veil) ++next;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const std::size_t i = steps[k].item;
     const eng::DrawItem& d = list.items[i];
+    const Fold& fold = folds[steps[k].veils];
     if (planning) {
-      opaqueEnd[i] = occlusion.opaque().size();
-      if (veil || (pass.reach && !pass.reach->in(i))) continue;  // itemBounds[i] stays empty
-      current = i;
-      DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
-      itemBounds[i] = pass.bounds ? (*pass.bounds)[i] : Bounds(d, scale, offsetX, offsetY, list.screenH);
-      opaqueEnd[i] = occlusion.opaque().size();
+      current = k;
+      DrawItem(d, fold, scale, offsetX, offsetY, list.screenH);
+      itemBounds[k] = pass.bounds ? (*pass.bounds)[i] : Bounds(d, scale, offsetX, offsetY, list.screenH);
+      opaqueEnd[k] = occlusion.opaque().size();
       continue;
     }
-    if (veil || (pass.reach && !pass.reach->in(i))) continue;
     // A hidden item, or one off the clip, is only planned: what it leaves
     // beneath the items after it must stay as a whole paint has it.
     if (drawing) {
       bool off = false;
       if (pass.clip) {
-        const SDL_Rect b = planned       ? itemBounds[i]
+        const SDL_Rect b = planned       ? itemBounds[k]
                            : pass.bounds ? (*pass.bounds)[i]
                                          : Bounds(d, scale, offsetX, offsetY, list.screenH);
         off = !SDL_HasIntersection(&b, &pass.painted);
       }
-      dry = off || (planned && hidden[i]);
+      dry = off || (planned && hidden[k]);
     }
-    DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
+    DrawItem(d, fold, scale, offsetX, offsetY, list.screenH);
   }
   if (drawing) dry = false;
 }
 
 void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color background) {
-  const std::size_t n = pass.list.items.size();
   dry = true;
   planning = true;
   occlusion.ClearOpaque();
   wants.clear();
   tintWants.clear();
-  itemBounds.assign(n, SDL_Rect{0, 0, 0, 0});
-  opaqueEnd.assign(n, 0);
+  // Every step writes its own.
+  itemBounds.resize(steps.size());
+  opaqueEnd.resize(steps.size());
   PaintItems(pass);
   planning = false;
   dry = false;
-  FindHidden(pass.first, pass.painted);
+  FindHidden(pass.painted);
   // Shapes and tints new to this frame, made side by side before drawing.
   shapes.Prepare(r);
   PrepareTints(r);
@@ -262,9 +273,13 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
     }
   }
 
+  m.ListSteps(pass);
+
   m.Begin(r);
   m.RenderTextsAhead(list, pass.first, scale, pass.reach);
-  m.occlusion.Start(device, background);
+  // With the items reduced to those the part needs, what lies beneath is
+  // asked only within the hull of those that draw there.
+  m.occlusion.Start(pass.reach ? m.reach.reached() : device, background);
   SDL_RenderSetClipRect(r, &pass.painted);
   m.drawn = pass.painted;
   if (m.occlusion.tracking()) {
@@ -282,17 +297,17 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   SDL_RenderSetClipRect(r, nullptr);
 }
 
-void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
+void Painter::Impl::FindHidden(const SDL_Rect& painted) {
   // Only big opaque areas are worth testing against (bars, panels, cards):
   // the cores of the board's cells would make every test a long one and
   // hide nothing, each drawn before what lies over it.
   constexpr long kCoverArea = 160 * 160;
-  const std::size_t n = itemBounds.size();
+  const std::size_t n = steps.size();
   hidden.assign(n, 0);
   covers.clear();
   const std::vector<SDL_Rect>& opaque = occlusion.opaque();
   const long px1 = static_cast<long>(painted.x) + painted.w, py1 = static_cast<long>(painted.y) + painted.h;
-  for (std::size_t i = n; i-- > first;) {
+  for (std::size_t i = n; i-- > 0;) {
     // What of the item lies in the part painted.
     const SDL_Rect& ib = itemBounds[i];
     const long x0 = std::max(ib.x, painted.x), y0 = std::max(ib.y, painted.y);
@@ -306,7 +321,7 @@ void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
           break;
         }
     }
-    const std::size_t from = i > first ? opaqueEnd[i - 1] : 0;
+    const std::size_t from = i > 0 ? opaqueEnd[i - 1] : 0;
     for (std::size_t k = from; k < opaqueEnd[i]; ++k)
       if (static_cast<long>(opaque[k].w) * opaque[k].h >= kCoverArea) covers.push_back(opaque[k]);
   }

@@ -135,7 +135,7 @@ struct Painter::Impl {
   // They are not drawn, nor are their shapes and tints made; they are still
   // planned in the drawing pass, so that what lies beneath the items after
   // them stays as it would be.
-  void FindHidden(std::size_t first, const SDL_Rect& painted);
+  void FindHidden(const SDL_Rect& painted);
 
   // One PaintScreen: the list, how it sits on the target, and the part of
   // it painted (`clip`, null for all of it).
@@ -153,7 +153,15 @@ struct Painter::Impl {
   // What the pass paints on: the background under the items from
   // pass.first on, with the screen-wide veils over it folded in.
   eng::Color Underlay(Pass& pass, const SDL_Rect& device);
-  // Every item from pass.first on, drawn, or only planned when planning.
+  // The items the pass goes through (from pass.first on, those in
+  // pass.reach when given; no veil), in order: `steps`.
+  void ListSteps(const Pass& pass);
+  struct Step {
+    std::size_t item;
+    std::size_t veils;  // the veils before it: folds[veils] is what they do to its colours
+  };
+  std::vector<Step> steps;
+  // Every step, drawn, or only planned when planning.
   void PaintItems(const Pass& pass);
   // Plans the pass, makes what it needs, and fills the background where no
   // opaque item will cover it.
@@ -179,11 +187,12 @@ struct Painter::Impl {
     std::size_t item;
     ShapeKey key;
   };
-  std::size_t current = 0;             // the item being planned
-  std::vector<Wanted> wants;           // shapes the planned items ask for
-  std::vector<SDL_Rect> itemBounds;    // per item: the pixels it can change
-  std::vector<std::size_t> opaqueEnd;  // per item: the end of its opaque pixels in occlusion.opaque()
-  std::vector<std::uint8_t> hidden;    // per item
+  // Per step of the pass (not per item of the list):
+  std::size_t current = 0;             // the step being planned
+  std::vector<Wanted> wants;           // shapes the planned steps ask for
+  std::vector<SDL_Rect> itemBounds;    // per step: the pixels its item can change
+  std::vector<std::size_t> opaqueEnd;  // per step: the end of its opaque pixels in occlusion.opaque()
+  std::vector<std::uint8_t> hidden;    // per step
   std::vector<SDL_Rect> covers;        // scratch of FindHidden
   Mesh mesh;
   std::vector<SDL_Rect> fills;  // scratch of FillExcept
