@@ -62,8 +62,7 @@ void ClipReach::Take(const SDL_Rect& b) {
     }
 }
 
-SDL_Rect ClipReach::Start(std::size_t n, const SDL_Rect& clip, const SDL_Rect& screen) {
-  in_.assign(n, 0);
+SDL_Rect ClipReach::Start(const SDL_Rect& clip, const SDL_Rect& screen) {
   items_.clear();
   screen_ = screen;
   hull_ = SDL_Rect{0, 0, 0, 0};
@@ -78,7 +77,7 @@ SDL_Rect ClipReach::Start(std::size_t n, const SDL_Rect& clip, const SDL_Rect& s
 
 void ClipReach::Find(const std::vector<SDL_Rect>& bounds, std::size_t first, const std::vector<std::size_t>& skip,
                      const SDL_Rect& clip, const SDL_Rect& screen) {
-  const SDL_Rect part = Start(bounds.size(), clip, screen);
+  const SDL_Rect part = Start(clip, screen);
   if (part.w <= 0) return;
   // Back to front: an item is in when it draws on the part or meets an
   // item after it that does.
@@ -94,7 +93,6 @@ void ClipReach::Find(const std::vector<SDL_Rect>& bounds, std::size_t first, con
     if (!draws && !Meet(r, hull_)) continue;
     const SDL_Rect b = Cut(r, screen_);
     if (!draws && !MeetsTaken(b)) continue;
-    in_[k] = 1;
     items_.push_back(k);
     if (draws) Take(b);
   }

@@ -2,7 +2,6 @@
 #include <SDL.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 namespace eng::sdl {
@@ -22,7 +21,6 @@ class ClipReach {
   // `first`, and those in `skip` (ascending), are left out.
   void Find(const std::vector<SDL_Rect>& bounds, std::size_t first, const std::vector<std::size_t>& skip,
             const SDL_Rect& clip, const SDL_Rect& screen);
-  bool in(std::size_t k) const { return in_[k] != 0; }
   // Where the items that draw on the part lie, cut to the screen (their
   // hull): every pixel beneath them is in it.
   const SDL_Rect& reached() const { return hull_; }
@@ -40,12 +38,11 @@ class ClipReach {
     int next;
   };
   // Clears what the last Find found; the clip cut to the screen.
-  SDL_Rect Start(std::size_t n, const SDL_Rect& clip, const SDL_Rect& screen);
+  SDL_Rect Start(const SDL_Rect& clip, const SDL_Rect& screen);
   bool MeetsTaken(const SDL_Rect& b) const;
   void Take(const SDL_Rect& b);
   void Tiles(const SDL_Rect& b, int& tx0, int& ty0, int& tx1, int& ty1) const;
 
-  std::vector<std::uint8_t> in_;
   std::vector<std::size_t> items_;
   SDL_Rect screen_{0, 0, 0, 0};
   SDL_Rect hull_{0, 0, 0, 0};  // of the boxes taken

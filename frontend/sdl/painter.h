@@ -52,9 +52,8 @@ class Painter {
   // what a whole paint would leave there: the items are planned in order,
   // so the shortcuts take the same turns; items that miss the clip are not
   // drawn. With `bounds` too (every item's, as Bounds gives them), only the
-  // items that draw in the clip and those whose pixels meet theirs (before
-  // them, and so on back) are planned: the rest cannot change what the
-  // shortcuts do there.
+  // items that draw in the clip and, before each of them, those that meet
+  // it are gone through: the rest cannot change what the shortcuts do there.
   void PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
                    const SDL_Rect* clip = nullptr, const std::vector<SDL_Rect>* bounds = nullptr);
 

@@ -45,8 +45,9 @@ std::vector<int> Expected(const std::vector<SDL_Rect>& bounds, std::size_t first
 std::vector<int> Found(ClipReach& reach, const std::vector<SDL_Rect>& bounds, std::size_t first,
                        const std::vector<std::size_t>& skip, const SDL_Rect& clip) {
   reach.Find(bounds, first, skip, clip, kScreen);
-  std::vector<int> in;
-  for (std::size_t k = 0; k < bounds.size(); ++k) in.push_back(reach.in(k) ? 1 : 0);
+  std::vector<int> in(bounds.size(), 0);
+  for (std::size_t k : reach.items()) in[k] = 1;
+  EXPECT_TRUE(std::is_sorted(reach.items().begin(), reach.items().end()));
   return in;
 }
 
