@@ -12,7 +12,8 @@ set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
 # (levels.txt, which the page's asset reader answers the level files from).
 # The title needs no level: the page fetches levels.txt after the first
 # frame and writes it to /assets, holding the player's input until then.
-# Fonts and sounds are fetched by the page itself.
+# Fonts are fetched by the page itself; the sounds are made from their
+# recipes in the wasm (common/interface_sounds.h), so none is downloaded.
 file(GLOB NUMTRAIL_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Data/lst_*.txt)
 set(NUMTRAIL_LEVEL_PACK ${CMAKE_BINARY_DIR}/levels.txt)
 add_custom_command(OUTPUT ${NUMTRAIL_LEVEL_PACK}
@@ -77,17 +78,14 @@ endif()
 set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC} ${WEB_DIR}/page/sw.js ${WEB_DIR}/make_sw.mjs
   ${WEB_DIR}/compress.mjs ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_LEVEL_PACK})
 add_custom_command(TARGET numtrail POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts ${NUMTRAIL_WEB_DIST}/assets/sounds
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_WEB_DIST}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt ${NUMTRAIL_WEB_DIST}/assets/fonts/
   # (the whole fonts of older builds)
   COMMAND ${CMAKE_COMMAND} -E rm -f ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Regular.ttf
           ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Bold.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/sounds/click.wav
-          ${CMAKE_SOURCE_DIR}/assets/sounds/cell_touch.wav ${CMAKE_SOURCE_DIR}/assets/sounds/touch.wav
-          ${CMAKE_SOURCE_DIR}/assets/sounds/find.wav ${CMAKE_SOURCE_DIR}/assets/sounds/miss.wav
-          ${CMAKE_SOURCE_DIR}/assets/sounds/complete.wav ${CMAKE_SOURCE_DIR}/assets/sounds/coins.wav
-          ${NUMTRAIL_WEB_DIST}/assets/sounds/
+  # (the sound files of older builds: the game now renders its sounds itself)
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${NUMTRAIL_WEB_DIST}/assets/sounds
   COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_WEB_DIST}
   # Then the worker lists and hashes every file above, and last every file
   # gets its precompressed .br and .gz beside it (serve.mjs sends them).
