@@ -1,38 +1,31 @@
 #pragma once
-#include <cstdio>
-#include <memory>
+#include <cstddef>
 #include <string>
 
 #include "engine/file_reader.h"
 
 namespace eng::web {
 
-// The page's files: the level files and the configuration bundled with the
-// page. Nothing there is a link, a pipe or a device, so plain stream reads do.
+// A file built into the wasm (frontend/web/embed_files.mjs writes the list).
+struct BundledFile {
+  const char* path;
+  const char* bytes;
+  std::size_t length;
+};
+extern const BundledFile kBundledFiles[];
+extern const int kBundledFileCount;
+
+// The page's files, all in memory: those built into the wasm (the
+// configuration) and those the page hands in once it has fetched them
+// (levels.txt, through nt_add_file). There is no file system beneath: a
+// path that is neither is missing.
 class BundleReader : public FileReader {
  public:
-  FileRead Read(const std::string& path, std::size_t maxBytes = kMaxReadBytes) const override {
-    FileRead r;
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) {
-      r.error = "no such file in the page's bundle";
-      return r;
-    }
-    char buf[16384];
-    std::size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-      if (r.text.size() + n > maxBytes) {
-        r.text.clear();
-        r.error = "too big (more than " + std::to_string(maxBytes) + " bytes)";
-        return r;
-      }
-      r.text.append(buf, n);
-    }
-    r.ok = true;
-    return r;
-  }
+  FileRead Read(const std::string& path, std::size_t maxBytes = kMaxReadBytes) const override;
   // No links in the bundle: a path is itself, and Read says when it is missing.
   std::string Resolve(const std::string& path) const override { return path; }
+  // A file the page fetched; one of the same path is replaced.
+  static void Add(const std::string& path, std::string bytes);
 };
 
 }  // namespace eng::web

@@ -5,15 +5,22 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/frontend/web)
 find_program(NUMTRAIL_NODE NAMES node nodejs REQUIRED)
 
 set(WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain,FS)
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain)
 
-# The page reads its assets from the virtual file system at /assets: the
-# configuration, bundled in numtrail.data, and the levels as one file
-# (levels.txt, which the page's asset reader answers the level files from).
-# The title needs no level: the page fetches levels.txt after the first
-# frame and writes it to /assets, holding the player's input until then.
-# Fonts are fetched by the page itself; the sounds are made from their
-# recipes in the wasm (common/interface_sounds.h), so none is downloaded.
+# The page has no file system: the configuration is built into the wasm
+# (embed_files.mjs) and the levels come as one file (levels.txt, which the
+# page's asset reader answers the level files from). The title needs no
+# level: the page fetches levels.txt after the first frame and hands it to
+# the game, holding the player's input until then. Fonts are fetched by the
+# page itself; the sounds are made from their recipes in the wasm
+# (common/interface_sounds.h), so none is downloaded.
+set(NUMTRAIL_EMBEDDED ${CMAKE_BINARY_DIR}/bundled_files.cpp)
+add_custom_command(OUTPUT ${NUMTRAIL_EMBEDDED}
+  COMMAND ${NUMTRAIL_NODE} ${WEB_DIR}/embed_files.mjs ${NUMTRAIL_EMBEDDED}
+          /assets/config.ini=${CMAKE_SOURCE_DIR}/assets/config.ini
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/config.ini ${WEB_DIR}/embed_files.mjs VERBATIM)
+target_sources(numtrail_frontend PRIVATE ${NUMTRAIL_EMBEDDED})
+
 file(GLOB NUMTRAIL_LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Data/lst_*.txt)
 set(NUMTRAIL_LEVEL_PACK ${CMAKE_BINARY_DIR}/levels.txt)
 add_custom_command(OUTPUT ${NUMTRAIL_LEVEL_PACK}
@@ -38,8 +45,7 @@ add_custom_target(numtrail_web_assets DEPENDS ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_
 
 set_target_properties(numtrail PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NUMTRAIL_WEB_DIST})
 add_dependencies(numtrail numtrail_web_assets)
-target_link_options(numtrail PRIVATE ${WEB_LINK} -sENVIRONMENT=web -sFILESYSTEM=1
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/config.ini@/assets/config.ini")
+target_link_options(numtrail PRIVATE ${WEB_LINK} -sENVIRONMENT=web -sFILESYSTEM=0)
 
 # The command line for node: files are the machine's own (NODERAWFS), read
 # and stored by the desktop's file code; the page links none of it.
@@ -75,18 +81,37 @@ if(NOT NUMTRAIL_ICON_TOOL OR NOT EXISTS "${NUMTRAIL_ICON_TOOL}")
   message(FATAL_ERROR "NUMTRAIL_ICON_TOOL must name the desktop build's make_icons (./build.sh web passes it)")
 endif()
 
+# They are then recompressed losslessly (zopflipng: the same pixels in about
+# half the bytes), only when the tool changes.
+find_program(NUMTRAIL_ZOPFLIPNG zopflipng REQUIRED)
+set(NUMTRAIL_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(NUMTRAIL_ICONS)
+set(NUMTRAIL_ICON_PACKING)
+foreach(icon icon-180 icon-192 icon-512 icon-maskable-512)
+  list(APPEND NUMTRAIL_ICONS ${NUMTRAIL_ICON_DIR}/${icon}.png)
+  list(APPEND NUMTRAIL_ICON_PACKING COMMAND ${NUMTRAIL_ZOPFLIPNG} -y
+       ${NUMTRAIL_ICON_DIR}/${icon}.png ${NUMTRAIL_ICON_DIR}/${icon}.png)
+endforeach()
+add_custom_command(OUTPUT ${NUMTRAIL_ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_ICON_DIR}
+  COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_ICON_DIR}
+  ${NUMTRAIL_ICON_PACKING}
+  DEPENDS ${NUMTRAIL_ICON_TOOL} VERBATIM)
+add_custom_target(numtrail_web_icons DEPENDS ${NUMTRAIL_ICONS})
+add_dependencies(numtrail numtrail_web_icons)
+
 set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC} ${WEB_DIR}/page/sw.js ${WEB_DIR}/make_sw.mjs
-  ${WEB_DIR}/compress.mjs ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_LEVEL_PACK})
+  ${WEB_DIR}/compress.mjs ${NUMTRAIL_ICONS} ${NUMTRAIL_LEVEL_PACK})
 add_custom_command(TARGET numtrail POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_WEB_DIST}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt ${NUMTRAIL_WEB_DIST}/assets/fonts/
-  # (the whole fonts of older builds)
+  # (the whole fonts and the bundled configuration of older builds)
   COMMAND ${CMAKE_COMMAND} -E rm -f ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Regular.ttf
-          ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Bold.ttf
+          ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Bold.ttf ${NUMTRAIL_WEB_DIST}/numtrail.data
   # (the sound files of older builds: the game now renders its sounds itself)
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${NUMTRAIL_WEB_DIST}/assets/sounds
-  COMMAND ${NUMTRAIL_ICON_TOOL} ${NUMTRAIL_WEB_DIST}
+  COMMAND ${CMAKE_COMMAND} -E copy ${NUMTRAIL_ICONS} ${NUMTRAIL_WEB_DIST}/
   # Then the worker lists and hashes every file above, and last every file
   # gets its precompressed .br and .gz beside it (serve.mjs sends them).
   COMMAND ${NUMTRAIL_NODE} ${WEB_DIR}/make_sw.mjs ${NUMTRAIL_WEB_DIST} ${WEB_DIR}/page/sw.js

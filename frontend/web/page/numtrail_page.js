@@ -275,7 +275,7 @@
     setTimeout(renderClipsNow, 0); // the levels' fetch goes first
     fetch("levels.txt")
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status))))
-      .then((b) => Module.FS.writeFile("/assets/levels.txt", new Uint8Array(b)))
+      .then((b) => addFile("/assets/levels.txt", new Uint8Array(b)))
       .catch((e) => {
         // A fetch cut short by leaving the page is no fault of the game's.
         if (!leaving) console.error("numtrail: cannot load the levels: " + e.message);
@@ -328,6 +328,21 @@
   window.addEventListener("keydown", startAudio);
   window.addEventListener("resize", () => resize());
   if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
+
+  // Hands the game a file it reads (the page has no file system).
+  function addFile(name, bytes) {
+    const n = Module.lengthBytesUTF8(name) + 1;
+    const at = Module._malloc(n);
+    const data = Module._malloc(Math.max(1, bytes.length));
+    try {
+      Module.stringToUTF8(name, at, n);
+      Module.HEAPU8.set(bytes, data); // the view after the allocations: memory may have grown
+      Module._nt_add_file(at, data, bytes.length);
+    } finally {
+      Module._free(data);
+      Module._free(at);
+    }
+  }
 
   // ---- the test surface: numtrail.script(text), numtrail.dump() ----
   function callWithString(fn, str) {
