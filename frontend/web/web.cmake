@@ -63,16 +63,26 @@ target_link_options(numtrail_cli PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERA
   "SHELL:--pre-js ${WEB_DIR}/cli_pre.js")
 set_property(TARGET numtrail_cli APPEND PROPERTY LINK_DEPENDS ${WEB_DIR}/cli_pre.js)
 
-# The page's own files beside the glue and the wasm.
-set(WEB_STATIC
-  ${WEB_DIR}/page/index.html
-  ${WEB_DIR}/page/numtrail_page.js
+# The page's own files beside the glue and the wasm. Its scripts are one
+# file, page.js, joined in this order (each uses what the ones before set).
+set(WEB_PAGE_SCRIPTS
   ${WEB_DIR}/page/density.js
   ${WEB_DIR}/page/canvas_painter.js
   ${WEB_DIR}/page/page_store.js
   ${WEB_DIR}/page/game_tabs.js
+  ${WEB_DIR}/page/numtrail_page.js
   ${WEB_DIR}/page/back_key.js
-  ${WEB_DIR}/page/pwa.js
+  ${WEB_DIR}/page/pwa.js)
+set(NUMTRAIL_PAGE_BUNDLE ${CMAKE_BINARY_DIR}/page.js)
+add_custom_command(OUTPUT ${NUMTRAIL_PAGE_BUNDLE}
+  COMMAND ${NUMTRAIL_NODE} ${WEB_DIR}/bundle_page.mjs ${EMSCRIPTEN_ROOT_PATH}/tools/acorn-optimizer.js
+          ${NUMTRAIL_PAGE_BUNDLE} ${WEB_PAGE_SCRIPTS}
+  DEPENDS ${WEB_PAGE_SCRIPTS} ${WEB_DIR}/bundle_page.mjs VERBATIM)
+add_custom_target(numtrail_web_page DEPENDS ${NUMTRAIL_PAGE_BUNDLE})
+add_dependencies(numtrail numtrail_web_page)
+set(WEB_STATIC
+  ${WEB_DIR}/page/index.html
+  ${NUMTRAIL_PAGE_BUNDLE}
   ${WEB_DIR}/page/manifest.webmanifest)
 
 # The icons are the window's icon art drawn by the desktop's painter: the
@@ -106,9 +116,13 @@ add_custom_command(TARGET numtrail POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${NUMTRAIL_WEB_DIST}/assets/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_STATIC} ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_WEB_DIST}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/fonts/LICENSE.txt ${NUMTRAIL_WEB_DIST}/assets/fonts/
-  # (the whole fonts and the bundled configuration of older builds)
+  # (the whole fonts, the bundled configuration and the page's seven
+  # scripts of older builds)
   COMMAND ${CMAKE_COMMAND} -E rm -f ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Regular.ttf
           ${NUMTRAIL_WEB_DIST}/assets/fonts/Roboto-Bold.ttf ${NUMTRAIL_WEB_DIST}/numtrail.data
+          ${NUMTRAIL_WEB_DIST}/density.js ${NUMTRAIL_WEB_DIST}/canvas_painter.js ${NUMTRAIL_WEB_DIST}/page_store.js
+          ${NUMTRAIL_WEB_DIST}/game_tabs.js ${NUMTRAIL_WEB_DIST}/numtrail_page.js ${NUMTRAIL_WEB_DIST}/back_key.js
+          ${NUMTRAIL_WEB_DIST}/pwa.js
   # (the sound files of older builds: the game now renders its sounds itself)
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${NUMTRAIL_WEB_DIST}/assets/sounds
   COMMAND ${CMAKE_COMMAND} -E copy ${NUMTRAIL_ICONS} ${NUMTRAIL_WEB_DIST}/
