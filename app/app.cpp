@@ -13,6 +13,7 @@
 #include "app/state_dump.h"
 #include "app/window_icon.h"
 #include "common/game_config.h"
+#include "common/interface_sounds.h"
 #include "engine/world.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/script.h"
@@ -146,6 +147,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   if (!store) return 1;  // the front end said why
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   std::unique_ptr<eng::Audio> audio = frontEnd.MakeAudio(log);
+  if (audio) audio->SetSynthesizer(&InterfaceSounds::Render);
   std::unique_ptr<eng::UrlOpener> url = frontEnd.MakeUrlOpener(log);
   // Where there are no threads the stand-ins raise their reports inline;
   // they still reach the game through the main-loop queue.

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include "common/interface_sounds.h"
 #include "engine/tone_synth.h"
 
 namespace eng::web {
@@ -47,7 +46,7 @@ const std::vector<std::int16_t>* WebAudio::Render(Clip clip) {
   rendered_.clear();
   for (const auto& [path, c] : byPath_) {
     if (c != clip) continue;
-    if (InterfaceSounds::Render(FileName(path), rendered_)) return &rendered_;
+    if (synth_ && synth_(FileName(path), rendered_)) return &rendered_;
     if (log_) log_->Error("cannot load the sound " + path);
     return nullptr;
   }

@@ -8,15 +8,15 @@ namespace eng::web {
 
 // One-shot sounds through the page's Web Audio. Nothing is downloaded: the
 // page asks for each clip's samples after the first frame (nt_sound), which
-// renders them from the game's recipes, and starts its audio on the first
-// gesture (before that, plays are counted but silent).
+// the game's synthesizer makes from its recipes, and starts its audio on the
+// first gesture (before that, plays are counted but silent).
 class WebAudio : public Audio {
  public:
   WebAudio();
   ~WebAudio() override;
   Clip Load(const std::string& path) override;
   // The clip's 16-bit samples at kToneRate, or nullptr (logged) when the
-  // game has no recipe for its file.
+  // game has no synthesizer or no recipe for its file.
   const std::vector<std::int16_t>* Render(Clip clip);
   int RenderedLength() const { return static_cast<int>(rendered_.size()); }
 
