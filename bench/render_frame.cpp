@@ -249,6 +249,33 @@ void ColdPaint(benchmark::State& state, View v, int w = 1080, int h = 2340, floa
   }
 }
 
+// The first paint after a resize or a renderer reset in a running window:
+// the window keeps its painter (fonts and faces open) and drops only the
+// textures, so every shape and string of the frame is made again.
+void ResetPaint(benchmark::State& state, View v, int w, int h, float dpi) {
+  Scene s(v, w, h, dpi);
+  if (!Ready(state, s, v)) return;
+  SoftwareTarget target(w, h);
+  if (!Usable(state, target)) return;
+  eng::DrawList list;
+  s.world->BuildDrawList(list);
+  eng::sdl::Painter painter(s.log);
+  painter.LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
+  auto paint = [&] {
+    eng::sdl::PaintFrame(target.renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+    SDL_RenderPresent(target.renderer);
+  };
+  paint();
+  for (auto _ : state) {
+    state.PauseTiming();
+    painter.ReleaseTextures();
+    state.ResumeTiming();
+    MeasuredFrame(paint);
+    benchmark::DoNotOptimize(target.surface->pixels);
+  }
+  painter.ReleaseTextures();
+}
+
 // The first frame after a scene change in a running window: the painter has
 // painted the scene before (its caches hold that scene's shapes and strings),
 // and now paints the new one. From the title to the first board, from one
@@ -403,6 +430,8 @@ BENCHMARK_CAPTURE(ColdPaint, board_2160x3840, View::Board, 2160, 3840, 640.0f)->
 BENCHMARK_CAPTURE(SceneChangePaint, title_to_board_2160x3840, Change::TitleToBoard, 2160, 3840, 640.0f)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintOnly, board_2160x3840, View::Board, 2160, 3840, 640.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResetPaint, board_1080x2340, View::Board, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResetPaint, board_2160x3840, View::Board, 2160, 3840, 640.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildList, board, View::Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BuildList, tracing, View::Tracing)->Unit(benchmark::kMicrosecond);
 
