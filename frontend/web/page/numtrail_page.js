@@ -183,9 +183,14 @@
 
   // ---- painting the draw list (canvas_painter.js) ----
   const painter = window.numtrailCanvasPainter(canvas, ctx, view);
-  function paint() {
+  // The canvas is painted only where the frame changed, unless its pixels
+  // may be gone (a restored context, a page shown again).
+  let paintWhole = true;
+  canvas.addEventListener("contextrestored", () => (paintWhole = true));
+  function paint(whole = false) {
     const t0 = performance.now();
-    painter.paint();
+    painter.paint(whole || paintWhole);
+    paintWhole = false;
     const ms = performance.now() - t0;
     timing.paints++;
     if (timing.paintMs.length >= 600) timing.paintMs.shift();
@@ -234,6 +239,7 @@
     const now = stopped();
     if (now !== wasStopped) {
       if (now) pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      else paintWhole = true;
       Module._nt_hidden(now ? 1 : 0);
     }
     wasStopped = now;
@@ -362,7 +368,7 @@
       const times = [];
       for (let k = 0; k < n; ++k) {
         const t = performance.now();
-        paint();
+        paint(true);
         times.push(performance.now() - t);
       }
       return times;
