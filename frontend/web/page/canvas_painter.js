@@ -361,7 +361,8 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
 
   // Paints the list the game built last: only where it differs from what
   // the canvas shows, or all of it (whole: the canvas lost its pixels, or
-  // the caller wants a whole paint).
+  // the caller wants a whole paint). Returns the number of boxes painted,
+  // -1 for the whole canvas.
   let paintedW = 0;
   let paintedH = 0;
   function paint(whole) {
@@ -394,7 +395,7 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     scaleTo.x = canvas.width / view.pw;
     scaleTo.y = canvas.height / view.ph;
     clipCount = 0;
-    if (count === 0) return; // nothing changed
+    if (count === 0) return 0; // nothing changed
     if (count > 0) {
       // Only the plan's boxes, each widened to whole canvas pixels.
       ctx.setTransform(1, 0, 0, 1, 0, 0);
@@ -461,6 +462,7 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     }
     ctx.restore();
     if (partial) ctx.restore();
+    return count;
   }
 
   return { paint };

@@ -14,7 +14,8 @@
   const params = new URLSearchParams(location.search);
   // paintMs: the painter's time; frameMs: the whole frame's script (the
   // game's step and the painter) for frames that changed.
-  const timing = { firstFrameMs: null, paints: 0, paintMs: [], frameMs: [] };
+  // partialPaints: paints of only the changed boxes.
+  const timing = { firstFrameMs: null, paints: 0, partialPaints: 0, paintMs: [], frameMs: [] };
   let running = false;
   let rafId = 0;
   let resolveReady;
@@ -189,7 +190,7 @@
   canvas.addEventListener("contextrestored", () => (paintWhole = true));
   function paint(whole = false) {
     const t0 = performance.now();
-    painter.paint(whole || paintWhole);
+    if (painter.paint(whole || paintWhole) > 0) timing.partialPaints++;
     paintWhole = false;
     const ms = performance.now() - t0;
     timing.paints++;
@@ -357,6 +358,7 @@
       return {
         firstFrameMs: timing.firstFrameMs,
         paints: timing.paints,
+        partialPaints: timing.partialPaints,
         paintMs: timing.paintMs.slice(),
         frameMs: timing.frameMs.slice(),
         steps: running ? Module._nt_steps() : 0,
