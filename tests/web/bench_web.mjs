@@ -8,7 +8,8 @@
 // Run: ./build.sh bench-web (or node tests/web/bench_web.mjs after ./build.sh web).
 // REPS=N repetitions (median; default 3); BENCH_CPUS=8-11 pins the browser
 // to those cores; NUMTRAIL_WEB_DIST=DIR measures another build, and
-// NUMTRAIL_WEB_BEFORE=DIR an earlier one beside it.
+// NUMTRAIL_WEB_BEFORE=DIR an earlier one beside it; BENCH_FIRST_CPUS and
+// BENCH_DRAG_CPUS (e.g. 4,6) the CPU rates of the first frame and the drag.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -261,7 +262,8 @@ const browser = await launch();
 try {
   console.log(`build: ${dist}${process.env.BENCH_CPUS ? ", browser on cores " + process.env.BENCH_CPUS : ""}; medians of ${REPS}`);
   const runs = [];
-  if (only.includes("first")) for (const cpu of [1, 4, 6]) for (const warm of [false, true]) runs.push({ cpu, net: null, warm });
+    const firstCpus = (process.env.BENCH_FIRST_CPUS || "1,4,6").split(",").map(Number);
+  if (only.includes("first")) for (const cpu of firstCpus) for (const warm of [false, true]) runs.push({ cpu, net: null, warm });
   if (only.includes("slow")) for (const warm of [false, true]) runs.push({ cpu: 4, net: SLOW_4G, warm });
   for (const { cpu, net, warm } of runs) {
     // The pages take turns, so that a busy moment of the machine falls on each.

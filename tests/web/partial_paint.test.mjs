@@ -52,6 +52,7 @@ const partialPaints = (page) => page.evaluate(() => window.numtrail.stats().part
 // Each step is a script on the board of seed 1 (its target 401 on cells
 // 0 0, 1 0, 1 1); the page paints what the step changed on its next frames.
 const STEPS = [
+  { name: "the ad banner appears at the foot", run: "ads B banner loaded\nwait 0.3" },
   { name: "a trail grows and its cells change colour", run: "cell-down 5 0\ncell-move 5 1\ncell-move 5 2\ncell-move 5 3" },
   { name: "the trail steps back: its last segments are gone", run: "cell-move 5 2\ncell-move 5 1" },
   { name: "the finger lifts on a miss and the trail clears", run: "up\nwait 1" },
@@ -64,7 +65,7 @@ async function stepsMatchWholeRepaint(t, density) {
   try {
     // The density pinned: a step down on a busy machine would paint whole.
     await page.evaluate((n) => window.numtrailDensity.hold(true, n), density);
-    await script(page, "click btnPlay\nwait 0.6");
+    await script(page, "ads B init\nwait 0.3\nclick btnPlay\nwait 0.6");
     await page.waitForTimeout(300);
     assert.equal((await dump(page)).scene, "GameScene");
     for (const step of STEPS) {
