@@ -220,6 +220,7 @@
     lastFrameAt = now;
     const t0 = performance.now();
     const changed = Module._nt_frame(now) === 1;
+    if (timing.firstFrameMs === null) performance.mark("numtrail-first-list"); // the first frame's game step
     const ms = changed ? paint() : 0;
     if (changed) {
       if (timing.frameMs.length >= 600) timing.frameMs.shift();
@@ -298,7 +299,9 @@
     pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
   canvas.addEventListener("pointerdown", (e) => {
-    startAudio();
+    // Making the sound's context takes a slow phone several frames: it is
+    // made as the first touch ends, not as a drag starts.
+    if (audio) startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
     e.preventDefault();
     canvas.focus({ preventScroll: true });
@@ -315,6 +318,7 @@
     else send(1, e);
   });
   canvas.addEventListener("pointerup", (e) => {
+    startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
     send(2, e);
   });
@@ -417,13 +421,17 @@
     numtrailPage: { loadClip, playClip, buzz },
     postRun: [
       () => {
+        // Marks of the start-up's stages, for the benchmarks.
+        performance.mark("numtrail-wasm-ready");
         const args = commandLine();
         numtrailTabs.onLost(stop);
         numtrailTabs.claim().then(() => {
           if (!numtrailTabs.holds()) return;
           Module.callMain(args);
+          performance.mark("numtrail-main-done");
           if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
           fonts.then(() => {
+            performance.mark("numtrail-fonts-ready");
             if (!numtrailTabs.holds()) return;
             running = true;
             wasStopped = false;
