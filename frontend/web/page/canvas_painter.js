@@ -38,7 +38,10 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     if (texts.size >= 1024) texts.clear();
     const bytes = u8.slice(off, off + len);
     const str = decoder.decode(bytes);
-    const entry = { bytes, str, multi: str.indexOf("\n") >= 0, lines: null, linesFont: "", linesWrap: 0, linesWidth: 0, width: 0, widthFont: "" };
+    const multi = str.indexOf("\n") >= 0;
+    // lines and linesWidth: as wrapped for linesFont and linesWrap; width:
+    // of a single line in widthFont.
+    const entry = { bytes, str, multi, lines: null, linesFont: "", linesWrap: 0, linesWidth: 0, width: 0, widthFont: "" };
     texts.set(h, entry);
     return entry;
   }

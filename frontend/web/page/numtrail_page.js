@@ -436,6 +436,12 @@
             running = true;
             wasStopped = false;
             resize();
+            // The first frame at once rather than at the next animation
+            // frame: it is ready a frame sooner.
+            if (rafId && !stopped()) {
+              cancelAnimationFrame(rafId);
+              frame(performance.now());
+            }
             levels.then(resolveReady);
             setTimeout(loadLevels, 1000); // a page started hidden paints no first frame
             followStopped();
