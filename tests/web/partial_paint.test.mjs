@@ -1,12 +1,11 @@
-// The page repaints only the boxes of what changed: after every kind of
-// change the canvas must look as a whole repaint of the same frame looks.
-// A pixel left from an earlier frame (an item gone, a colour changed, a
-// box too small for what an item paints) differs from the whole repaint by
-// far more than the anti-aliasing of an edge that a box's border crosses,
-// which the raster may shade a little differently when clipped.
+// The canvas painted in part against a whole repaint (partial_paint.mjs) in
+// Chromium on a phone, at the device's density and at a lower one, whose
+// boxes fall between the canvas's pixels. Firefox ESR and WebKitGTK run the
+// same check in their own files.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, openPage, dump, script } from "./browser.mjs";
+import { serve, launch, chromiumSession } from "./browser.mjs";
+import { partialMatchesWhole } from "./partial_paint.mjs";
 
 let server;
 let browser;
@@ -20,72 +19,20 @@ after(async () => {
 });
 
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true };
-// A channel this far from the whole repaint is a stale pixel, not shading.
-const STALE = 48;
 
-// The canvas as it is, against the same frame painted whole (in one task,
-// so that no frame comes between).
-function againstWhole(page) {
-  return page.evaluate((stale) => {
-    const c = document.getElementById("game");
-    const g = c.getContext("2d");
-    const a = g.getImageData(0, 0, c.width, c.height).data;
-    window.numtrail.paintRepeatedly(1);
-    const b = g.getImageData(0, 0, c.width, c.height).data;
-    let max = 0;
-    let stalePixels = 0;
-    let first = null;
-    for (let i = 0; i < a.length; i += 4) {
-      const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
-      if (d > max) max = d;
-      if (d > stale) {
-        stalePixels++;
-        if (!first) first = [(i / 4) % c.width, Math.floor(i / 4 / c.width)];
-      }
+for (const [name, density] of [
+  ["at the device's density", 0],
+  ["at a lower canvas density", 2],
+])
+  test(`painted in part, the canvas matches a whole repaint after every kind of change, ${name}`, async (t) => {
+    const b = await chromiumSession(browser, PHONE);
+    const errors = [];
+    b.page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
+    b.page.on("pageerror", (e) => errors.push(e.message));
+    try {
+      await partialMatchesWhole(b, server.url, { density, log: (line) => t.diagnostic(line) });
+      assert.deepEqual(errors, []);
+    } finally {
+      await b.close();
     }
-    return { max, stalePixels, first, width: c.width };
-  }, STALE);
-}
-
-const partialPaints = (page) => page.evaluate(() => window.numtrail.stats().partialPaints);
-
-// Each step is a script on the board of seed 1 (its target 401 on cells
-// 0 0, 1 0, 1 1); the page paints what the step changed on its next frames.
-const STEPS = [
-  { name: "the ad banner appears at the foot", run: "ads B banner loaded\nwait 0.3" },
-  { name: "a trail grows and its cells change colour", run: "cell-down 5 0\ncell-move 5 1\ncell-move 5 2\ncell-move 5 3" },
-  { name: "the trail steps back: its last segments are gone", run: "cell-move 5 2\ncell-move 5 1" },
-  { name: "the finger lifts on a miss and the trail clears", run: "up\nwait 1" },
-  { name: "a target found: its label and the count change", run: "trace 0 0 1 0 1 1\nwait 0.4" },
-  { name: "a paid hint colours a label", run: "store coins 500\ncall GameScene.ShowAHint\nwait 0.5" },
-];
-
-async function stepsMatchWholeRepaint(t, density) {
-  const { context, page, problems } = await openPage(browser, server.url + "?seed=1", PHONE);
-  try {
-    // The density pinned: a step down on a busy machine would paint whole.
-    await page.evaluate((n) => window.numtrailDensity.hold(true, n), density);
-    await script(page, "ads B init\nwait 0.3\nclick btnPlay\nwait 0.6");
-    await page.waitForTimeout(300);
-    assert.equal((await dump(page)).scene, "GameScene");
-    for (const step of STEPS) {
-      const before = await partialPaints(page);
-      await script(page, step.run);
-      await page.waitForTimeout(300);
-      assert.ok((await partialPaints(page)) > before, `${step.name}: painted in part`);
-      const r = await againstWhole(page);
-      t.diagnostic(`${step.name}: largest difference ${r.max}`);
-      assert.equal(r.stalePixels, 0, `${step.name}: ${r.stalePixels} stale pixels, the first at ${r.first}`);
-    }
-    assert.ok((await dump(page)).board.targets.find((x) => x.str === "401").found, "the target was found");
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-  }
-}
-
-test("painted in part, the canvas matches a whole repaint after every kind of change", (t) =>
-  stepsMatchWholeRepaint(t, 0));
-
-test("the same at a lower canvas density, whose boxes fall between the canvas's pixels", (t) =>
-  stepsMatchWholeRepaint(t, 2));
+  });
