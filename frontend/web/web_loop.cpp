@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "frontend/kit/frame_steps.h"
@@ -186,11 +185,12 @@ EMSCRIPTEN_KEEPALIVE const char* nt_script(const char* text) {
     l.reply = "2" + error;
     return l.reply.c_str();
   }
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = eng::headless::RunScript(*l.world, commands, l.hooks, out, err);
+  std::string out = "0";
+  std::string err = "2";
+  const int code = eng::headless::RunScript(
+      *l.world, commands, l.hooks, [&](const std::string& s) { out += s; }, [&](const std::string& s) { err += s; });
   l.dirty = true;
-  l.reply = (code == 0 ? "0" + out.str() : "2" + err.str());
+  l.reply = code == 0 ? std::move(out) : std::move(err);
   return l.reply.c_str();
 }
 

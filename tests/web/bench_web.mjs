@@ -230,27 +230,43 @@ async function paintCost(browser, server) {
   }
 }
 
-// Every file of the build as a browser would fetch it: gzipped and brotli
-// (level 9 and 11, as the build writes them), the precompressed copies
-// themselves not counted.
+// Every file of the build as a browser accepting gzip downloads it from
+// ./build.sh serve: the precompressed FILE.gz where there is one and it is
+// smaller, else the file itself (PNG and WOFF2 are sent as they are); the
+// same with brotli beside it. The copies themselves are not counted.
+const GROUPS = [
+  ["wasm", /\.wasm$/],
+  ["glue", /^numtrail\.js$/],
+  ["page", /^(index\.html|page\.js|sw\.js|manifest\.webmanifest|[a-z_]+\.js)$/],
+  ["levels", /^levels\.txt$/],
+  ["sounds", /\.(wav|ogg|mp3)$/],
+  ["icons", /\.png$/],
+  ["fonts", /\.(woff2|ttf)$/],
+];
 function download() {
   const rows = [];
+  const sent = (p, ext, raw) => (fs.existsSync(p + ext) ? Math.min(raw, fs.statSync(p + ext).size) : raw);
   const walk = (dir) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
       const p = path.join(dir, e.name);
       if (e.isDirectory()) walk(p);
       else if (!/\.(br|gz)$/.test(e.name)) {
-        const b = fs.readFileSync(p);
-        const gz = Math.min(b.length, zlib.gzipSync(b, { level: 9 }).length);
-        const br = Math.min(b.length, zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length);
-        rows.push({ file: path.relative(dist, p), raw: b.length, gz, br });
+        const raw = fs.statSync(p).size;
+        const file = path.relative(dist, p);
+        const group = (GROUPS.find(([, re]) => re.test(path.basename(file))) || ["other"])[0];
+        rows.push({ file, group, raw, gz: sent(p, ".gz", raw), br: sent(p, ".br", raw) });
       }
     }
   };
   walk(dist);
   rows.sort((a, b) => b.gz - a.gz);
-  const sum = (k) => rows.reduce((a, r) => a + r[k], 0);
-  return { rows, raw: sum("raw"), gz: sum("gz"), br: sum("br") };
+  const sum = (list, k) => list.reduce((a, r) => a + r[k], 0);
+  const groups = [...new Set(rows.map((r) => r.group))].map((g) => {
+    const of = rows.filter((r) => r.group === g);
+    return { group: g, files: of.length, raw: sum(of, "raw"), gz: sum(of, "gz"), br: sum(of, "br") };
+  });
+  groups.sort((a, b) => b.gz - a.gz);
+  return { rows, groups, raw: sum(rows, "raw"), gz: sum(rows, "gz"), br: sum(rows, "br") };
 }
 
 const kb = (n) => (n / 1024).toFixed(0) + " KB";
@@ -310,5 +326,9 @@ try {
 if (only.includes("download")) {
   const d = download();
   for (const r of d.rows.slice(0, 8)) console.log(`  ${r.file}: ${r.raw} bytes, ${r.gz} gzipped, ${r.br} brotli`);
-  console.log(`download: ${d.rows.length} files, ${kb(d.raw)}, gzipped ${kb(d.gz)}, brotli ${kb(d.br)}`);
+  for (const g of d.groups)
+    console.log(`  ${g.group} (${g.files} files): ${kb(g.raw)}, gzipped ${(g.gz / 1024).toFixed(1)} KB, brotli ${(g.br / 1024).toFixed(1)} KB`);
+  console.log(
+    `download: ${d.rows.length} files, ${kb(d.raw)}, gzipped ${kb(d.gz)} (${d.gz} bytes), brotli ${kb(d.br)} (${d.br} bytes)`
+  );
 }

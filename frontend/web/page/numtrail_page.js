@@ -73,41 +73,50 @@
     else console.log(line);
   }
 
-  // ---- sound: decoded on the first gesture, as autoplay rules ask ----
+  // ---- sound: made in the wasm, played on the first gesture ----
+  // Nothing is downloaded: after the first frame the game renders each
+  // clip's samples from its recipe (one clip a task, so no frame waits for
+  // all of them), and they become audio buffers once a gesture has made
+  // the audio context, as autoplay rules ask.
   const clips = new Map();
   let audio = null;
-  function decode(clip) {
-    if (!audio || !clip.bytes || clip.buffer || clip.decoding) return;
-    clip.decoding = true;
-    audio.decodeAudioData(clip.bytes.slice(0)).then(
-      (b) => (clip.buffer = b),
-      () => console.warn("numtrail: cannot decode the sound " + clip.url)
-    );
+  function toBuffer(clip) {
+    if (!audio || !clip.samples || clip.buffer) return;
+    try {
+      clip.buffer = audio.createBuffer(1, clip.samples.length, clip.rate);
+      clip.buffer.getChannelData(0).set(clip.samples);
+    } catch (e) {
+      console.warn("numtrail: cannot play the sound " + clip.name + ": " + e.message);
+    }
   }
-  // The sounds are fetched after the first frame (no sound plays before a
-  // gesture), so that they take nothing from the start over a slow link.
   let clipsWaiting = [];
-  function loadClip(id, url) {
-    const clip = { url, bytes: null, buffer: null, decoding: false };
+  function loadClip(id, name, rate) {
+    const clip = { name, rate, samples: null, buffer: null, started: 0 };
     clips.set(id, clip);
-    if (clipsWaiting) clipsWaiting.push(clip);
-    else fetchClip(clip);
+    if (clipsWaiting) clipsWaiting.push(id);
+    else setTimeout(() => renderClip(id), 0);
   }
-  function fetchClipsNow() {
+  function renderClipsNow() {
     if (!clipsWaiting) return;
     const waiting = clipsWaiting;
     clipsWaiting = null;
-    waiting.forEach(fetchClip);
+    const next = () => {
+      if (!waiting.length) return;
+      renderClip(waiting.shift());
+      setTimeout(next, 0);
+    };
+    next();
   }
-  function fetchClip(clip) {
-    const url = clip.url;
-    fetch(url)
-      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
-      .then((b) => {
-        clip.bytes = b;
-        decode(clip);
-      })
-      .catch(() => console.warn("numtrail: cannot load the sound " + url));
+  function renderClip(id) {
+    const clip = clips.get(id);
+    if (!clip || clip.samples) return;
+    const at = Module._nt_sound(id) >> 1;
+    if (!at) return; // the game logged it
+    const pcm = Module.HEAP16.subarray(at, at + Module._nt_sound_length());
+    const samples = new Float32Array(pcm.length);
+    for (let i = 0; i < pcm.length; ++i) samples[i] = pcm[i] / 32768;
+    clip.samples = samples;
+    toBuffer(clip);
   }
   function playClip(id, volume) {
     const clip = clips.get(id);
@@ -118,6 +127,7 @@
     gain.gain.value = Math.max(0, Math.min(1, volume));
     src.connect(gain).connect(audio.destination);
     src.start();
+    clip.started++;
   }
   // A short buzz on a find, on devices that vibrate.
   function buzz(ms) {
@@ -138,7 +148,7 @@
       return;
     }
     if (audio.state === "suspended") audio.resume().catch(() => {});
-    clips.forEach(decode);
+    clips.forEach(toBuffer);
   }
 
   // ---- the canvas follows the viewport at the device's pixel density ----
@@ -270,10 +280,10 @@
   function loadLevels() {
     if (levelsAsked) return;
     levelsAsked = true;
-    setTimeout(fetchClipsNow, 0); // the levels go first
+    setTimeout(renderClipsNow, 0); // the levels' fetch goes first
     fetch("levels.txt")
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status))))
-      .then((b) => Module.FS.writeFile("/assets/levels.txt", new Uint8Array(b)))
+      .then((b) => addFile("/assets/levels.txt", new Uint8Array(b)))
       .catch((e) => {
         // A fetch cut short by leaving the page is no fault of the game's.
         if (!leaving) console.error("numtrail: cannot load the levels: " + e.message);
@@ -330,6 +340,21 @@
   window.addEventListener("resize", () => resize());
   if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
 
+  // Hands the game a file it reads (the page has no file system).
+  function addFile(name, bytes) {
+    const n = Module.lengthBytesUTF8(name) + 1;
+    const at = Module._malloc(n);
+    const data = Module._malloc(Math.max(1, bytes.length));
+    try {
+      Module.stringToUTF8(name, at, n);
+      Module.HEAPU8.set(bytes, data); // the view after the allocations: memory may have grown
+      Module._nt_add_file(at, data, bytes.length);
+    } finally {
+      Module._free(data);
+      Module._free(at);
+    }
+  }
+
   // ---- the test surface: numtrail.script(text), numtrail.dump() ----
   function callWithString(fn, str) {
     const n = Module.lengthBytesUTF8(str) + 1;
@@ -368,6 +393,17 @@
         steps: running ? Module._nt_steps() : 0,
         density: canvas.width / view.pw, // the canvas's pixels per game pixel (1: full density)
       };
+    },
+    // The clips as the page holds them: the samples rendered (as 16-bit
+    // values), whether they are an audio buffer yet, and how many played.
+    sounds() {
+      return [...clips.values()].map((c) => ({
+        name: c.name,
+        rate: c.rate,
+        samples: c.samples && Array.from(c.samples, (v) => Math.round(v * 32768)),
+        buffered: !!c.buffer,
+        started: c.started,
+      }));
     },
     // Paints the current frame n times, for the paint-cost benchmark.
     paintRepeatedly(n) {
