@@ -14,7 +14,8 @@
   const params = new URLSearchParams(location.search);
   // paintMs: the painter's time; frameMs: the whole frame's script (the
   // game's step and the painter) for frames that changed.
-  const timing = { firstFrameMs: null, paints: 0, paintMs: [], frameMs: [] };
+  // partialPaints: paints of only the changed boxes.
+  const timing = { firstFrameMs: null, paints: 0, partialPaints: 0, paintMs: [], frameMs: [] };
   let running = false;
   let rafId = 0;
   let resolveReady;
@@ -193,9 +194,14 @@
 
   // ---- painting the draw list (canvas_painter.js) ----
   const painter = window.numtrailCanvasPainter(canvas, ctx, view);
-  function paint() {
+  // The canvas is painted only where the frame changed, unless its pixels
+  // may be gone (a restored context, a page shown again).
+  let paintWhole = true;
+  canvas.addEventListener("contextrestored", () => (paintWhole = true));
+  function paint(whole = false) {
     const t0 = performance.now();
-    painter.paint();
+    if (painter.paint(whole || paintWhole) > 0) timing.partialPaints++;
+    paintWhole = false;
     const ms = performance.now() - t0;
     timing.paints++;
     if (timing.paintMs.length >= 600) timing.paintMs.shift();
@@ -224,6 +230,7 @@
     lastFrameAt = now;
     const t0 = performance.now();
     const changed = Module._nt_frame(now) === 1;
+    if (timing.firstFrameMs === null) performance.mark("numtrail-first-list"); // the first frame's game step
     const ms = changed ? paint() : 0;
     if (changed) {
       if (timing.frameMs.length >= 600) timing.frameMs.shift();
@@ -244,6 +251,7 @@
     const now = stopped();
     if (now !== wasStopped) {
       if (now) pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      else paintWhole = true;
       Module._nt_hidden(now ? 1 : 0);
     }
     wasStopped = now;
@@ -301,7 +309,9 @@
     pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
   canvas.addEventListener("pointerdown", (e) => {
-    startAudio();
+    // Making the sound's context takes a slow phone several frames: it is
+    // made as the first touch ends, not as a drag starts.
+    if (audio) startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
     e.preventDefault();
     canvas.focus({ preventScroll: true });
@@ -318,6 +328,7 @@
     else send(1, e);
   });
   canvas.addEventListener("pointerup", (e) => {
+    startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
     send(2, e);
   });
@@ -376,6 +387,7 @@
       return {
         firstFrameMs: timing.firstFrameMs,
         paints: timing.paints,
+        partialPaints: timing.partialPaints,
         paintMs: timing.paintMs.slice(),
         frameMs: timing.frameMs.slice(),
         steps: running ? Module._nt_steps() : 0,
@@ -398,7 +410,7 @@
       const times = [];
       for (let k = 0; k < n; ++k) {
         const t = performance.now();
-        paint();
+        paint(true);
         times.push(performance.now() - t);
       }
       return times;
@@ -445,17 +457,27 @@
     numtrailPage: { loadClip, playClip, buzz },
     postRun: [
       () => {
+        // Marks of the start-up's stages, for the benchmarks.
+        performance.mark("numtrail-wasm-ready");
         const args = commandLine();
         numtrailTabs.onLost(stop);
         numtrailTabs.claim().then(() => {
           if (!numtrailTabs.holds()) return;
           Module.callMain(args);
+          performance.mark("numtrail-main-done");
           if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
           fonts.then(() => {
+            performance.mark("numtrail-fonts-ready");
             if (!numtrailTabs.holds()) return;
             running = true;
             wasStopped = false;
             resize();
+            // The first frame at once rather than at the next animation
+            // frame: it is ready a frame sooner.
+            if (rafId && !stopped()) {
+              cancelAnimationFrame(rafId);
+              frame(performance.now());
+            }
             levels.then(resolveReady);
             setTimeout(loadLevels, 1000); // a page started hidden paints no first frame
             followStopped();
