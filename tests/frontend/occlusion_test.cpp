@@ -46,14 +46,14 @@ eng::Color Expected(const std::vector<Item>& items, const SDL_Rect& screen, eng:
   return background;
 }
 
-struct Screen {
+struct ScreenArea {
   const char* name;
   SDL_Rect rect;
 };
 
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const ScreenArea& s, std::ostream* os) { *os << s.name; }
 
-class OcclusionTiles : public ::testing::TestWithParam<Screen> {};
+class OcclusionTiles : public ::testing::TestWithParam<ScreenArea> {};
 
 // Random boxes of every size (specks, cells, cards, wider than the screen,
 // partly off it) and random queries, against the plain reading.
@@ -96,10 +96,10 @@ TEST_P(OcclusionTiles, BeneathIsTheLatestItemMet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OcclusionTiles,
-                         ::testing::Values(Screen{"phone", {0, 0, 1080, 2340}},
-                                           Screen{"letterboxed, odd size", {37, 11, 1001, 1777}},
-                                           Screen{"smaller than a tile", {5, 5, 40, 30}}),
-                         [](const ::testing::TestParamInfo<Screen>& i) {
+                         ::testing::Values(ScreenArea{"phone", {0, 0, 1080, 2340}},
+                                           ScreenArea{"letterboxed, odd size", {37, 11, 1001, 1777}},
+                                           ScreenArea{"smaller than a tile", {5, 5, 40, 30}}),
+                         [](const ::testing::TestParamInfo<ScreenArea>& i) {
                            std::string n = i.param.name;
                            for (char& c : n)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
