@@ -11,6 +11,7 @@
 
 #include "board/common_rq.h"
 #include "board/game_scene.h"
+#include "tests/support/run_script.h"
 #include "tests/support/test_world.h"
 #include "tools/lib/level_rules.h"
 
