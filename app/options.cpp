@@ -51,45 +51,19 @@ bool TakeSwitch(const std::string& a, AppOptions& o) {
 // Each reader takes an option's value into the options, or says why not.
 using ValueReader = bool (*)(const char* v, AppOptions& o, std::string& error);
 
-bool ReadAutoplay(const char* v, AppOptions& o, std::string& error) {
-  long long n = 0;
-  if (!InRange(v, 1, 100000, n)) {
-    error = "--autoplay needs a count of levels, not '" + std::string(v) + "'";
-    return false;
-  }
-  o.autoplay = static_cast<int>(n);
-  return true;
-}
-
-bool ReadFrames(const char* v, AppOptions& o, std::string& error) {
-  long long n = 0;
-  if (!InRange(v, 1, 1000000000, n)) {
-    error = "--frames needs a count of frames, not '" + std::string(v) + "'";
-    return false;
-  }
-  o.frames = static_cast<int>(n);
-  return true;
+// False, with "FLAG needs WHAT, not 'VALUE'".
+bool Refuse(const char* flag, const char* what, const char* v, std::string& error) {
+  error = std::string(flag) + " needs " + what + ", not '" + v + "'";
+  return false;
 }
 
 bool ReadScreen(const char* v, AppOptions& o, std::string& error) {
   const char* x = std::strchr(v, 'x');
   long long w = 0, h = 0;
-  if (!x || !InRange(std::string(v, x).c_str(), 64, 8192, w) || !InRange(x + 1, 64, 8192, h)) {
-    error = "--screen needs WIDTHxHEIGHT in pixels (64 to 8192), not '" + std::string(v) + "'";
-    return false;
-  }
+  if (!x || !InRange(std::string(v, x).c_str(), 64, 8192, w) || !InRange(x + 1, 64, 8192, h))
+    return Refuse("--screen", "WIDTHxHEIGHT in pixels (64 to 8192)", v, error);
   o.screenW = static_cast<int>(w);
   o.screenH = static_cast<int>(h);
-  return true;
-}
-
-bool ReadDpi(const char* v, AppOptions& o, std::string& error) {
-  long long n = 0;
-  if (!InRange(v, 0, 2000, n)) {
-    error = "--dpi needs a whole number from 0 to 2000, not '" + std::string(v) + "'";
-    return false;
-  }
-  o.dpi = static_cast<float>(n);
   return true;
 }
 
@@ -97,10 +71,7 @@ bool ReadSeed(const char* v, AppOptions& o, std::string& error) {
   unsigned long long s = 0;
   const char* end = v + std::strlen(v);
   auto [p, ec] = std::from_chars(v, end, s);
-  if (ec != std::errc() || p != end || p == v) {
-    error = "--seed needs a whole number, not '" + std::string(v) + "'";
-    return false;
-  }
+  if (ec != std::errc() || p != end || p == v) return Refuse("--seed", "a whole number", v, error);
   o.seed = s;
   return true;
 }
@@ -115,6 +86,30 @@ bool ReadData(const char* v, AppOptions& o, std::string& error) {
   return true;
 }
 
+// The options whose value is a whole number from lo to hi.
+struct CountOption {
+  const char* flag;
+  long long lo, hi;
+  const char* what;  // what the value must be, for the message
+  void (*keep)(AppOptions& o, long long n);
+};
+
+const CountOption kCountOptions[] = {
+    {"--autoplay", 1, 100000, "a count of levels",
+     [](AppOptions& o, long long n) { o.autoplay = static_cast<int>(n); }},
+    {"--frames", 1, 1000000000, "a count of frames",
+     [](AppOptions& o, long long n) { o.frames = static_cast<int>(n); }},
+    {"--dpi", 0, 2000, "a whole number from 0 to 2000",
+     [](AppOptions& o, long long n) { o.dpi = static_cast<float>(n); }},
+};
+
+bool ReadCount(const CountOption& c, const char* v, AppOptions& o, std::string& error) {
+  long long n = 0;
+  if (!InRange(v, c.lo, c.hi, n)) return Refuse(c.flag, c.what, v, error);
+  c.keep(o, n);
+  return true;
+}
+
 struct ValueOption {
   const char* flag;
   ValueReader read;
@@ -126,10 +121,7 @@ const ValueOption kValueOptions[] = {
        o.script = v;
        return true;
      }},
-    {"--autoplay", ReadAutoplay},
-    {"--frames", ReadFrames},
     {"--screen", ReadScreen},
-    {"--dpi", ReadDpi},
     {"--seed", ReadSeed},
     {"--data", ReadData},
     {"--assets",
@@ -144,7 +136,14 @@ const ValueOption kValueOptions[] = {
      }},
 };
 
-const ValueOption* FindValueOption(const std::string& a) {
+// The entry of the option `a` in either table; none for any other word.
+const CountOption* CountFor(const std::string& a) {
+  for (const CountOption& c : kCountOptions)
+    if (a == c.flag) return &c;
+  return nullptr;
+}
+
+const ValueOption* ValueFor(const std::string& a) {
   for (const ValueOption& opt : kValueOptions)
     if (a == opt.flag) return &opt;
   return nullptr;
@@ -156,8 +155,9 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     if (TakeSwitch(a, o)) continue;
-    const ValueOption* opt = FindValueOption(a);
-    if (!opt) {
+    const CountOption* count = CountFor(a);
+    const ValueOption* value = ValueFor(a);
+    if (!count && !value) {
       error = "unknown option '" + a + "'";
       return false;
     }
@@ -165,7 +165,8 @@ bool ParseOptions(int argc, char** argv, AppOptions& o, std::string& error) {
       error = a + " needs a value";
       return false;
     }
-    if (!opt->read(argv[++k], o, error)) return false;
+    const char* v = argv[++k];
+    if (!(count ? ReadCount(*count, v, o, error) : value->read(v, o, error))) return false;
   }
   if (!o.script.empty() && !o.headless) o.headless = true;
   if (o.autoplay && !o.headless) o.headless = true;
