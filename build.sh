@@ -14,8 +14,9 @@
 #   ./build.sh format-check              list the C++ files that differ from .clang-format; fail if any
 #   ./build.sh test-arm64                cross-build for aarch64 and run the tests under qemu
 #   ./build.sh goldens                   write the golden dumps anew (after a meant change)
-# NUMTRAIL_WERROR=1 turns warnings into errors. Each test command keeps ctest's output in
-# build/PRESET/ctest.log.
+# NUMTRAIL_WERROR=1 turns warnings into errors; NUMTRAIL_JUMBO=1 compiles the libraries and
+# test programs in batches (NUMTRAIL_JUMBO_BATCH files, 0: each target whole). Each test command
+# keeps ctest's output in build/PRESET/ctest.log.
 set -euo pipefail
 cd "$(dirname "$0")"
 
