@@ -93,8 +93,8 @@ batch() { echo "-DNUMTRAIL_JUMBO_BATCH=${NUMTRAIL_JUMBO_BATCH:-8}"; }
 # browsers for the browser tests.
 # The other two engines of the browser tests: Firefox ESR (WebDriver BiDi) and
 # WebKitGTK (its WebDriver, under a virtual X display).
-# fonttools and python3-brotli cut the fonts to WOFF2.
-WEB_PACKAGES=(emscripten fonttools python3-brotli chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)
+# fonttools and python3-brotli cut the fonts to WOFF2; zopfli packs the icons.
+WEB_PACKAGES=(emscripten fonttools python3-brotli zopfli chromium firefox-esr libwebkit2gtk-4.1-0 webkit2gtk-driver xvfb)
 
 install_web() {
   local wanted=("${WEB_PACKAGES[@]}")

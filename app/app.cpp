@@ -1,6 +1,6 @@
 #include "app/app.h"
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 #include "ads/ads_script.h"
@@ -13,6 +13,7 @@
 #include "app/state_dump.h"
 #include "app/window_icon.h"
 #include "common/game_config.h"
+#include "common/interface_sounds.h"
 #include "engine/world.h"
 #include "frontend/front_end.h"
 #include "frontend/headless/script.h"
@@ -24,14 +25,21 @@ namespace {
 // refused by its size before it is read.
 constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
-bool ReadStream(std::istream& in, std::size_t limit, std::string& text) {
+bool ReadStream(std::FILE* in, std::size_t limit, std::string& text) {
   text.clear();
   char buf[16384];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    if (text.size() + static_cast<std::size_t>(in.gcount()) > limit) return false;
-    text.append(buf, static_cast<std::size_t>(in.gcount()));
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) {
+    if (text.size() + n > limit) return false;
+    text.append(buf, n);
   }
   return true;
+}
+
+// Whole lines to a standard stream, there at once (a test reads them as a
+// run goes on).
+void Say(std::FILE* to, const std::string& lines) {
+  std::fwrite(lines.data(), 1, lines.size(), to);
+  std::fflush(to);
 }
 
 // The shipped configuration is an asset; one given on the command line is a file.
@@ -93,13 +101,14 @@ eng::headless::ScriptHooks MakeHooks(eng::World& world, eng::ShotWriter* shots) 
 // (and the line saying why) when it cannot be had.
 bool ReadScript(const std::string& path, const eng::FileReader& files, std::string& text) {
   if (path == "-") {
-    if (ReadStream(std::cin, kMaxScriptBytes, text)) return true;
-    std::cerr << "script:0: the script on standard input is longer than " << kMaxScriptBytes << " bytes\n";
+    if (ReadStream(stdin, kMaxScriptBytes, text)) return true;
+    Say(stderr,
+        "script:0: the script on standard input is longer than " + std::to_string(kMaxScriptBytes) + " bytes\n");
     return false;
   }
   eng::FileRead file = files.Read(path, kMaxScriptBytes);
   if (!file.ok) {
-    std::cerr << "script:0: cannot read " << path << ": " << file.error << '\n';
+    Say(stderr, "script:0: cannot read " + path + ": " + file.error + '\n');
     return false;
   }
   text = std::move(file.text);
@@ -138,6 +147,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
   if (!store) return 1;  // the front end said why
   eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
   std::unique_ptr<eng::Audio> audio = frontEnd.MakeAudio(log);
+  if (audio) audio->SetSynthesizer(&InterfaceSounds::Render);
   std::unique_ptr<eng::UrlOpener> url = frontEnd.MakeUrlOpener(log);
   // Where there are no threads the stand-ins raise their reports inline;
   // they still reach the game through the main-loop queue.
@@ -151,20 +161,22 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
     eng::headless::ScriptHooks hooks = MakeHooks(world, nullptr);
     std::string error;
     if (!eng::headless::ParseScript(scriptText, hooks, commands, error)) {
-      std::cerr << error << '\n';
+      Say(stderr, error + '\n');
       return 2;
     }
     std::unique_ptr<eng::ShotWriter> shots = frontEnd.MakeShotWriter(log, assets);
     hooks = MakeHooks(world, shots.get());
     world.LoadSceneNow(kTitleScene);
-    return eng::headless::RunScript(world, commands, hooks, std::cout, std::cerr);
+    return eng::headless::RunScript(
+        world, commands, hooks, [](const std::string& s) { Say(stdout, s); },
+        [](const std::string& s) { Say(stderr, s); });
   }
   if (o.headless && o.autoplay) {
     world.LoadSceneNow(kTitleScene);
     return RunAutoplay(world, o, frontEnd.ErrorIsTerminal());
   }
   if (o.headless) {
-    std::cerr << "--headless needs --script FILE (or --autoplay N)\n" << UsageText();
+    Say(stderr, std::string("--headless needs --script FILE (or --autoplay N)\n") + UsageText());
     return 2;
   }
   // In the window the stand-in ad services behave as real ones: timed

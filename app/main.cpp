@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 
 #include "app/app.h"
 #include "app/options.h"
@@ -8,11 +8,11 @@ int main(int argc, char** argv) {
   AppOptions options;
   std::string error;
   if (!ParseOptions(argc, argv, options, error)) {
-    std::cerr << "numtrail: " << error << "\n" << UsageText();
+    std::fputs(("numtrail: " + error + "\n" + UsageText()).c_str(), stderr);
     return 2;
   }
   if (options.help) {
-    std::cout << UsageText();
+    std::fputs(UsageText(), stdout);
     return 0;
   }
   return RunApp(options, *eng::MakeFrontEnd(options.headless));

@@ -140,12 +140,19 @@ bool Usable(benchmark::State& state, const SoftwareTarget& target) {
   return false;
 }
 
+// One timed frame, out of line so that an instruction count can take just
+// these: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'.
+template <class Step>
+[[gnu::noinline]] void MeasuredFrame(Step& step) {
+  step();
+}
+
 // Painting only, as a window's frame does: the list onto a software renderer,
 // without reading the picture back.
-void PaintOnly(benchmark::State& state, View v) {
-  Scene s(v, 1080, 2340, 420);
+void PaintOnly(benchmark::State& state, View v, int w = 1080, int h = 2340, float dpi = 420.0f) {
+  Scene s(v, w, h, dpi);
   if (!Ready(state, s, v)) return;
-  SoftwareTarget target(1080, 2340);
+  SoftwareTarget target(w, h);
   if (!Usable(state, target)) return;
   SDL_Renderer* renderer = target.renderer;
   SDL_Surface* surface = target.surface;
@@ -155,21 +162,17 @@ void PaintOnly(benchmark::State& state, View v) {
     eng::DrawList list;
     s.world->BuildDrawList(list);
     eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
-    for (auto _ : state) {
+    auto paint = [&] {
       s.world->BuildDrawList(list);
       eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
       SDL_RenderPresent(renderer);
+    };
+    for (auto _ : state) {
+      MeasuredFrame(paint);
       benchmark::DoNotOptimize(surface->pixels);
     }
     painter.ReleaseTextures();
   }
-}
-
-// One timed frame, out of line so that an instruction count can take just
-// these: valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'.
-template <class Step>
-[[gnu::noinline]] void MeasuredFrame(Step& step) {
-  step();
 }
 
 // A tracing frame as the window paints it: the held 16-cell trace steps
@@ -233,14 +236,44 @@ void ColdPaint(benchmark::State& state, View v, int w = 1080, int h = 2340, floa
     auto painter = std::make_unique<eng::sdl::Painter>(s.log);
     painter->LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
     state.ResumeTiming();
-    eng::sdl::PaintFrame(renderer, *painter, list, 1.0f, 0.0f, 0.0f, list.clear);
-    SDL_RenderPresent(renderer);
+    auto paint = [&] {
+      eng::sdl::PaintFrame(renderer, *painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+      SDL_RenderPresent(renderer);
+    };
+    MeasuredFrame(paint);
     benchmark::DoNotOptimize(surface->pixels);
     state.PauseTiming();
     painter->ReleaseTextures();
     painter.reset();
     state.ResumeTiming();
   }
+}
+
+// The first paint after a resize or a renderer reset in a running window:
+// the window keeps its painter (fonts and faces open) and drops only the
+// textures, so every shape and string of the frame is made again.
+void ResetPaint(benchmark::State& state, View v, int w, int h, float dpi) {
+  Scene s(v, w, h, dpi);
+  if (!Ready(state, s, v)) return;
+  SoftwareTarget target(w, h);
+  if (!Usable(state, target)) return;
+  eng::DrawList list;
+  s.world->BuildDrawList(list);
+  eng::sdl::Painter painter(s.log);
+  painter.LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
+  auto paint = [&] {
+    eng::sdl::PaintFrame(target.renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+    SDL_RenderPresent(target.renderer);
+  };
+  paint();
+  for (auto _ : state) {
+    state.PauseTiming();
+    painter.ReleaseTextures();
+    state.ResumeTiming();
+    MeasuredFrame(paint);
+    benchmark::DoNotOptimize(target.surface->pixels);
+  }
+  painter.ReleaseTextures();
 }
 
 // The first frame after a scene change in a running window: the painter has
@@ -324,8 +357,11 @@ void SceneChangePaint(benchmark::State& state, Change change, int w = 1080, int 
     eng::sdl::PaintFrame(target.renderer, *painter, before, 1.0f, 0.0f, 0.0f, before.clear);
     SDL_RenderPresent(target.renderer);
     state.ResumeTiming();
-    eng::sdl::PaintFrame(target.renderer, *painter, after, 1.0f, 0.0f, 0.0f, after.clear);
-    SDL_RenderPresent(target.renderer);
+    auto paint = [&] {
+      eng::sdl::PaintFrame(target.renderer, *painter, after, 1.0f, 0.0f, 0.0f, after.clear);
+      SDL_RenderPresent(target.renderer);
+    };
+    MeasuredFrame(paint);
     benchmark::DoNotOptimize(target.surface->pixels);
     state.PauseTiming();
     painter->ReleaseTextures();
@@ -393,6 +429,9 @@ BENCHMARK_CAPTURE(SceneChangePaint, panel_opens_1080x2340, Change::PanelOpens)->
 BENCHMARK_CAPTURE(ColdPaint, board_2160x3840, View::Board, 2160, 3840, 640.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SceneChangePaint, title_to_board_2160x3840, Change::TitleToBoard, 2160, 3840, 640.0f)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintOnly, board_2160x3840, View::Board, 2160, 3840, 640.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResetPaint, board_1080x2340, View::Board, 1080, 2340, 420.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResetPaint, board_2160x3840, View::Board, 2160, 3840, 640.0f)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BuildList, board, View::Board)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BuildList, tracing, View::Tracing)->Unit(benchmark::kMicrosecond);
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 GameConfig& GameConfig::Get() {
   static GameConfig config;
@@ -54,10 +54,11 @@ std::string GameConfig::String(const std::string& key, const std::string& fallba
 }
 
 namespace {
+// As a stream shows it: six significant digits.
 std::string Shown(double v) {
-  std::ostringstream s;
-  s << v;
-  return s.str();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
 }
 }  // namespace
 

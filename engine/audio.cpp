@@ -1,6 +1,6 @@
 #include "engine/audio.h"
 
-#include <fstream>
+#include <cstdio>
 
 namespace eng {
 
@@ -9,7 +9,11 @@ Audio::Clip Audio::Load(const std::string& path) {
   if (it != byPath_.end()) return it->second;
   const Clip c = next_++;
   byPath_[path] = c;
-  if (log_ && !std::ifstream(path, std::ios::binary)) log_->Error("cannot load the sound " + path);
+  if (!log_) return c;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb"))
+    std::fclose(f);
+  else
+    log_->Error("cannot load the sound " + path);
   return c;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -20,6 +23,11 @@ class Audio {
   // work can wait until then.
   virtual void Prepare() {}
   void SetLog(Log* log) { log_ = log; }
+  // Makes a clip's samples from its file name (16-bit mono at kToneRate,
+  // engine/tone_synth.h); false when it cannot. The game hands one in, so
+  // that a front end without files (the page) plays sounds all the same.
+  using Synthesizer = bool (*)(std::string_view fileName, std::vector<std::int16_t>& out);
+  void SetSynthesizer(Synthesizer s) { synth_ = s; }
   void PlayOneShot(Clip clip, float volume = 1.0f);
   int PlayCount(const std::string& path) const;
   // A short vibration where the device has one (counted everywhere).
@@ -34,6 +42,7 @@ class Audio {
   std::map<Clip, int> counts_;
   Clip next_ = 1;
   Log* log_ = nullptr;
+  Synthesizer synth_ = nullptr;
 };
 
 }  // namespace eng

@@ -20,6 +20,11 @@ struct Keyed {
   DrawItem item;
 };
 
+struct SortKey {
+  std::int64_t order;
+  std::size_t seq;  // the item's place in the list of keyed items
+};
+
 std::int64_t Key(int layer, int within) { return static_cast<std::int64_t>(layer) * (std::int64_t{1} << 32) + within; }
 
 DrawItem SpriteItem(const Sprite& sp, Vec2 c, Vec2 s, float ppu) {
@@ -162,10 +167,14 @@ void World::BuildDrawList(DrawList& out) const {
       }
     }
   }
-  // Equal orders keep creation order; sort (unlike stable_sort) needs no buffer.
-  std::sort(world.begin(), world.end(),
-            [](const Keyed& a, const Keyed& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
-  for (auto& k : world) out.items.push_back(k.item);
+  // Equal orders keep creation order; sort (unlike stable_sort) needs no
+  // buffer. The keys are sorted, not the items: an item is many times a key's size.
+  static thread_local std::vector<SortKey> keys;
+  keys.clear();
+  for (const Keyed& k : world) keys.push_back(SortKey{k.order, k.seq});
+  std::sort(keys.begin(), keys.end(),
+            [](const SortKey& a, const SortKey& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+  for (const SortKey& k : keys) out.items.push_back(world[k.seq].item);
   const Object* pressed = PressedButtonShown();
   ForEachUiInOrder([&](const Object* o, int) { AddUiItems(o, LookOf(o, pressed, nullptr), out); });
 }

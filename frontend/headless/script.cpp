@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "engine/settings_store.h"
 #include "engine/world.h"
@@ -30,10 +29,20 @@ bool ParseFloat(const std::string& s, double& v) {
   return end == s.c_str() + s.size() && std::isfinite(v);
 }
 
+// Words split at any white space, as the C locale has it.
 std::vector<std::string> Words(const std::string& line) {
+  auto space = [](char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); };
   std::vector<std::string> w;
-  std::istringstream in(line);
-  for (std::string s; in >> s;) w.push_back(s);
+  for (std::size_t at = 0; at < line.size();) {
+    if (space(line[at])) {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < line.size() && !space(line[end])) ++end;
+    w.push_back(line.substr(at, end - at));
+    at = end;
+  }
   return w;
 }
 
@@ -91,9 +100,12 @@ std::string CheckCommand(const Command& c, const ScriptHooks& hooks) {
 
 bool ParseScript(const std::string& text, const ScriptHooks& hooks, std::vector<Command>& out, std::string& error) {
   out.clear();
-  std::istringstream in(text);
   int lineNo = 0;
-  for (std::string line; std::getline(in, line);) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t nl = text.find('\n', at);
+    const std::size_t end = nl == std::string::npos ? text.size() : nl;
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
     ++lineNo;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     auto words = Words(line);
@@ -115,7 +127,7 @@ namespace {
 
 class Runner {
  public:
-  Runner(World& w, ScriptHooks& h, std::ostream& out) : w_(w), h_(h), out_(out) {}
+  Runner(World& w, ScriptHooks& h, const ScriptOutput& out) : w_(w), h_(h), out_(out) {}
 
   void Frames(long long n) {
     for (long long k = 0; k < n; ++k) w_.Frame(kFrameSeconds);
@@ -186,8 +198,7 @@ class Runner {
     } else if (c.name == "ads") {
       return h_.ads && h_.ads(a, err);
     } else if (c.name == "dump") {
-      out_ << (h_.dump ? h_.dump() : std::string("{}")) << '\n';
-      out_.flush();
+      out_((h_.dump ? h_.dump() : std::string("{}")) + '\n');
     } else if (c.name == "key") {
       const frontend::KeyPress back{frontend::KeyPress::Key::Back};
       if (frontend::RouteKey(w_, back, nullptr) == frontend::KeyResult::Quit) {
@@ -207,25 +218,23 @@ class Runner {
  private:
   World& w_;
   ScriptHooks& h_;
-  std::ostream& out_;
+  const ScriptOutput& out_;
   bool quit_ = false;
 };
 
 }  // namespace
 
-int RunScript(World& world, const std::vector<Command>& commands, ScriptHooks& hooks, std::ostream& out,
-              std::ostream& err) {
+int RunScript(World& world, const std::vector<Command>& commands, ScriptHooks& hooks, const ScriptOutput& out,
+              const ScriptOutput& err) {
   Runner r(world, hooks, out);
   for (const Command& c : commands) {
     std::string e;
     if (!r.Run(c, e)) {
-      out.flush();
-      err << "script:" << c.line << ": " << (e.empty() ? c.name + " failed" : e) << '\n';
+      err("script:" + std::to_string(c.line) + ": " + (e.empty() ? c.name + " failed" : e) + '\n');
       return 2;
     }
     if (r.quit()) break;
   }
-  out.flush();
   return 0;
 }
 

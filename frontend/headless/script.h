@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,10 @@ bool ParseScript(const std::string& text, const ScriptHooks& hooks, std::vector<
 // Runs parsed commands at exactly 1/60 s per frame. Returns 0 when the script
 // ran to its end, 2 (after writing "script:LINE: ..." to err) when a command
 // cannot be carried out.
-int RunScript(World& world, const std::vector<Command>& commands, ScriptHooks& hooks, std::ostream& out,
-              std::ostream& err);
+// Each line goes to its output whole, with its newline, as it is made.
+using ScriptOutput = std::function<void(const std::string& lines)>;
+int RunScript(World& world, const std::vector<Command>& commands, ScriptHooks& hooks, const ScriptOutput& out,
+              const ScriptOutput& err);
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
 

@@ -32,12 +32,9 @@ bool SameAs(const DrawItem& kept, const DrawItem& now) { return SameLooks(kept, 
 
 }  // namespace
 
-void RepaintDiff::AddBox(const PixelBox& b) {
-  const PixelBox box = Intersection(b, device_);
-  if (Empty(box)) return;
-  // Merge it with a box it touches, then boxes that came to touch.
+void RepaintDiff::MergeTouching() {
+  // Merge boxes that overlap or whose union costs no more than both.
   std::vector<PixelBox>& boxes = plan_.boxes;
-  boxes.push_back(box);
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
@@ -50,34 +47,53 @@ void RepaintDiff::AddBox(const PixelBox& b) {
         }
       }
   }
-  if (boxes.size() <= kMaxBoxes) return;
-  // Too many: the pair that grows least goes together.
-  std::size_t bi = 0, bj = 1;
-  long best = -1;
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      const long growth = Area(Union(boxes[i], boxes[j])) - Area(boxes[i]) - Area(boxes[j]);
-      if (best < 0 || growth < best) {
-        best = growth;
-        bi = i;
-        bj = j;
+}
+
+void RepaintDiff::AddBox(const PixelBox& b) {
+  const PixelBox box = Intersection(b, device_);
+  if (Empty(box)) return;
+  std::vector<PixelBox>& boxes = plan_.boxes;
+  // Already inside one: nothing new (an unchanged neighbour's box, often).
+  for (const PixelBox& p : boxes)
+    if (Intersection(p, box) == box) return;
+  boxes.push_back(box);
+  MergeTouching();
+  while (boxes.size() > kMaxBoxes) {
+    // Too many: the pair that grows least goes together, and what the
+    // union came to overlap with it.
+    std::size_t bi = 0, bj = 1;
+    long best = -1;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const long growth = Area(Union(boxes[i], boxes[j])) - Area(boxes[i]) - Area(boxes[j]);
+        if (best < 0 || growth < best) {
+          best = growth;
+          bi = i;
+          bj = j;
+        }
       }
-    }
-  boxes[bi] = Union(boxes[bi], boxes[bj]);
-  boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+    boxes[bi] = Union(boxes[bi], boxes[bj]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+    MergeTouching();
+  }
 }
 
 // Items are matched in order, as a diff matches lines: a pixel outside every
 // unmatched item's box is covered by the same items in the same order as
 // before, so it is as it was.
-void RepaintDiff::MatchItems(const DrawList& list, const std::vector<PixelBox>& bounds) {
+void RepaintDiff::MatchItems(const DrawList& list, const BoundsOf& boundsOf) {
   const std::vector<DrawItem>& now = list.items;
+  std::vector<PixelBox>& bounds = pendingBounds_;
+  bounds.resize(now.size());
+  auto came = [&](std::size_t k) {
+    bounds[k] = boundsOf(k);
+    AddBox(bounds[k]);
+  };
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < items_.size() && j < now.size()) {
     if (SameAs(items_[i], now[j])) {
-      ++i;
-      ++j;
+      bounds[j++] = bounds_[i++];
       continue;
     }
     std::size_t added = 0;
@@ -89,32 +105,42 @@ void RepaintDiff::MatchItems(const DrawList& list, const std::vector<PixelBox>& 
         gone = k;
     }
     if (added) {
-      for (; added > 0; --added) AddBox(bounds[j++]);
+      for (; added > 0; --added) came(j++);
     } else if (gone) {
       for (; gone > 0; --gone) AddBox(bounds_[i++]);
     } else {
       AddBox(bounds_[i++]);
-      AddBox(bounds[j++]);
+      came(j++);
     }
   }
   // What is left at either end went or came.
   for (; i < items_.size(); ++i) AddBox(bounds_[i]);
-  for (; j < now.size(); ++j) AddBox(bounds[j]);
+  for (; j < now.size(); ++j) came(j);
 }
 
 const RepaintDiff::Plan& RepaintDiff::Diff(const DrawList& list, const std::vector<PixelBox>& bounds,
                                            const View& view) {
+  const std::size_t n = bounds.size();
+  auto of = [&bounds, n](std::size_t k) { return k < n ? bounds[k] : PixelBox{}; };
+  if (n != list.items.size()) valid_ = false;  // no telling what moved
+  return Diff(list, BoundsOf(of), view);
+}
+
+const RepaintDiff::Plan& RepaintDiff::Diff(const DrawList& list, const BoundsOf& boundsOf, const View& view) {
   pending_ = &list;
-  pendingBounds_ = bounds;
   pendingView_ = view;
   device_ = PixelBox{static_cast<int>(std::lround(view.offsetX)), static_cast<int>(std::lround(view.offsetY)),
                      static_cast<int>(std::lround(list.screenW * view.scale)),
                      static_cast<int>(std::lround(list.screenH * view.scale))};
   plan_.boxes.clear();
-  plan_.full = !valid_ || !(view == view_) || !(list.clear == clear_) || list.screenW != screenW_ ||
-               list.screenH != screenH_ || bounds.size() != list.items.size();
-  if (plan_.full) return plan_;
-  MatchItems(list, bounds);
+  plan_.full =
+      !valid_ || !(view == view_) || !(list.clear == clear_) || list.screenW != screenW_ || list.screenH != screenH_;
+  if (plan_.full) {
+    pendingBounds_.resize(list.items.size());
+    for (std::size_t k = 0; k < list.items.size(); ++k) pendingBounds_[k] = boundsOf(k);
+    return plan_;
+  }
+  MatchItems(list, boundsOf);
   long area = 0;
   for (const PixelBox& b : plan_.boxes) area += Area(b);
   plan_.full = static_cast<double>(area) > kFullShare * static_cast<double>(Area(device_));
@@ -134,7 +160,7 @@ void RepaintDiff::Shown() {
     items_[k].text = std::string_view(texts_).substr(at, list.items[k].text.size());
     at += list.items[k].text.size();
   }
-  bounds_.swap(pendingBounds_);
+  bounds_ = pendingBounds_;
   view_ = pendingView_;
   clear_ = list.clear;
   screenW_ = list.screenW;

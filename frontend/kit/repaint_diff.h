@@ -32,11 +32,30 @@ class RepaintDiff {
   };
   struct Plan {
     bool full = true;
-    std::vector<PixelBox> boxes;  // when not full: at most kMaxBoxes, merged
+    std::vector<PixelBox> boxes;  // when not full: at most kMaxBoxes, merged, none overlapping
   };
 
+  // Where list.items[k] paints on the target, in its pixels.
+  class BoundsOf {
+   public:
+    template <class F>
+    BoundsOf(const F& f)
+        : of_(&f), call_([](const void* of, std::size_t k) { return (*static_cast<const F*>(of))(k); }) {}
+    PixelBox operator()(std::size_t k) const { return call_(of_, k); }
+
+   private:
+    const void* of_;
+    PixelBox (*call_)(const void*, std::size_t);
+  };
+
+  // boundsOf is asked only for the items that are new or changed since the
+  // frame on screen (every item when the frame is painted in full): an item
+  // the same as one shown keeps the box it had.
+  const Plan& Diff(const DrawList& list, const BoundsOf& boundsOf, const View& view);
   // bounds[k]: where list.items[k] paints on the target, in its pixels.
   const Plan& Diff(const DrawList& list, const std::vector<PixelBox>& bounds, const View& view);
+  // Every item's box in the list last planned.
+  const std::vector<PixelBox>& bounds() const { return pendingBounds_; }
   // The list last planned, unchanged since, is now what the target shows.
   void Shown();
   // The next frame is painted in full (the target's pixels are lost).
@@ -51,7 +70,8 @@ class RepaintDiff {
 
  private:
   void AddBox(const PixelBox& b);
-  void MatchItems(const DrawList& list, const std::vector<PixelBox>& bounds);
+  void MatchItems(const DrawList& list, const BoundsOf& boundsOf);
+  void MergeTouching();
 
   Plan plan_;
   PixelBox device_;

@@ -4,13 +4,6 @@
 
 namespace eng::frontend {
 
-bool SameLooks(const eng::DrawItem& a, const eng::DrawItem& b) {
-  return a.kind == b.kind && a.a == b.a && a.b == b.b && a.w == b.w && a.h == b.h && a.radius == b.radius &&
-         a.wa == b.wa && a.wb == b.wb && a.shape == b.shape && a.color == b.color && a.color2 == b.color2 &&
-         a.outlineWidth == b.outlineWidth && a.roundCaps == b.roundCaps && a.size == b.size && a.bold == b.bold &&
-         a.align == b.align && a.wrapWidth == b.wrapWidth;
-}
-
 bool ShownFrame::Same(const eng::DrawList& list) const {
   if (!valid_ || list.items.size() != items_.size() || !(list.clear == clear_) || list.screenW != screenW_ ||
       list.screenH != screenH_)

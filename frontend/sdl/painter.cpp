@@ -15,6 +15,7 @@ void Painter::Impl::Begin(SDL_Renderer* r) {
     owner = r;
   }
   if (SDL_GetRendererOutputSize(r, &targetW, &targetH) != 0) targetW = targetH = 16384;
+  drawn = SDL_Rect{0, 0, targetW, targetH};
   mesh.Clear();
   occlusion.Forget();
 }
@@ -29,6 +30,7 @@ void Painter::Impl::Flush() {
 
 void Painter::Impl::Copy(SDL_Texture* t, bool opaque, int x, int y, int w, int h) {
   if (dry) return;
+  if (x >= drawn.x + drawn.w || y >= drawn.y + drawn.h || x + w <= drawn.x || y + h <= drawn.y) return;
   Flush();
   const SDL_Rect src{opaque ? kOpaqueMargin : 0, 0, w, h};
   const SDL_Rect dst{x, y, w, h};
@@ -186,53 +188,68 @@ eng::Color Painter::Impl::Underlay(Pass& pass, const SDL_Rect& device) {
   return folds[0].Apply(background);
 }
 
+void Painter::Impl::ListSteps(const Pass& pass) {
+  // The items the pass goes through, each with the veils over it.
+  steps.clear();
+  std::size_t next = 0;
+  auto step = [&](std::size_t i) {
+    while (next < veils.size() && veils[next] < i) ++next;
+    if (next < veils.size() && veils[next] == i) return;  // folded into what lies beneath
+    steps.push_back(Step{i, next});
+  };
+  if (pass.reach) {
+    for (std::size_t i : pass.reach->items()) step(i);
+  } else {
+    for (std::size_t i = pass.first; i < pass.list.items.size(); ++i) step(i);
+  }
+}
+
 void Painter::Impl::PaintItems(const Pass& pass) {
   const eng::DrawList& list = pass.list;
   const float scale = pass.scale, offsetX = pass.offsetX, offsetY = pass.offsetY;
-  const std::size_t n = list.items.size();
   const bool planned = occlusion.tracking();
-  std::size_t next = 0;
   const bool drawing = !dry;
-  for (std::size_t i = pass.first; i < n; ++i) {
-    const bool veil = next < veils.size() && veils[next] == i;
-    if (veil) ++next;
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    const std::size_t i = steps[k].item;
     const eng::DrawItem& d = list.items[i];
+    const Fold& fold = folds[steps[k].veils];
     if (planning) {
-      current = i;
-      if (!veil) DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
-      itemBounds[i] = veil ? SDL_Rect{0, 0, 0, 0} : Bounds(d, scale, offsetX, offsetY, list.screenH);
-      opaqueEnd[i] = occlusion.opaque().size();
+      current = k;
+      DrawItem(d, fold, scale, offsetX, offsetY, list.screenH);
+      itemBounds[k] = pass.bounds ? (*pass.bounds)[i] : Bounds(d, scale, offsetX, offsetY, list.screenH);
+      opaqueEnd[k] = occlusion.opaque().size();
       continue;
     }
-    if (veil) continue;
     // A hidden item, or one off the clip, is only planned: what it leaves
     // beneath the items after it must stay as a whole paint has it.
     if (drawing) {
       bool off = false;
       if (pass.clip) {
-        const SDL_Rect b = planned ? itemBounds[i] : Bounds(d, scale, offsetX, offsetY, list.screenH);
+        const SDL_Rect b = planned       ? itemBounds[k]
+                           : pass.bounds ? (*pass.bounds)[i]
+                                         : Bounds(d, scale, offsetX, offsetY, list.screenH);
         off = !SDL_HasIntersection(&b, &pass.painted);
       }
-      dry = off || (planned && hidden[i]);
+      dry = off || (planned && hidden[k]);
     }
-    DrawItem(d, folds[next], scale, offsetX, offsetY, list.screenH);
+    DrawItem(d, fold, scale, offsetX, offsetY, list.screenH);
   }
   if (drawing) dry = false;
 }
 
 void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color background) {
-  const std::size_t n = pass.list.items.size();
   dry = true;
   planning = true;
   occlusion.ClearOpaque();
   wants.clear();
   tintWants.clear();
-  itemBounds.assign(n, SDL_Rect{0, 0, 0, 0});
-  opaqueEnd.assign(n, 0);
+  // Every step writes its own.
+  itemBounds.resize(steps.size());
+  opaqueEnd.resize(steps.size());
   PaintItems(pass);
   planning = false;
   dry = false;
-  FindHidden(pass.first, pass.painted);
+  FindHidden(pass.painted);
   // Shapes and tints new to this frame, made side by side before drawing.
   shapes.Prepare(r);
   PrepareTints(r);
@@ -241,18 +258,30 @@ void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color b
 }
 
 void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-                          const SDL_Rect* clip) {
+                          const SDL_Rect* clip, const std::vector<SDL_Rect>* bounds) {
   if (!r || !(scale > 0.0f)) return;
   Impl& m = *impl_;
   const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
   Impl::Pass pass{list, scale, offsetX, offsetY, clip, device};
   if (clip && !SDL_IntersectRect(&device, clip, &pass.painted)) return;
   const eng::Color background = m.Underlay(pass, device);
+  if (bounds && bounds->size() == list.items.size()) {
+    pass.bounds = bounds;
+    if (clip) {
+      m.reach.Find(*bounds, pass.first, m.veils, pass.painted, device);
+      pass.reach = &m.reach;
+    }
+  }
+
+  m.ListSteps(pass);
 
   m.Begin(r);
-  m.RenderTextsAhead(list, pass.first, scale);
-  m.occlusion.Start(device, background);
+  m.RenderTextsAhead(list, pass.first, scale, pass.reach);
+  // With the items reduced to those the part needs, what lies beneath is
+  // asked only within the hull of those that draw there.
+  m.occlusion.Start(pass.reach ? m.reach.reached() : device, background);
   SDL_RenderSetClipRect(r, &pass.painted);
+  m.drawn = pass.painted;
   if (m.occlusion.tracking()) {
     // Plan first, then fill the background only where no item will cover
     // it with opaque colour: a full-screen fill is a good part of a frame.
@@ -268,25 +297,31 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   SDL_RenderSetClipRect(r, nullptr);
 }
 
-void Painter::Impl::FindHidden(std::size_t first, const SDL_Rect& painted) {
+void Painter::Impl::FindHidden(const SDL_Rect& painted) {
   // Only big opaque areas are worth testing against (bars, panels, cards):
   // the cores of the board's cells would make every test a long one and
   // hide nothing, each drawn before what lies over it.
   constexpr long kCoverArea = 160 * 160;
-  const std::size_t n = itemBounds.size();
+  const std::size_t n = steps.size();
   hidden.assign(n, 0);
   covers.clear();
   const std::vector<SDL_Rect>& opaque = occlusion.opaque();
-  for (std::size_t i = n; i-- > first;) {
-    SDL_Rect b;
-    if (SDL_IntersectRect(&itemBounds[i], &painted, &b)) {
+  const long px1 = static_cast<long>(painted.x) + painted.w, py1 = static_cast<long>(painted.y) + painted.h;
+  for (std::size_t i = n; i-- > 0;) {
+    // What of the item lies in the part painted.
+    const SDL_Rect& ib = itemBounds[i];
+    const long x0 = std::max(ib.x, painted.x), y0 = std::max(ib.y, painted.y);
+    const long x1 = std::min(static_cast<long>(ib.x) + ib.w, px1), y1 = std::min(static_cast<long>(ib.y) + ib.h, py1);
+    if (x1 <= x0 || y1 <= y0) {
+      hidden[i] = 1;
+    } else {
       for (const SDL_Rect& c : covers)
-        if (b.x >= c.x && b.y >= c.y && b.x + b.w <= c.x + c.w && b.y + b.h <= c.y + c.h) {
+        if (x0 >= c.x && y0 >= c.y && x1 <= static_cast<long>(c.x) + c.w && y1 <= static_cast<long>(c.y) + c.h) {
           hidden[i] = 1;
           break;
         }
     }
-    const std::size_t from = i > first ? opaqueEnd[i - 1] : 0;
+    const std::size_t from = i > 0 ? opaqueEnd[i - 1] : 0;
     for (std::size_t k = from; k < opaqueEnd[i]; ++k)
       if (static_cast<long>(opaque[k].w) * opaque[k].h >= kCoverArea) covers.push_back(opaque[k]);
   }

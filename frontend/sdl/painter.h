@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/log.h"
@@ -48,11 +49,13 @@ class Painter {
   // cover it with opaque colour.
   //
   // With `clip`, only the target pixels inside it change, and they become
-  // what a whole paint would leave there: every item is still planned in
-  // order, so the shortcuts take the same turns; items that miss the clip
-  // are not drawn.
+  // what a whole paint would leave there: the items are planned in order,
+  // so the shortcuts take the same turns; items that miss the clip are not
+  // drawn. With `bounds` too (every item's, as Bounds gives them), only the
+  // items that draw in the clip and, before each of them, those that meet
+  // it are gone through: the rest cannot change what the shortcuts do there.
   void PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-                   const SDL_Rect* clip = nullptr);
+                   const SDL_Rect* clip = nullptr, const std::vector<SDL_Rect>* bounds = nullptr);
 
   // The target pixels the item can change, with a margin (empty when it
   // draws nothing a size could be known of).

@@ -73,12 +73,18 @@ bool Painter::Impl::KeyOf(const eng::DrawItem& d, float scale, TextKeyView& key)
   return true;
 }
 
-void Painter::Impl::RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale) {
+void Painter::Impl::RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale,
+                                     const ClipReach* reach) {
   aheadKeys.clear();
-  for (std::size_t i = first; i < list.items.size(); ++i) {
+  auto ahead = [&](std::size_t i) {
     const eng::DrawItem& d = list.items[i];
     TextKeyView key;
     if (d.kind == eng::DrawItem::Kind::Text && d.color.a != 0 && KeyOf(d, scale, key)) aheadKeys.push_back(key);
+  };
+  if (reach) {
+    for (std::size_t i : reach->items()) ahead(i);
+  } else {
+    for (std::size_t i = first; i < list.items.size(); ++i) ahead(i);
   }
   text.RenderAhead(aheadKeys, PaintHelpers());
   aheadKeys.clear();

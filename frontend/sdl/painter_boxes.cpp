@@ -26,6 +26,14 @@ void Painter::Impl::FillArea(long x0, long y0, long x1, long y1, eng::Color c, e
     if (tiled) Want(ShapeKey::Tile(kTileSide, c));
     return;
   }
+  // How it is filled is decided by the whole area (a blended fill and a
+  // blended copy may round apart); the pixels outside the clip are left
+  // out, the tile being one colour all over.
+  x0 = std::max(x0, static_cast<long>(drawn.x));
+  y0 = std::max(y0, static_cast<long>(drawn.y));
+  x1 = std::min(x1, static_cast<long>(drawn.x) + drawn.w);
+  y1 = std::min(y1, static_cast<long>(drawn.y) + drawn.h);
+  if (x1 <= x0 || y1 <= y0) return;
   Flush();
   if (tiled) {
     const bool opaque = c.a == 255;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/sdl/clip_reach.h"
 #include "frontend/sdl/geometry.h"
 #include "frontend/sdl/occlusion.h"
 #include "frontend/sdl/painter.h"
@@ -64,9 +65,10 @@ struct Painter::Impl {
   // The rendered string a text item asks for at this scale; false when it
   // is too small to render.
   static bool KeyOf(const eng::DrawItem& d, float scale, TextKeyView& key);
-  // Before a paint: the strings of items [first, end) that are new to the
-  // cache, rendered side by side when there are several.
-  void RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale);
+  // Before a paint: the strings of items [first, end) (those in `reach`,
+  // when given) that are new to the cache, rendered side by side when there
+  // are several.
+  void RenderTextsAhead(const eng::DrawList& list, std::size_t first, float scale, const ClipReach* reach = nullptr);
   std::vector<TextKeyView> aheadKeys;
 
   // ---- what lies beneath ----
@@ -115,6 +117,9 @@ struct Painter::Impl {
   SDL_Renderer* owner = nullptr;
   int targetW = 0;
   int targetH = 0;
+  // The target pixels this paint may change (the renderer's clip): what
+  // lies outside is not copied nor filled at all.
+  SDL_Rect drawn{0, 0, 0, 0};
   // The planning pass: geometry and what lies beneath, nothing drawn.
   bool dry = false;
   // The whole frame's planning pass (not an item skipped by a partial
@@ -126,10 +131,11 @@ struct Painter::Impl {
   }
   // ---- hidden items (painter.cpp) ----
   // After the planning pass: marks the items whose every pixel a later item
-  // covers with opaque colour, within `painted`. They are not drawn; they are
-  // still planned in the drawing pass, so that what lies beneath the items
-  // after them stays as it would be.
-  void FindHidden(std::size_t first, const SDL_Rect& painted);
+  // covers with opaque colour, within `painted`, and those that miss it.
+  // They are not drawn, nor are their shapes and tints made; they are still
+  // planned in the drawing pass, so that what lies beneath the items after
+  // them stays as it would be.
+  void FindHidden(const SDL_Rect& painted);
 
   // One PaintScreen: the list, how it sits on the target, and the part of
   // it painted (`clip`, null for all of it).
@@ -140,12 +146,22 @@ struct Painter::Impl {
     float offsetY;
     const SDL_Rect* clip;
     SDL_Rect painted;
-    std::size_t first = 0;  // items before it are hidden by an opaque one over the screen
+    const std::vector<SDL_Rect>* bounds = nullptr;  // every item's, when known
+    const ClipReach* reach = nullptr;               // the items gone through, when not all
+    std::size_t first = 0;                          // items before it are hidden by an opaque one over the screen
   };
   // What the pass paints on: the background under the items from
   // pass.first on, with the screen-wide veils over it folded in.
   eng::Color Underlay(Pass& pass, const SDL_Rect& device);
-  // Every item from pass.first on, drawn, or only planned when planning.
+  // The items the pass goes through (from pass.first on, those in
+  // pass.reach when given; no veil), in order: `steps`.
+  void ListSteps(const Pass& pass);
+  struct Step {
+    std::size_t item;
+    std::size_t veils;  // the veils before it: folds[veils] is what they do to its colours
+  };
+  std::vector<Step> steps;
+  // Every step, drawn, or only planned when planning.
   void PaintItems(const Pass& pass);
   // Plans the pass, makes what it needs, and fills the background where no
   // opaque item will cover it.
@@ -171,16 +187,18 @@ struct Painter::Impl {
     std::size_t item;
     ShapeKey key;
   };
-  std::size_t current = 0;             // the item being planned
-  std::vector<Wanted> wants;           // shapes the planned items ask for
-  std::vector<SDL_Rect> itemBounds;    // per item: the pixels it can change
-  std::vector<std::size_t> opaqueEnd;  // per item: the end of its opaque pixels in occlusion.opaque()
-  std::vector<std::uint8_t> hidden;    // per item
+  // Per step of the pass (not per item of the list):
+  std::size_t current = 0;             // the step being planned
+  std::vector<Wanted> wants;           // shapes the planned steps ask for
+  std::vector<SDL_Rect> itemBounds;    // per step: the pixels its item can change
+  std::vector<std::size_t> opaqueEnd;  // per step: the end of its opaque pixels in occlusion.opaque()
+  std::vector<std::uint8_t> hidden;    // per step
   std::vector<SDL_Rect> covers;        // scratch of FindHidden
   Mesh mesh;
   std::vector<SDL_Rect> fills;  // scratch of FillExcept
   std::vector<std::size_t> veils;
   std::vector<Fold> folds;
+  ClipReach reach;
 };
 
 }  // namespace eng::sdl

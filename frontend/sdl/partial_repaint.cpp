@@ -50,12 +50,12 @@ void PartialRepaint::Paint(SDL_Renderer* r, Painter& painter, const eng::DrawLis
     return;
   }
   if (fresh) diff_.Forget();
-  bounds_.clear();
-  for (const eng::DrawItem& d : list.items) {
-    const SDL_Rect b = painter.Bounds(d, scale, offsetX, offsetY, list.screenH);
-    bounds_.push_back(frontend::PixelBox{b.x, b.y, b.w, b.h});
-  }
-  const frontend::RepaintDiff::Plan& plan = diff_.Diff(list, bounds_, {scale, offsetX, offsetY, bars});
+  // Only the items that changed are measured; the rest keep their boxes.
+  auto measure = [&](std::size_t k) {
+    const SDL_Rect b = painter.Bounds(list.items[k], scale, offsetX, offsetY, list.screenH);
+    return frontend::PixelBox{b.x, b.y, b.w, b.h};
+  };
+  const frontend::RepaintDiff::Plan& plan = diff_.Diff(list, measure, {scale, offsetX, offsetY, bars});
   const bool full = plan.full;
   repainted_.clear();
   if (frame_) SDL_SetRenderTarget(r, frame_);
@@ -64,7 +64,9 @@ void PartialRepaint::Paint(SDL_Renderer* r, Painter& painter, const eng::DrawLis
     PaintFrame(r, painter, list, scale, offsetX, offsetY, bars);
   } else {
     for (const frontend::PixelBox& b : plan.boxes) repainted_.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
-    for (const SDL_Rect& b : repainted_) painter.PaintScreen(r, list, scale, offsetX, offsetY, &b);
+    bounds_.clear();
+    for (const frontend::PixelBox& b : diff_.bounds()) bounds_.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
+    for (const SDL_Rect& b : repainted_) painter.PaintScreen(r, list, scale, offsetX, offsetY, &b, &bounds_);
   }
   lastFull_ = full;
   if (frame_) {

@@ -53,7 +53,7 @@ class PartialRepaint {
   int w_ = 0;
   int h_ = 0;
   frontend::RepaintDiff diff_;
-  std::vector<frontend::PixelBox> bounds_;
+  std::vector<SDL_Rect> bounds_;  // every item's, for the painter
   std::vector<SDL_Rect> repainted_;
   bool lastFull_ = false;
 };

@@ -13,12 +13,4 @@ std::string PrefPath(const std::string& org, const std::string& app) {
   return s;
 }
 
-std::string BasePath() {
-  char* p = SDL_GetBasePath();
-  if (!p) return "";
-  std::string s(p);
-  SDL_free(p);
-  return s;
-}
-
 }  // namespace eng::sdl

@@ -7,7 +7,4 @@ namespace eng::sdl {
 // when the platform has none.
 std::string PrefPath(const std::string& org, const std::string& app);
 
-// The folder holding the running program, or "" when the platform cannot tell.
-std::string BasePath();
-
 }  // namespace eng::sdl

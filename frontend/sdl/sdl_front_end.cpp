@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "frontend/posix/file_store.h"
+#include "frontend/posix/program_folder.h"
 #include "frontend/sdl/offscreen.h"
 #include "frontend/sdl/pref_path.h"
 #include "frontend/sdl/sdl_audio.h"
@@ -58,7 +59,7 @@ std::unique_ptr<ShotWriter> SdlFrontEnd::MakeShotWriter(Log& log, const Assets& 
   return MakeOffscreenShots(log, assets);
 }
 
-std::string SdlFrontEnd::ProgramFolder() const { return BasePath(); }
+std::string SdlFrontEnd::ProgramFolder() const { return frontend::ProgramFolder(); }
 
 bool SdlFrontEnd::ErrorIsTerminal() const { return ::isatty(STDERR_FILENO) == 1; }
 
@@ -77,9 +78,3 @@ int SdlFrontEnd::Run(World& world, const RunOptions& options) {
 }
 
 }  // namespace eng::sdl
-
-namespace eng {
-
-std::unique_ptr<FrontEnd> MakePlatformFrontEnd() { return std::make_unique<sdl::SdlFrontEnd>(); }
-
-}  // namespace eng

@@ -47,7 +47,71 @@ void CloseFace(TTF_Font* f) {
 
 }  // namespace
 
-TextCache::TextCache(eng::Log& log) : log_(log) {
+// Faces a cache leaves behind, for the next cache of the same font files:
+// opening a face and making its first strings at each size (the hinter's
+// analysis of the font, the shaper's plans) is a good part of a new
+// painter's first frame. Never destroyed: its faces stay open to the end.
+struct TextCache::FacePool {
+  std::mutex m;
+  FontBytes regular;  // the fonts the kept faces are of
+  FontBytes bold;
+  std::vector<std::unique_ptr<FaceSet>> sets;
+  bool holdsLibrary = false;  // the font library kept up for the kept faces
+};
+
+TextCache::FacePool& TextCache::Pool() {
+  static FacePool* pool = new FacePool;
+  return *pool;
+}
+
+bool TextCache::FaceSet::Open() const { return faces[0].font || faces[1].font; }
+
+void TextCache::FaceSet::Close() {
+  for (Face& f : faces) {
+    CloseFace(f.font);
+    f = Face{};
+  }
+  for (FontBytes& b : bytes) b.reset();
+}
+
+std::vector<std::unique_ptr<TextCache::FaceSet>> TextCache::TakeFaces(FontBytes& regular, FontBytes& bold) {
+  FacePool& pool = Pool();
+  std::lock_guard<std::mutex> l(pool.m);
+  if (pool.sets.empty() || !(*pool.regular == *regular) || !(*pool.bold == *bold)) return {};
+  // The same fonts: the kept faces serve, each holding the bytes it reads.
+  regular = pool.regular;
+  bold = pool.bold;
+  return std::move(pool.sets);
+}
+
+void TextCache::LeaveFaces(const FontBytes& regular, const FontBytes& bold,
+                           std::vector<std::unique_ptr<FaceSet>>& sets) {
+  if (std::none_of(sets.begin(), sets.end(), [](const auto& set) { return set->Open(); })) return;
+  FacePool& pool = Pool();
+  std::lock_guard<std::mutex> l(pool.m);
+  if (!pool.sets.empty() && (!(*pool.regular == *regular) || !(*pool.bold == *bold))) {
+    // Other fonts: only the last ones are kept.
+    for (auto& set : pool.sets) set->Close();
+    pool.sets.clear();
+  }
+  if (pool.sets.empty()) {
+    pool.regular = regular;
+    pool.bold = bold;
+  }
+  for (auto& set : sets) {
+    if (set->Open() && pool.sets.size() < kFaceSets)
+      pool.sets.push_back(std::move(set));
+    else
+      set->Close();
+  }
+  if (!pool.sets.empty() && !pool.holdsLibrary) {
+    std::lock_guard<std::mutex> lib(FontLibraryLock());
+    pool.holdsLibrary = Ttf().Init() == 0;
+  }
+}
+
+TextCache::TextCache(eng::Log& log)
+    : log_(log), regularBytes_(std::make_shared<const std::vector<unsigned char>>()), boldBytes_(regularBytes_) {
   std::lock_guard<std::mutex> l(FontLibraryLock());
   std::string why;
   ttf_ = Fonts(&why);
@@ -74,41 +138,55 @@ void TextCache::ReleaseTextures() {
 }
 
 void TextCache::CloseFonts() {
-  for (auto& set : sets_)
-    for (Face& f : set->faces) {
-      CloseFace(f.font);
-      f = Face{};
-    }
-  sets_.resize(1);
+  // The faces go to the next cache of these fonts, or are closed.
+  if (ttfUp_) LeaveFaces(regularBytes_, boldBytes_, sets_);
+  sets_.clear();
+  sets_.push_back(std::make_unique<FaceSet>());
   fonts_.clear();
 }
 
 bool TextCache::LoadFonts(const std::string& regularTtf, const std::string& boldTtf) {
   CloseFonts();
-  Face* own = sets_[0]->faces;
-  const bool okRegular = ReadFont(regularTtf, regularBytes_, own[0]);
-  const bool okBold = boldTtf == regularTtf ? okRegular : ReadFont(boldTtf, boldBytes_, own[1]);
+  std::string whyRegular, whyBold;
+  FontBytes regular = ReadFontFile(regularTtf, whyRegular);
+  FontBytes bold = boldTtf == regularTtf ? regular : ReadFontFile(boldTtf, whyBold);
+  if (ttfUp_) {
+    std::vector<std::unique_ptr<FaceSet>> kept = TakeFaces(regular, bold);
+    if (!kept.empty()) sets_ = std::move(kept);
+  }
+  regularBytes_ = regular;
+  boldBytes_ = bold;
+  const bool okRegular = CheckFont(regularTtf, false, whyRegular);
+  const bool okBold = boldTtf == regularTtf ? okRegular : CheckFont(boldTtf, true, whyBold);
   if (boldTtf == regularTtf) boldBytes_ = regularBytes_;
   return okRegular && okBold;
 }
 
-bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& out, Face& face) {
-  out.clear();
+TextCache::FontBytes TextCache::ReadFontFile(const std::string& path, std::string& why) {
   // One read at the file's size (a byte-wise stream read took ten times as long).
   const eng::FileRead file = eng::ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
-  if (file.ok) out.assign(file.text.begin(), file.text.end());
-  std::string why = !file.ok ? "cannot open the file" : "the file is empty";
-  if (!out.empty()) {
+  why = !file.ok ? "cannot open the file" : "the file is empty";
+  if (!file.ok) return std::make_shared<const std::vector<unsigned char>>();
+  return std::make_shared<const std::vector<unsigned char>>(file.text.begin(), file.text.end());
+}
+
+bool TextCache::CheckFont(const std::string& path, bool bold, std::string why) {
+  FontBytes& bytes = bold ? boldBytes_ : regularBytes_;
+  Face& face = sets_[0]->faces[bold ? 1 : 0];
+  // A face kept from an earlier cache is of these very fonts.
+  if (!bytes->empty() && face.font) return true;
+  if (!bytes->empty()) {
     // Make sure it is a font before relying on it.
     constexpr int kFirstPx = 16;
-    TTF_Font* probe = ttfUp_ ? OpenFace(out, kFirstPx) : nullptr;
+    TTF_Font* probe = ttfUp_ ? OpenFace(*bytes, kFirstPx) : nullptr;
     if (probe) {
       // The face it opened is the one strings of this weight are made with.
       face = Face{probe, kFirstPx};
+      sets_[0]->bytes[bold ? 1 : 0] = bytes;
       return true;
     }
     why = ttfUp_ ? std::string("not a usable font (") + SDL_GetError() + ")" : "the font library did not start";
-    out.clear();
+    bytes = std::make_shared<const std::vector<unsigned char>>();
   }
   log_.Error("cannot load the font " + path + ": " + why);
   return false;
@@ -117,12 +195,13 @@ bool TextCache::ReadFont(const std::string& path, std::vector<unsigned char>& ou
 TTF_Font* TextCache::SizedFace(FaceSet& set, int px, bool bold) const {
   Face& face = set.faces[bold ? 1 : 0];
   if (!face.font) {
-    const std::vector<unsigned char>* bytes = bold ? &boldBytes_ : &regularBytes_;
-    if (bytes->empty()) bytes = bold ? &regularBytes_ : &boldBytes_;
-    if (bytes->empty() || !ttfUp_) return nullptr;
-    face.font = OpenFace(*bytes, px);
+    const FontBytes* bytes = bold ? &boldBytes_ : &regularBytes_;
+    if ((*bytes)->empty()) bytes = bold ? &regularBytes_ : &boldBytes_;
+    if ((*bytes)->empty() || !ttfUp_) return nullptr;
+    face.font = OpenFace(**bytes, px);
     if (!face.font) return nullptr;
     face.px = px;
+    set.bytes[bold ? 1 : 0] = *bytes;  // read by the face as long as it is open
   }
   if (face.px != px) {
     if (Ttf().SetFontSize(face.font, px) != 0) return nullptr;

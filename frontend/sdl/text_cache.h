@@ -144,8 +144,12 @@ class TextCache {
   };
   // A face of each weight: regular, bold. A face is used by one thread at a
   // time; set 0 is the painting thread's own.
+  using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;  // never null
   struct FaceSet {
     Face faces[2];
+    FontBytes bytes[2];  // what each face reads, held while it is open
+    bool Open() const;
+    void Close();
   };
   struct TextKeyHash {
     std::size_t operator()(const TextKeyView& k) const;
@@ -156,8 +160,18 @@ class TextCache {
     }
   };
 
-  bool ReadFont(const std::string& path, std::vector<unsigned char>& out, Face& face);
+  static FontBytes ReadFontFile(const std::string& path, std::string& why);
+  // Whether the weight's bytes are a usable font, its face opened in set 0
+  // (an error line naming `path` and `why` when not, the bytes then dropped).
+  bool CheckFont(const std::string& path, bool bold, std::string why);
+  // Gives the faces to the next cache of these fonts (or closes them).
   void CloseFonts();
+  struct FacePool;
+  static FacePool& Pool();
+  // Faces an earlier cache left, of fonts equal to these (whose bytes then
+  // become the kept ones); none when the fonts differ.
+  static std::vector<std::unique_ptr<FaceSet>> TakeFaces(FontBytes& regular, FontBytes& bold);
+  static void LeaveFaces(const FontBytes& regular, const FontBytes& bold, std::vector<std::unique_ptr<FaceSet>>& sets);
   // The weight's face of `set` at size px, opened on first use; null
   // without a font.
   TTF_Font* SizedFace(FaceSet& set, int px, bool bold) const;
@@ -176,8 +190,8 @@ class TextCache {
   // the last, so without this every string made on a helper would make and
   // free it anew, on whichever thread.
   SDL_PixelFormat* stringFormat_ = nullptr;
-  std::vector<unsigned char> regularBytes_;
-  std::vector<unsigned char> boldBytes_;
+  FontBytes regularBytes_;
+  FontBytes boldBytes_;
   std::vector<std::unique_ptr<FaceSet>> sets_;  // [0]: the painting thread's
   std::unordered_map<FontKey, Font, FontKeyHash> fonts_;
   // Most recently used first. The index keys view the strings in the list.

@@ -35,3 +35,12 @@ namespace eng {
 std::unique_ptr<FrontEnd> MakePlatformFrontEnd() { return std::make_unique<web::WebFrontEnd>(); }
 
 }  // namespace eng
+
+extern "C" {
+// A file the page fetched, by its path in the game's files: the bytes are
+// copied, the caller frees both.
+EMSCRIPTEN_KEEPALIVE void nt_add_file(const char* path, const char* bytes, int length) {
+  if (!path || length < 0 || (!bytes && length > 0)) return;
+  eng::web::BundleReader::Add(path, std::string(bytes ? bytes : "", static_cast<std::size_t>(length)));
+}
+}

@@ -19,7 +19,7 @@ class WebFrontEnd : public FrontEnd {
   int Run(World& world, const RunOptions& options) override;
 
  private:
-  BundleReader files_;
+  BundleReader files_{kBundledFiles, kBundledFileCount};
   // Where web.cmake and the page put the levels.
   LevelPackReader levels_{files_, "/assets", "/assets/levels.txt"};
 };

@@ -3,12 +3,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <sstream>
+#include <vector>
 
 #include "frontend/kit/frame_steps.h"
 #include "frontend/kit/key_routing.h"
 #include "frontend/kit/pointer_map.h"
+#include "frontend/kit/repaint_diff.h"
 #include "frontend/kit/shown_frame.h"
 #include "frontend/web/draw_encoder.h"
 
@@ -25,7 +27,12 @@ struct Loop {
   frontend::ShownFrame shown;
   DrawList list;
   DrawEncoder encoder;
-  bool dirty = true;  // the view or the world changed outside a step
+  // What of the canvas the page paints again: the page writes where each
+  // item paints (it measures the texts), the diff answers with boxes.
+  frontend::RepaintDiff diff;
+  std::vector<frontend::PixelBox> bounds;
+  std::vector<std::int32_t> plan;  // box count (-1: the whole canvas), then x, y, w, h
+  bool dirty = true;               // the view or the world changed outside a step
   int cssW = 1;
   int cssH = 1;
   std::string reply;
@@ -65,6 +72,7 @@ EMSCRIPTEN_KEEPALIVE int nt_frame(double nowMs) {
   l.dirty = false;
   if (!changed) return 0;
   l.encoder.Encode(l.list);
+  l.bounds.assign(l.list.items.size(), eng::frontend::PixelBox{});
   l.shown.Keep(l.list);
   ++l.paints;
   return 1;
@@ -130,6 +138,28 @@ EMSCRIPTEN_KEEPALIVE float nt_offset_x() { return g_loop ? g_loop->pointer.lette
 EMSCRIPTEN_KEEPALIVE float nt_offset_y() { return g_loop ? g_loop->pointer.letterbox().offsetY : 0.0f; }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* nt_words() { return g_loop ? g_loop->encoder.words().data() : nullptr; }
+
+// Where each item of the list last encoded paints, in the canvas's pixels at
+// full density: x, y, w, h per item, written by the page before nt_plan.
+EMSCRIPTEN_KEEPALIVE eng::frontend::PixelBox* nt_bounds() { return g_loop ? g_loop->bounds.data() : nullptr; }
+
+// What the page must paint of the list last encoded, which it paints at
+// once: the box count (-1: everything) and the boxes. whole: the canvas lost
+// its pixels (a new size) or is painted in full anyway.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* nt_plan(int whole) {
+  if (!g_loop) return nullptr;
+  auto& l = *g_loop;
+  if (whole) l.diff.Forget();
+  const auto& box = l.pointer.letterbox();
+  // The bars' colour is the page's own and never changes.
+  const eng::frontend::RepaintDiff::Plan& plan =
+      l.diff.Diff(l.list, l.bounds, {box.scale, box.offsetX, box.offsetY, eng::Color{}});
+  l.plan.assign(1, plan.full ? -1 : static_cast<std::int32_t>(plan.boxes.size()));
+  if (!plan.full)
+    for (const eng::frontend::PixelBox& b : plan.boxes) l.plan.insert(l.plan.end(), {b.x, b.y, b.w, b.h});
+  l.diff.Shown();
+  return l.plan.data();
+}
 EMSCRIPTEN_KEEPALIVE const char* nt_text() { return g_loop ? g_loop->encoder.text().data() : nullptr; }
 
 // The page is hidden (1) or shown again (0). Hidden, the store is written
@@ -155,11 +185,12 @@ EMSCRIPTEN_KEEPALIVE const char* nt_script(const char* text) {
     l.reply = "2" + error;
     return l.reply.c_str();
   }
-  std::ostringstream out;
-  std::ostringstream err;
-  const int code = eng::headless::RunScript(*l.world, commands, l.hooks, out, err);
+  std::string out = "0";
+  std::string err = "2";
+  const int code = eng::headless::RunScript(
+      *l.world, commands, l.hooks, [&](const std::string& s) { out += s; }, [&](const std::string& s) { err += s; });
   l.dirty = true;
-  l.reply = (code == 0 ? "0" + out.str() : "2" + err.str());
+  l.reply = code == 0 ? std::move(out) : std::move(err);
   return l.reply.c_str();
 }
 

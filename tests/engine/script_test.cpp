@@ -87,10 +87,12 @@ TEST(ScriptRun, WaitRunsWholeFramesAndFailingCommandsStopWithTheirLine) {
   std::vector<Command> cmds;
   std::string err;
   ASSERT_TRUE(ParseScript("wait 0.1\nframes 4\nclick nothing\nframes 100\n", hooks, cmds, err));
-  std::ostringstream out, errs;
-  EXPECT_EQ(eng::headless::RunScript(world, cmds, hooks, out, errs), 2);
+  std::string out, errs;
+  EXPECT_EQ(eng::headless::RunScript(
+                world, cmds, hooks, [&](const std::string& s) { out += s; }, [&](const std::string& s) { errs += s; }),
+            2);
   EXPECT_EQ(world.frameCount(), 10u);
-  EXPECT_EQ(errs.str(), "script:3: no active button named 'nothing'\n");
+  EXPECT_EQ(errs, "script:3: no active button named 'nothing'\n");
 }
 
 TEST(JsonWriter, WritesNestedValuesAndEscapes) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,5 +234,140 @@ TEST(PartialRepaintShapes, ARoundedBoxAtFractionalSizesStaysOpaqueAndWhole) {
       }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A small board drawn by hand: a card, a grid of outlined cells with their
+// digits, a trail over them and what a case adds; `step` moves what the case
+// moves. Every frame repainted in part must be the whole paint.
+struct BoardCase {
+  const char* name;
+  int steps;
+  std::function<void(DrawFixture&, int step)> build;
+};
+void PrintTo(const BoardCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr float kBoardW = 640, kBoardH = 520;
+
+// Cell (i, j) centre, y up; 100 pixels apart with a pixel between cells
+// (on whole pixels) as on the game's board, so that cells straddle the
+// screen's tiles of 64 and 128 pixels.
+eng::Vec2 CellAt(int i, int j) {
+  return {70.5f + 100.0f * static_cast<float>(j), 450.5f - 100.0f * static_cast<float>(i)};
+}
+
+void Board(DrawFixture& f) {
+  f.Rect(kBoardW / 2, kBoardH / 2, kBoardW - 20, kBoardH - 20, eng::Color{27, 35, 56, 255}, 24.0f);
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 6; ++j) {
+      const eng::Vec2 c = CellAt(i, j);
+      eng::DrawItem& cell = f.Rect(c.x, c.y, 99.0f, 99.0f, eng::Color{52, 66, 102, 255}, 14.0f);
+      cell.color2 = eng::Color{86, 104, 146, 255};
+      cell.outlineWidth = 2.0f;
+      f.Text(c.x, c.y, std::to_string((i * 6 + j) % 10), 40.0f);
+    }
+}
+
+// A trail through cells, each segment with a wider translucent edge
+// beneath it, as the game draws one.
+void Trail(DrawFixture& f, const std::vector<eng::Vec2>& points) {
+  for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+    f.Line(points[k], points[k + 1], 40.0f, 40.0f, eng::Color{255, 196, 58, 90}, eng::Color{255, 196, 58, 90});
+    f.Line(points[k], points[k + 1], 26.0f, 26.0f, eng::Color{255, 196, 58, 200}, eng::Color{255, 220, 90, 200});
+  }
+}
+
+const std::vector<BoardCase> kBoardCases = {
+    {"a banner over the board hidden and shown again (the last items of the list)", 4,
+     [](DrawFixture& f, int step) {
+       Board(f);
+       if (step % 2 == 1) return;
+       f.Rect(320, 260, 420, 120, eng::Color{10, 12, 20, 200}, 30.0f);
+       f.Text(320, 260, "Well done", 44.0f, eng::Color{255, 255, 255, 255}, eng::Align::Center, true);
+     }},
+    {"a cell's outline colour changing, nothing else", 3,
+     [](DrawFixture& f, int step) {
+       Board(f);
+       f.list.items[1 + 2 * 8].color2 = step == 1 ? eng::Color{255, 196, 58, 255} : eng::Color{86, 104, 146, 255};
+     }},
+    {"a tag that moves out of the area it was in, under a translucent sheet over both places", 3,
+     [](DrawFixture& f, int step) {
+       Board(f);
+       const eng::Vec2 at = step == 1 ? CellAt(4, 5) : CellAt(0, 0);
+       eng::DrawItem& tag = f.Rect(at.x + 20.0f, at.y - 30.0f, 70.0f, 30.0f, eng::Color{230, 80, 60, 255}, 15.0f);
+       tag.color2 = eng::Color{255, 255, 255, 255};
+       tag.outlineWidth = 1.5f;
+       f.Rect(320, 260, 600, 480, eng::Color{255, 255, 255, 40}, 20.0f);
+     }},
+    {"a trail whose end steps back and on across tile edges", 6,
+     [](DrawFixture& f, int step) {
+       Board(f);
+       std::vector<eng::Vec2> points = {CellAt(1, 0), CellAt(1, 1), CellAt(1, 2), CellAt(2, 2), CellAt(2, 3)};
+       if (step % 2 == 1) points.pop_back();
+       // A few pixels off the centres, so that ends fall on either side of
+       // the tiles' edges from frame to frame.
+       for (eng::Vec2& p : points) p.x += static_cast<float>(step % 3) * 3.3f;
+       Trail(f, points);
+     }},
+    {"overlapping translucent boxes: the one beneath changing, the one above reaching far past it", 4,
+     [](DrawFixture& f, int step) {
+       Board(f);
+       // Beneath: a marked cell's glow; over it a translucent band along
+       // the row that reaches over cells far from the change; over that a
+       // translucent ring on the marked cell.
+       const eng::Vec2 c = CellAt(2, 1);
+       f.Rect(c.x, c.y, 96, 96, eng::Color{80, 200, 120, static_cast<std::uint8_t>(60 + 50 * step)}, 18.0f);
+       f.Rect(320, c.y, 600, 60, eng::Color{20, 30, 200, 110});
+       eng::DrawItem& ring = f.Ellipse(c.x, c.y, 70, 70, eng::Color{255, 255, 255, 50});
+       ring.color2 = eng::Color{255, 255, 255, 160};
+       ring.outlineWidth = 4.0f;
+     }},
+    {"a translucent sheet over a card, a label beneath its far end, a tag changing over its near end", 3,
+     [](DrawFixture& f, int step) {
+       // Beneath the sheet's far end lies the label (no one colour), so a
+       // whole paint blends the sheet; without the label the sheet would lie
+       // on the card's one colour and be composited over it ahead of time.
+       f.Rect(320, 260, 600, 480, eng::Color{27, 35, 56, 255}, 24.0f);
+       f.Text(500, 260, "7", 30.0f, eng::Color{200, 200, 200, 255});
+       f.Rect(320, 260, 440, 90, eng::Color{120, 140, 230, 77});
+       f.Rect(150, 260, 40, 40, step == 1 ? eng::Color{255, 196, 58, 255} : eng::Color{230, 80, 60, 255}, 8.0f);
+     }},
+};
+
+class PartialRepaintBoard : public testing::TestWithParam<BoardCase> {};
+
+TEST_P(PartialRepaintBoard, EveryFrameIsTheWholePaint) {
+  const BoardCase& c = GetParam();
+  eng::Log log;
+  log.SetEcho(false);
+  for (PartialRepaint::Keep keep : {PartialRepaint::Keep::Auto, PartialRepaint::Keep::InTexture}) {
+    const char* how = keep == PartialRepaint::Keep::Auto ? "straight on" : "in a texture";
+    Screen partial(log, static_cast<int>(kBoardW), static_cast<int>(kBoardH), keep);
+    Screen whole(log, static_cast<int>(kBoardW), static_cast<int>(kBoardH), keep);
+    ASSERT_TRUE(partial.renderer && whole.renderer);
+    for (int step = 0; step < c.steps; ++step) {
+      DrawFixture f(kBoardW, kBoardH, eng::Color{18, 24, 38, 255});
+      c.build(f, step);
+      whole.repaint.Forget();
+      const std::vector<std::uint32_t> want = whole.Show(f.list, 1.0f, 0.0f, 0.0f);
+      const std::vector<std::uint32_t> got = partial.Show(f.list, 1.0f, 0.0f, 0.0f);
+      if (step > 0) {
+        EXPECT_FALSE(partial.repaint.lastFull()) << how << ", step " << step << ": painted in full";
+      }
+      std::size_t bad = 0;
+      std::size_t first = 0;
+      for (std::size_t p = 0; p < want.size(); ++p)
+        if (want[p] != got[p] && bad++ == 0) first = p;
+      const auto w = static_cast<std::size_t>(kBoardW);
+      EXPECT_EQ(bad, 0u) << how << ", step " << step << ": first wrong pixel at (" << first % w << ", " << first / w
+                         << ")";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Painter, PartialRepaintBoard, testing::ValuesIn(kBoardCases),
+                         [](const testing::TestParamInfo<BoardCase>& i) { return "case" + std::to_string(i.index); });
 
 }  // namespace

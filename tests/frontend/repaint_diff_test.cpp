@@ -118,8 +118,16 @@ TEST_P(ListChange, RepaintsWhatCameAndWhatWent) {
   diff.Diff(before, BoundsOf(before), {});
   diff.Shown();
   const std::vector<PixelBox> oldBounds = BoundsOf(before), newBounds = BoundsOf(after);
-  const RepaintDiff::Plan& plan = diff.Diff(after, newBounds, {});
+  // Only the items that came or changed are measured; the rest keep theirs.
+  std::vector<int> measured;
+  auto measure = [&](std::size_t k) {
+    measured.push_back(static_cast<int>(k));
+    return newBounds[k];
+  };
+  const RepaintDiff::Plan& plan = diff.Diff(after, measure, {});
   ASSERT_FALSE(plan.full) << c.name;
+  EXPECT_EQ(measured, c.newItems) << c.name << ": items measured";
+  EXPECT_EQ(diff.bounds(), newBounds) << c.name << ": every item's box in the new list";
   EXPECT_LE(plan.boxes.size(), RepaintDiff::kMaxBoxes) << c.name;
   for (int k : c.oldItems) EXPECT_TRUE(Covers(plan, oldBounds[k])) << c.name << ": old item " << k;
   for (int k : c.newItems) EXPECT_TRUE(Covers(plan, newBounds[k])) << c.name << ": new item " << k;
@@ -142,6 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              {},
                              {12}},
+                    ListCase{"added in the middle",
+                             [](DrawList& l) {
+                               l.items.insert(l.items.begin() + 4, l.items[0]);
+                               l.items[4].a.y = 100;
+                             },
+                             {},
+                             {4}},
                     ListCase{"changed at the end", [](DrawList& l) { l.items[11].color.r = 1; }, {11}, {11}},
                     ListCase{"changed at both ends",
                              [](DrawList& l) {

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "common/interface_sounds.h"
+#include "engine/tone_synth.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -102,6 +104,23 @@ TEST(SoundAssets, AreShortSoftCleanPcm) {
     const std::size_t n = w.samples.size();
     EXPECT_LT(rms(n * 4 / 5, n), 0.1 * rms(0, n / 5));
   }
+}
+
+// The page plays the recipes' samples straight from memory and the desktop
+// the shipped files: both must be the same sound, sample for sample.
+TEST(SoundAssets, RecipesRenderTheShippedFiles) {
+  ASSERT_EQ(InterfaceSounds::Names().size(), std::size(kAssets));
+  for (const Asset& a : kAssets) {
+    SCOPED_TRACE(a.file);
+    std::vector<std::int16_t> pcm;
+    ASSERT_TRUE(InterfaceSounds::Render(a.file, pcm));
+    const std::string wav = eng::WavBytes(pcm);
+    EXPECT_TRUE(std::vector<unsigned char>(wav.begin(), wav.end()) == ReadBytes(Shipped(a.file)))
+        << "regenerate the shipped sounds with make_click_sound";
+  }
+  std::vector<std::int16_t> none{1, 2};
+  EXPECT_FALSE(InterfaceSounds::Render("nope.wav", none));
+  EXPECT_FALSE(InterfaceSounds::Render("click", none));
 }
 
 TEST(SoundAssets, MatchWhatTheMakerWritesToday) {

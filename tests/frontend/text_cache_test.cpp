@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,60 @@ TEST(TextCache, StringsRenderedAheadMatchThoseRenderedAsMet) {
     EXPECT_TRUE(a->mask == m->mask);
   }
   EXPECT_TRUE(ahead.Find(keys[0])->mask.size() > 0);
+}
+
+// A new cache of the same fonts takes the faces an earlier one left
+// (opening faces is much of a new painter's first frame): its strings must
+// be those fresh faces make, whatever the order caches came and went in,
+// and a cache of other fonts must not be given them.
+TEST(TextCache, FacesLeftBehindServeOnlyTheSameFontsAndMakeTheSameStrings) {
+  eng::Log log;
+  log.SetEcho(false);
+  const std::vector<TextKeyView> keys = {
+      {"LEVEL 12", 55, true, 0, 1}, {"4821", 48, true, 0, 1},
+      {"HINT", 42, false, 0, 1},    {"FIND THE NUMBERS", 40, false, 300, 1},
+      {"7", 131, true, 0, 1},       {"0 / 3", 33, false, 0, 1},
+  };
+  // The reference lives throughout: its faces are its own.
+  TextCache reference(log);
+  ASSERT_TRUE(reference.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold()));
+  std::vector<std::vector<std::uint8_t>> want;
+  for (const TextKeyView& k : keys) want.push_back(reference.Get(k, false)->mask);
+
+  eng::sdl::WorkPool pool(3);
+  auto check = [&](TextCache& c, const char* who) {
+    c.RenderAhead(keys, pool);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      SCOPED_TRACE(std::string(who) + ": " + std::string(keys[i].text));
+      const TextEntry* e = c.Find(keys[i]);
+      ASSERT_NE(e, nullptr);
+      EXPECT_TRUE(e->mask == want[i]);
+    }
+  };
+  {
+    // Two at once, going in the other order than they came: each one's
+    // faces must keep the bytes they read.
+    auto a = std::make_unique<TextCache>(log);
+    ASSERT_TRUE(a->LoadFonts(DrawFixture::Regular(), DrawFixture::Bold()));
+    check(*a, "first");
+    auto b = std::make_unique<TextCache>(log);
+    ASSERT_TRUE(b->LoadFonts(DrawFixture::Regular(), DrawFixture::Bold()));
+    check(*b, "second, beside the first");
+    b.reset();
+    a.reset();
+    // Memory the freed font bytes were in is used again.
+    std::vector<std::vector<unsigned char>> scribble(8, std::vector<unsigned char>(256 * 1024, 0x5a));
+    TextCache later(log);
+    ASSERT_TRUE(later.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold()));
+    check(later, "after both");
+  }
+  // Bold for both weights: its regular strings are bold ones.
+  TextCache boldOnly(log);
+  ASSERT_TRUE(boldOnly.LoadFonts(DrawFixture::Bold(), DrawFixture::Bold()));
+  const TextKeyView regular{"HINT", 42, false, 0, 1};
+  const TextKeyView bold{"HINT", 42, true, 0, 1};
+  EXPECT_TRUE(boldOnly.Get(regular, false)->mask == reference.Get(bold, false)->mask);
+  EXPECT_FALSE(reference.Get(regular, false)->mask == reference.Get(bold, false)->mask);
 }
 
 TEST(TextCache, WithoutFontsNothingIsRenderedAhead) {

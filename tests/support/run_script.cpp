@@ -112,11 +112,15 @@ std::string MakeTempDir() {
 }
 
 namespace {
-ProgramRun Run(const std::vector<std::string>& args, const TestUser* user) {
-  const std::string dir = MakeTempDir();
-  const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
+std::vector<std::string> WithProgram(const std::vector<std::string>& args) {
   std::vector<std::string> argv = ProgramCommand();
   argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+ProgramRun Run(std::vector<std::string> argv, const TestUser* user) {
+  const std::string dir = MakeTempDir();
+  const std::string outPath = dir + "/stdout", errPath = dir + "/stderr";
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -147,9 +151,13 @@ ProgramRun Run(const std::vector<std::string>& args, const TestUser* user) {
 }
 }  // namespace
 
-ProgramRun RunBinary(const std::vector<std::string>& args) { return Run(args, nullptr); }
+ProgramRun RunBinary(const std::vector<std::string>& args) { return Run(WithProgram(args), nullptr); }
 
-ProgramRun RunBinaryAs(const std::vector<std::string>& args, const TestUser& user) { return Run(args, &user); }
+ProgramRun RunBinaryAs(const std::vector<std::string>& args, const TestUser& user) {
+  return Run(WithProgram(args), &user);
+}
+
+ProgramRun RunCommand(const std::vector<std::string>& argv) { return Run(argv, nullptr); }
 
 std::optional<TestUser> UnprivilegedUser() {
   if (geteuid() != 0) return TestUser{getuid(), getgid()};

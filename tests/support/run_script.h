@@ -26,6 +26,8 @@ struct ProgramRun {
   std::vector<std::string> lines;  // stdout, line by line
 };
 ProgramRun RunBinary(const std::vector<std::string>& args);
+// Any other program: argv[0] is looked up on PATH.
+ProgramRun RunCommand(const std::vector<std::string>& argv);
 
 // Someone without root's powers: the user running the tests when that is not
 // root, else `nobody` (CI runs as root, and root reads and writes any

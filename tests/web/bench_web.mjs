@@ -7,7 +7,9 @@
 // paint cost and idle board of before.
 // Run: ./build.sh bench-web (or node tests/web/bench_web.mjs after ./build.sh web).
 // REPS=N repetitions (median; default 3); BENCH_CPUS=8-11 pins the browser
-// to those cores; NUMTRAIL_WEB_DIST=DIR measures another build.
+// to those cores; NUMTRAIL_WEB_DIST=DIR measures another build, and
+// NUMTRAIL_WEB_BEFORE=DIR an earlier one beside it; BENCH_FIRST_CPUS and
+// BENCH_DRAG_CPUS (e.g. 4,6) the CPU rates of the first frame and the drag.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -51,8 +53,12 @@ function plainFolder() {
   return dir;
 }
 
-const game = { name: "game", url: (s) => s.url + "?seed=1", mark: "numtrail-first-frame" };
+const game = { name: "game", url: (s) => s.url + "?seed=1", mark: "numtrail-first-frame", isGame: true };
 const plain = { name: "plain", url: (s) => s.url, mark: "first-frame" };
+// NUMTRAIL_WEB_BEFORE=DIR: an earlier build measured beside this one, in the
+// same runs.
+const before = process.env.NUMTRAIL_WEB_BEFORE ? { ...game, name: "before" } : null;
+const kinds = [game, plain, ...(before ? [before] : [])];
 
 async function throttle(page, context, cpu, net) {
   const cdp = await context.newCDPSession(page);
@@ -78,7 +84,7 @@ async function firstFrame(browser, server, kind, cpu, net, warm) {
     if (warm) {
       await page.goto(kind.url(server));
       await markTime(page, kind.mark);
-      if (kind === game)
+      if (kind.isGame)
         await page.waitForFunction(
           () => navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller || caches.keys().then((k) => k.length > 0)),
           null,
@@ -112,7 +118,7 @@ async function drag(browser, server, kind, cpu) {
     await page.goto(kind.url(server));
     await markTime(page, kind.mark);
     let row;
-    if (kind === game) {
+    if (kind.isGame) {
       await page.evaluate(() => window.numtrail.script("click btnPlay\nwait 0.6"));
       await page.waitForTimeout(1500);
       row = await page.evaluate(() => {
@@ -224,67 +230,89 @@ async function paintCost(browser, server) {
   }
 }
 
-// Every file of the build as a browser would fetch it: gzipped and brotli
-// (level 9 and 11, as the build writes them), the precompressed copies
-// themselves not counted.
+// Every file of the build as a browser accepting gzip downloads it from
+// ./build.sh serve: the precompressed FILE.gz where there is one and it is
+// smaller, else the file itself (PNG and WOFF2 are sent as they are); the
+// same with brotli beside it. The copies themselves are not counted.
+const GROUPS = [
+  ["wasm", /\.wasm$/],
+  ["glue", /^numtrail\.js$/],
+  ["page", /^(index\.html|page\.js|sw\.js|manifest\.webmanifest|[a-z_]+\.js)$/],
+  ["levels", /^levels\.txt$/],
+  ["sounds", /\.(wav|ogg|mp3)$/],
+  ["icons", /\.png$/],
+  ["fonts", /\.(woff2|ttf)$/],
+];
 function download() {
   const rows = [];
+  const sent = (p, ext, raw) => (fs.existsSync(p + ext) ? Math.min(raw, fs.statSync(p + ext).size) : raw);
   const walk = (dir) => {
     for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
       const p = path.join(dir, e.name);
       if (e.isDirectory()) walk(p);
       else if (!/\.(br|gz)$/.test(e.name)) {
-        const b = fs.readFileSync(p);
-        const gz = Math.min(b.length, zlib.gzipSync(b, { level: 9 }).length);
-        const br = Math.min(b.length, zlib.brotliCompressSync(b, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length);
-        rows.push({ file: path.relative(dist, p), raw: b.length, gz, br });
+        const raw = fs.statSync(p).size;
+        const file = path.relative(dist, p);
+        const group = (GROUPS.find(([, re]) => re.test(path.basename(file))) || ["other"])[0];
+        rows.push({ file, group, raw, gz: sent(p, ".gz", raw), br: sent(p, ".br", raw) });
       }
     }
   };
   walk(dist);
   rows.sort((a, b) => b.gz - a.gz);
-  const sum = (k) => rows.reduce((a, r) => a + r[k], 0);
-  return { rows, raw: sum("raw"), gz: sum("gz"), br: sum("br") };
+  const sum = (list, k) => list.reduce((a, r) => a + r[k], 0);
+  const groups = [...new Set(rows.map((r) => r.group))].map((g) => {
+    const of = rows.filter((r) => r.group === g);
+    return { group: g, files: of.length, raw: sum(of, "raw"), gz: sum(of, "gz"), br: sum(of, "br") };
+  });
+  groups.sort((a, b) => b.gz - a.gz);
+  return { rows, groups, raw: sum(rows, "raw"), gz: sum(rows, "gz"), br: sum(rows, "br") };
 }
 
 const kb = (n) => (n / 1024).toFixed(0) + " KB";
 const only = (process.env.BENCH_ONLY || "first,slow,drag,paint,download").split(",");
 
 const servers = { game: await serve(), plain: await serve({ dir: plainFolder() }) };
+if (before) servers.before = await serve({ dir: process.env.NUMTRAIL_WEB_BEFORE });
 const browser = await launch();
 try {
   console.log(`build: ${dist}${process.env.BENCH_CPUS ? ", browser on cores " + process.env.BENCH_CPUS : ""}; medians of ${REPS}`);
   const runs = [];
-  if (only.includes("first")) for (const cpu of [1, 4, 6]) for (const warm of [false, true]) runs.push({ cpu, net: null, warm });
+    const firstCpus = (process.env.BENCH_FIRST_CPUS || "1,4,6").split(",").map(Number);
+  if (only.includes("first")) for (const cpu of firstCpus) for (const warm of [false, true]) runs.push({ cpu, net: null, warm });
   if (only.includes("slow")) for (const warm of [false, true]) runs.push({ cpu: 4, net: SLOW_4G, warm });
   for (const { cpu, net, warm } of runs) {
+    // The pages take turns, so that a busy moment of the machine falls on each.
+    const got = Object.fromEntries(kinds.map((k) => [k.name, []]));
+    for (let k = 0; k < REPS; ++k)
+      for (const kind of kinds) got[kind.name].push(await firstFrame(browser, servers[kind.name], kind, cpu, net, warm));
     const out = {};
-    for (const kind of [game, plain]) {
-      const got = [];
-      for (let k = 0; k < REPS; ++k) got.push(await firstFrame(browser, servers[kind.name], kind, cpu, net, warm));
-      out[kind.name] = { ms: median(got.map((g) => g.ms)), bytes: median(got.map((g) => g.bytes)), all: got.map((g) => g.ms.toFixed(0)) };
+    for (const kind of kinds) {
+      const g = got[kind.name];
+      out[kind.name] = { ms: median(g.map((x) => x.ms)), bytes: median(g.map((x) => x.bytes)), all: g.map((x) => x.ms.toFixed(0)) };
     }
+    const was = before ? `; before ${out.before.ms.toFixed(0)} ms (${out.before.all.join(", ")}), ratio ${(out.before.ms / out.plain.ms).toFixed(2)}` : "";
     console.log(
       `first title frame, ${cpu}x CPU, ${net ? "slow 4G" : "loopback"}, ${warm ? "warm cache" : "first visit"}: ` +
         `game ${out.game.ms.toFixed(0)} ms (${out.game.all.join(", ")}; ${kb(out.game.bytes)} over the wire), ` +
-        `plain page ${out.plain.ms.toFixed(0)} ms (${out.plain.all.join(", ")}), ratio ${(out.game.ms / out.plain.ms).toFixed(2)}`
+        `plain page ${out.plain.ms.toFixed(0)} ms (${out.plain.all.join(", ")}), ratio ${(out.game.ms / out.plain.ms).toFixed(2)}` +
+        was
     );
   }
   if (only.includes("drag"))
     for (const cpu of (process.env.BENCH_DRAG_CPUS || "1,4,6").split(",").map(Number)) {
-      const out = {};
-      for (const kind of [game, plain]) {
-        const got = [];
-        for (let k = 0; k < REPS; ++k) got.push(await drag(browser, servers[kind.name], kind, cpu));
-        out[kind.name] = got;
-      }
+      const out = Object.fromEntries(kinds.map((k) => [k.name, []]));
+      for (let k = 0; k < REPS; ++k) for (const kind of kinds) out[kind.name].push(await drag(browser, servers[kind.name], kind, cpu));
       const f = (g) =>
         `${median(g.map((x) => x.droppedPct)).toFixed(1)} % dropped (${g.map((x) => x.droppedPct.toFixed(0)).join(", ")}), ` +
         `script per changed frame ${median(g.map((x) => x.js)).toFixed(2)} ms over ${median(g.map((x) => x.changed))} frames`;
-      const dens =
-        out.game.map((x) => `${x.density.toFixed(2)} after ${x.drops} steps down`).join(", ") +
-        `; of the script, the painter ${median(out.game.map((x) => x.paint)).toFixed(2)} ms`;
-      console.log(`6 s drag at 15 cells/s, ${cpu}x CPU: game ${f(out.game)}, density at the end ${dens}; plain page ${f(out.plain)}`);
+      const dens = (g) =>
+        g.map((x) => `${x.density.toFixed(2)} after ${x.drops} steps down`).join(", ") +
+        `; of the script, the painter ${median(g.map((x) => x.paint)).toFixed(2)} ms`;
+      const was = before ? `; before ${f(out.before)}, density at the end ${dens(out.before)}` : "";
+      console.log(
+        `6 s drag at 15 cells/s, ${cpu}x CPU: game ${f(out.game)}, density at the end ${dens(out.game)}; plain page ${f(out.plain)}` + was
+      );
     }
   if (only.includes("paint")) {
     const r = await paintCost(browser, servers.game);
@@ -293,11 +321,14 @@ try {
   }
 } finally {
   await browser.close();
-  await servers.game.stop();
-  await servers.plain.stop();
+  for (const s of Object.values(servers)) await s.stop();
 }
 if (only.includes("download")) {
   const d = download();
   for (const r of d.rows.slice(0, 8)) console.log(`  ${r.file}: ${r.raw} bytes, ${r.gz} gzipped, ${r.br} brotli`);
-  console.log(`download: ${d.rows.length} files, ${kb(d.raw)}, gzipped ${kb(d.gz)}, brotli ${kb(d.br)}`);
+  for (const g of d.groups)
+    console.log(`  ${g.group} (${g.files} files): ${kb(g.raw)}, gzipped ${(g.gz / 1024).toFixed(1)} KB, brotli ${(g.br / 1024).toFixed(1)} KB`);
+  console.log(
+    `download: ${d.rows.length} files, ${kb(d.raw)}, gzipped ${kb(d.gz)} (${d.gz} bytes), brotli ${kb(d.br)} (${d.br} bytes)`
+  );
 }

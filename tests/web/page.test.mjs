@@ -135,6 +135,38 @@ test("title, play, level 1 traced with the mouse, the next level, and no console
   }
 });
 
+// The page downloads no sound: the game renders each clip from its recipe.
+// They must be the desktop's files sample for sample, become audio once a
+// gesture allows it, and play.
+test("the sounds are made in the page, the desktop's samples, and play after a touch", async () => {
+  const { context, page, problems } = await openPage(browser, server.url + "?seed=1", DESKTOP);
+  try {
+    await page.waitForFunction(() => window.numtrail.sounds().every((s) => s.samples), null, { timeout: 10000 });
+    const sounds = await page.evaluate(() => window.numtrail.sounds());
+    assert.deepEqual(sounds.map((s) => s.name).sort(), fs.readdirSync(path.join(repo, "assets/sounds")).sort());
+    for (const s of sounds) {
+      const wav = fs.readFileSync(path.join(repo, "assets/sounds", s.name));
+      assert.equal(s.rate, wav.readUInt32LE(24), s.name + ": rate");
+      const want = [];
+      for (let at = 44; at + 1 < wav.length; at += 2) want.push(wav.readInt16LE(at));
+      assert.equal(s.samples.length, want.length, s.name + ": length");
+      const off = s.samples.filter((v, i) => v !== want[i]).length;
+      assert.equal(off, 0, `${s.name}: ${off} samples differ from the desktop's file`);
+      assert.equal(s.buffered, false, s.name + ": no audio before a gesture");
+    }
+    const box = await page.locator("#game").boundingBox();
+    await page.mouse.click(box.x + 4, box.y + 4);
+    await page.waitForFunction(() => window.numtrail.sounds().every((s) => s.buffered), null, { timeout: 5000 });
+    await script(page, "click btnPlay\nwait 0.2");
+    const played = await page.evaluate(() => window.numtrail.sounds().find((s) => s.name === "click.wav").started);
+    assert.ok(played >= 1, "the click was played");
+    assert.equal((await dump(page)).sound.clicks, played);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test("level 1 traced with touch pointer events on a phone screen", async () => {
   const { context, page, problems } = await openPage(browser, server.url + "?seed=2", PHONE);
   try {

@@ -125,6 +125,15 @@ export async function engineRun(launch, dragOf, pointerType) {
     await b.evaluate(`(window.__pointerTypes = [], addEventListener("pointerdown", (e) => __pointerTypes.push(e.pointerType), true), 0)`);
     const level2 = await playLevel1(b, dragOf(b));
     assert.deepEqual([...new Set(await b.evaluate("__pointerTypes"))], [pointerType], "the pointers the page saw");
+    // The sounds the game made in the page are this engine's audio, and
+    // the finds were heard (where the engine gives the page audio at all).
+    const sounds = await b.evaluate(
+      `numtrailPage.audio() ? numtrail.sounds().map((s) => [s.name, s.buffered, s.started]) : "no audio"`
+    );
+    if (sounds !== "no audio") {
+      for (const [name, buffered] of sounds) assert.ok(buffered, name + " became an audio buffer");
+      assert.ok(sounds.find(([name]) => name === "find.wav")[2] >= 1, "a find was heard");
+    }
     assert.equal(level2.store.RQ_CURR_LEVEL, 1);
 
     await b.reload();

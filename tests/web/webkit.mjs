@@ -105,9 +105,17 @@ export async function launchWebKit() {
         const actions = [move(points[0], 0), { type: "pointerDown", button: 0 }];
         for (const p of points.slice(1)) actions.push(move(p, 60));
         actions.push({ type: "pointerUp", button: 0 });
-        await call("POST", s + "/actions", {
-          actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }],
-        });
+        const body = { actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }] };
+        // On a loaded machine the driver now and then drops a chain with an empty
+        // "unknown error". Releasing what it pressed ends any half-drawn trail as
+        // a miss, which changes nothing stored, so the drag is simply tried again.
+        try {
+          await call("POST", s + "/actions", body);
+        } catch (e) {
+          if (!/unknown error/.test(String(e))) throw e;
+          await call("DELETE", s + "/actions");
+          await call("POST", s + "/actions", body);
+        }
         await call("DELETE", s + "/actions");
       }),
       goto: act((url) => call("POST", s + "/url", { url })),

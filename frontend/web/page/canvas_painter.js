@@ -38,7 +38,10 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     if (texts.size >= 1024) texts.clear();
     const bytes = u8.slice(off, off + len);
     const str = decoder.decode(bytes);
-    const entry = { bytes, str, multi: str.indexOf("\n") >= 0, lines: null, linesFont: "", linesWrap: 0 };
+    const multi = str.indexOf("\n") >= 0;
+    // lines and linesWidth: as wrapped for linesFont and linesWrap; width:
+    // of a single line in widthFont.
+    const entry = { bytes, str, multi, lines: null, linesFont: "", linesWrap: 0, linesWidth: 0, width: 0, widthFont: "" };
     texts.set(h, entry);
     return entry;
   }
@@ -202,40 +205,179 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     return out;
   }
 
+  // A text's lines, kept with it for the font and width they were wrapped
+  // at, and the widest line's width.
+  function linesOf(t, font, wrap) {
+    if (t.lines === null || t.linesFont !== font || t.linesWrap !== wrap) {
+      ctx.font = font;
+      t.lines = wrapLines(t.str, wrap);
+      let w = 0;
+      for (const line of t.lines) w = Math.max(w, ctx.measureText(line).width);
+      t.linesFont = font;
+      t.linesWrap = wrap;
+      t.linesWidth = w;
+    }
+    return t.lines;
+  }
+  // The top of a text block of `count` lines anchored at the vertical middle
+  // of its capitals, as the desktop places it.
+  function textTop(ay, m, count) {
+    const h = count * m.height;
+    return Math.round(ay) - (Math.floor(h / 2) + (m.ascent - Math.floor(m.cap / 2)) - Math.floor(m.height / 2));
+  }
+
   // The anchor is the block's left edge, centre or right edge (align 0, 1,
   // 2) and the vertical middle of its capitals.
-  // A text's lines are kept with it for the font and width they were
-  // wrapped at.
   function text(t, ax, ay, px, bold, align, wrap, c) {
     const font = fontName(px, bold);
+    const one = !(wrap > 0 || t.multi);
+    const lines = one ? null : linesOf(t, font, wrap);
     ctx.font = font;
     ctx.fillStyle = colour(c);
     ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
     ctx.textBaseline = "alphabetic";
     const m = metrics(px);
-    const one = !(wrap > 0 || t.multi);
-    if (!one && (t.lines === null || t.linesFont !== font || t.linesWrap !== wrap)) {
-      t.lines = wrapLines(t.str, wrap);
-      t.linesFont = font;
-      t.linesWrap = wrap;
-    }
-    const count = one ? 1 : t.lines.length;
-    const h = count * m.height;
-    const top = Math.round(ay) - (Math.floor(h / 2) + (m.ascent - Math.floor(m.cap / 2)) - Math.floor(m.height / 2));
+    const count = one ? 1 : lines.length;
     const x = ax - origin.x;
-    const y = top + m.ascent - origin.y;
+    const y = textTop(ay, m, count) + m.ascent - origin.y;
     if (one) ctx.fillText(t.str, x, y);
-    else for (let k = 0; k < count; ++k) ctx.fillText(t.lines[k], x, y + k * m.height);
+    else for (let k = 0; k < count; ++k) ctx.fillText(lines[k], x, y + k * m.height);
+  }
+
+  // ---- where each item leaves pixels, for painting only what changed ----
+  // Boxes in the game's pixels (x, y, w, h), all 0 for an item that paints
+  // nothing. They hold every pixel the item can touch: anti-aliasing and
+  // whole-pixel rounding stay within the margin, a glyph's ink within its
+  // line's ascent and descent and a quarter of its size beyond its advance.
+  const MARGIN = 2;
+  const FAR = 1 << 24; // a box past this (or not a number) is the whole screen
+  function putBox(out, o, x0, y0, x1, y1) {
+    if (!(x0 > -FAR && y0 > -FAR && x1 < FAR && y1 < FAR)) {
+      x0 = y0 = -FAR;
+      x1 = y1 = FAR;
+    }
+    const l = Math.floor(x0 - MARGIN);
+    const t = Math.floor(y0 - MARGIN);
+    out[o] = l;
+    out[o + 1] = t;
+    out[o + 2] = Math.ceil(x1 + MARGIN) - l;
+    out[o + 3] = Math.ceil(y1 + MARGIN) - t;
+  }
+  function putNothing(out, o) {
+    out[o] = out[o + 1] = out[o + 2] = out[o + 3] = 0;
+  }
+  function textWidth(t, font, one, wrap) {
+    if (!one) {
+      linesOf(t, font, wrap);
+      return t.linesWidth;
+    }
+    if (t.widthFont !== font) {
+      ctx.font = font;
+      t.width = ctx.measureText(t.str).width;
+      t.widthFont = font;
+    }
+    return t.width;
+  }
+  // The texts of the items, found once a frame for both passes.
+  const itemTexts = [];
+  // Writes every item's box at out[4 * index]; the same tests as paint()'s
+  // say what paints nothing.
+  function measure(out, at, u32, f32, u8, p, n, textBase, ox, top, scale) {
+    for (let i = 0; i < n; ++i, p += WORDS) {
+      const o = at + 4 * i;
+      const flags = u32[p];
+      const kind = flags & 15;
+      itemTexts[i] = null;
+      if (kind === 0) {
+        const ow = u32[p + 11] & 255 ? f32[p + 12] * scale : 0;
+        const w = f32[p + 5] * scale;
+        const h = f32[p + 6] * scale;
+        if ((!(u32[p + 10] & 255) && ow <= 0) || !(w > 0 && h > 0)) putNothing(out, o);
+        else {
+          const cx = ox + f32[p + 1] * scale;
+          const cy = top - f32[p + 2] * scale;
+          putBox(out, o, cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2);
+        }
+      } else if (kind === 1) {
+        if (!(u32[p + 10] & 255) && !(u32[p + 11] & 255)) {
+          putNothing(out, o);
+          continue;
+        }
+        const ax = ox + f32[p + 1] * scale;
+        const ay = top - f32[p + 2] * scale;
+        const bx = ox + f32[p + 3] * scale;
+        const by = top - f32[p + 4] * scale;
+        const r = (Math.max(0, f32[p + 8], f32[p + 9]) * scale) / 2;
+        putBox(out, o, Math.min(ax, bx) - r, Math.min(ay, by) - r, Math.max(ax, bx) + r, Math.max(ay, by) + r);
+      } else {
+        const len = u32[p + 16];
+        const pxf = f32[p + 13] * scale;
+        if (!len || !(u32[p + 10] & 255) || !(pxf >= 1)) {
+          putNothing(out, o);
+          continue;
+        }
+        const t = textAt(u8, textBase + u32[p + 15], len);
+        itemTexts[i] = t;
+        const px = Math.min(1024, Math.round(pxf));
+        const wrap = f32[p + 14] > 0 ? Math.max(1, Math.round(f32[p + 14] * scale)) : 0;
+        const one = !(wrap > 0 || t.multi);
+        const font = fontName(px, (flags >> 8) & 1);
+        const w = textWidth(t, font, one, wrap);
+        const m = metrics(px);
+        const y0 = textTop(top - f32[p + 2] * scale, m, one ? 1 : t.lines.length);
+        const align = (flags >> 12) & 15;
+        const ax = ox + f32[p + 1] * scale;
+        const x0 = align === 0 ? ax : align === 2 ? ax - w : ax - w / 2;
+        const padX = Math.ceil(px / 4);
+        const padY = Math.ceil(px / 10);
+        putBox(out, o, x0 - padX, y0 - padY, x0 + w + padX, y0 + (one ? 1 : t.lines.length) * m.height + padY);
+      }
+    }
   }
 
   // Views of the wasm memory, made again only when it grows.
   let heapF32 = null;
-  // Paints the list the game built last.
-  function paint() {
+  let heapI32 = null;
+  function views() {
     const u32 = Module.HEAPU32;
-    if (heapF32 === null || heapF32.buffer !== u32.buffer) heapF32 = new Float32Array(u32.buffer);
-    const f32 = heapF32;
-    const u8 = Module.HEAPU8;
+    if (heapF32 === null || heapF32.buffer !== u32.buffer) {
+      heapF32 = new Float32Array(u32.buffer);
+      heapI32 = new Int32Array(u32.buffer);
+    }
+  }
+  // The boxes painted this frame, in the game's pixels: each the plan's box
+  // widened to whole pixels of the canvas, so that the clip has no soft edge.
+  const clipBoxes = new Float64Array(4 * 16);
+  let clipCount = 0;
+  function hits(b, o) {
+    const x0 = b[o];
+    const y0 = b[o + 1];
+    const x1 = x0 + b[o + 2];
+    const y1 = y0 + b[o + 3];
+    if (!(x1 > x0 && y1 > y0)) return false;
+    for (let k = 0; k < clipCount; ++k) {
+      const c = 4 * k;
+      if (x0 < clipBoxes[c + 2] && x1 > clipBoxes[c] && y0 < clipBoxes[c + 3] && y1 > clipBoxes[c + 1]) return true;
+    }
+    return false;
+  }
+
+  // Paints the list the game built last: only where it differs from what
+  // the canvas shows, or all of it (whole: the canvas lost its pixels, or
+  // the caller wants a whole paint). Returns the number of boxes painted,
+  // -1 for the whole canvas.
+  let paintedW = 0;
+  let paintedH = 0;
+  function paint(whole) {
+    // A canvas given a new size has lost its pixels.
+    if (canvas.width !== paintedW || canvas.height !== paintedH) {
+      whole = true;
+      paintedW = canvas.width;
+      paintedH = canvas.height;
+    }
+    views();
+    let u32 = Module.HEAPU32;
+    let f32 = heapF32;
     const base = Module._nt_words() >> 2;
     const textBase = Module._nt_text();
     const n = u32[base];
@@ -244,8 +386,39 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     const scale = Module._nt_scale();
     const ox = Module._nt_offset_x();
     const oy = Module._nt_offset_y();
+    const top = oy + screenH * scale;
+    measure(heapI32, Module._nt_bounds() >> 2, u32, f32, Module.HEAPU8, base + HEADER, n, textBase, ox, top, scale);
+    const planAt = Module._nt_plan(whole ? 1 : 0) >> 2;
+    views(); // the plan may have grown the memory
+    u32 = Module.HEAPU32;
+    f32 = heapF32;
+    const plan = heapI32;
+    const boundsAt = Module._nt_bounds() >> 2;
+    const count = plan[planAt];
     scaleTo.x = canvas.width / view.pw;
     scaleTo.y = canvas.height / view.ph;
+    clipCount = 0;
+    if (count === 0) return 0; // nothing changed
+    if (count > 0) {
+      // Only the plan's boxes, each widened to whole canvas pixels.
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.save();
+      ctx.beginPath();
+      for (let k = 0; k < count && k < 16; ++k) {
+        const q = planAt + 1 + 4 * k;
+        const x0 = Math.floor(plan[q] * scaleTo.x);
+        const y0 = Math.floor(plan[q + 1] * scaleTo.y);
+        const x1 = Math.ceil((plan[q] + plan[q + 2]) * scaleTo.x);
+        const y1 = Math.ceil((plan[q + 1] + plan[q + 3]) * scaleTo.y);
+        ctx.rect(x0, y0, x1 - x0, y1 - y0);
+        const c = 4 * clipCount++;
+        clipBoxes[c] = x0 / scaleTo.x;
+        clipBoxes[c + 1] = y0 / scaleTo.y;
+        clipBoxes[c + 2] = x1 / scaleTo.x;
+        clipBoxes[c + 3] = y1 / scaleTo.y;
+      }
+      ctx.clip();
+    }
     ctx.setTransform(scaleTo.x, 0, 0, scaleTo.y, 0, 0);
     origin.x = 0;
     origin.y = 0;
@@ -263,8 +436,9 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     ctx.clip();
     ctx.fillStyle = colour(u32[base + 1]);
     ctx.fillRect(dx, dy, dw, dh);
-    const top = oy + screenH * scale;
+    const partial = count > 0;
     for (let i = 0, p = base + HEADER; i < n; ++i, p += WORDS) {
+      if (partial && !hits(plan, boundsAt + 4 * i)) continue;
       const flags = u32[p];
       const kind = flags & 15;
       if (kind === 0) {
@@ -281,18 +455,17 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
           (Math.max(0, f32[p + 8]) * scale) / 2,
           (Math.max(0, f32[p + 9]) * scale) / 2, u32[p + 10], u32[p + 11], (flags >> 16) & 1);
       } else {
-        const len = u32[p + 16];
-        if (!len || !(u32[p + 10] & 255)) continue;
-        const pxf = f32[p + 13] * scale;
-        if (!(pxf >= 1)) continue;
-        const px = Math.min(1024, Math.round(pxf));
+        const t = itemTexts[i];
+        if (t === null) continue;
+        const px = Math.min(1024, Math.round(f32[p + 13] * scale));
         const wrap = f32[p + 14] > 0 ? Math.max(1, Math.round(f32[p + 14] * scale)) : 0;
-        const off = textBase + u32[p + 15];
-        text(textAt(u8, off, len), ox + f32[p + 1] * scale, top - f32[p + 2] * scale, px, (flags >> 8) & 1,
-          (flags >> 12) & 15, wrap, u32[p + 10]);
+        text(t, ox + f32[p + 1] * scale, top - f32[p + 2] * scale, px, (flags >> 8) & 1, (flags >> 12) & 15, wrap,
+          u32[p + 10]);
       }
     }
     ctx.restore();
+    if (partial) ctx.restore();
+    return count;
   }
 
   return { paint };

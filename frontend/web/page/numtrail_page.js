@@ -14,7 +14,8 @@
   const params = new URLSearchParams(location.search);
   // paintMs: the painter's time; frameMs: the whole frame's script (the
   // game's step and the painter) for frames that changed.
-  const timing = { firstFrameMs: null, paints: 0, paintMs: [], frameMs: [] };
+  // partialPaints: paints of only the changed boxes.
+  const timing = { firstFrameMs: null, paints: 0, partialPaints: 0, paintMs: [], frameMs: [] };
   let running = false;
   let rafId = 0;
   let resolveReady;
@@ -72,41 +73,50 @@
     else console.log(line);
   }
 
-  // ---- sound: decoded on the first gesture, as autoplay rules ask ----
+  // ---- sound: made in the wasm, played on the first gesture ----
+  // Nothing is downloaded: after the first frame the game renders each
+  // clip's samples from its recipe (one clip a task, so no frame waits for
+  // all of them), and they become audio buffers once a gesture has made
+  // the audio context, as autoplay rules ask.
   const clips = new Map();
   let audio = null;
-  function decode(clip) {
-    if (!audio || !clip.bytes || clip.buffer || clip.decoding) return;
-    clip.decoding = true;
-    audio.decodeAudioData(clip.bytes.slice(0)).then(
-      (b) => (clip.buffer = b),
-      () => console.warn("numtrail: cannot decode the sound " + clip.url)
-    );
+  function toBuffer(clip) {
+    if (!audio || !clip.samples || clip.buffer) return;
+    try {
+      clip.buffer = audio.createBuffer(1, clip.samples.length, clip.rate);
+      clip.buffer.getChannelData(0).set(clip.samples);
+    } catch (e) {
+      console.warn("numtrail: cannot play the sound " + clip.name + ": " + e.message);
+    }
   }
-  // The sounds are fetched after the first frame (no sound plays before a
-  // gesture), so that they take nothing from the start over a slow link.
   let clipsWaiting = [];
-  function loadClip(id, url) {
-    const clip = { url, bytes: null, buffer: null, decoding: false };
+  function loadClip(id, name, rate) {
+    const clip = { name, rate, samples: null, buffer: null, started: 0 };
     clips.set(id, clip);
-    if (clipsWaiting) clipsWaiting.push(clip);
-    else fetchClip(clip);
+    if (clipsWaiting) clipsWaiting.push(id);
+    else setTimeout(() => renderClip(id), 0);
   }
-  function fetchClipsNow() {
+  function renderClipsNow() {
     if (!clipsWaiting) return;
     const waiting = clipsWaiting;
     clipsWaiting = null;
-    waiting.forEach(fetchClip);
+    const next = () => {
+      if (!waiting.length) return;
+      renderClip(waiting.shift());
+      setTimeout(next, 0);
+    };
+    next();
   }
-  function fetchClip(clip) {
-    const url = clip.url;
-    fetch(url)
-      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(r.status))))
-      .then((b) => {
-        clip.bytes = b;
-        decode(clip);
-      })
-      .catch(() => console.warn("numtrail: cannot load the sound " + url));
+  function renderClip(id) {
+    const clip = clips.get(id);
+    if (!clip || clip.samples) return;
+    const at = Module._nt_sound(id) >> 1;
+    if (!at) return; // the game logged it
+    const pcm = Module.HEAP16.subarray(at, at + Module._nt_sound_length());
+    const samples = new Float32Array(pcm.length);
+    for (let i = 0; i < pcm.length; ++i) samples[i] = pcm[i] / 32768;
+    clip.samples = samples;
+    toBuffer(clip);
   }
   function playClip(id, volume) {
     const clip = clips.get(id);
@@ -117,6 +127,7 @@
     gain.gain.value = Math.max(0, Math.min(1, volume));
     src.connect(gain).connect(audio.destination);
     src.start();
+    clip.started++;
   }
   // A short buzz on a find, on devices that vibrate.
   function buzz(ms) {
@@ -137,7 +148,7 @@
       return;
     }
     if (audio.state === "suspended") audio.resume().catch(() => {});
-    clips.forEach(decode);
+    clips.forEach(toBuffer);
   }
 
   // ---- the canvas follows the viewport at the device's pixel density ----
@@ -183,9 +194,14 @@
 
   // ---- painting the draw list (canvas_painter.js) ----
   const painter = window.numtrailCanvasPainter(canvas, ctx, view);
-  function paint() {
+  // The canvas is painted only where the frame changed, unless its pixels
+  // may be gone (a restored context, a page shown again).
+  let paintWhole = true;
+  canvas.addEventListener("contextrestored", () => (paintWhole = true));
+  function paint(whole = false) {
     const t0 = performance.now();
-    painter.paint();
+    if (painter.paint(whole || paintWhole) > 0) timing.partialPaints++;
+    paintWhole = false;
     const ms = performance.now() - t0;
     timing.paints++;
     if (timing.paintMs.length >= 600) timing.paintMs.shift();
@@ -214,6 +230,7 @@
     lastFrameAt = now;
     const t0 = performance.now();
     const changed = Module._nt_frame(now) === 1;
+    if (timing.firstFrameMs === null) performance.mark("numtrail-first-list"); // the first frame's game step
     const ms = changed ? paint() : 0;
     if (changed) {
       if (timing.frameMs.length >= 600) timing.frameMs.shift();
@@ -234,6 +251,7 @@
     const now = stopped();
     if (now !== wasStopped) {
       if (now) pointer(3, 0, 0, 0, 0); // a trail held as the game stops is let go
+      else paintWhole = true;
       Module._nt_hidden(now ? 1 : 0);
     }
     wasStopped = now;
@@ -262,10 +280,10 @@
   function loadLevels() {
     if (levelsAsked) return;
     levelsAsked = true;
-    setTimeout(fetchClipsNow, 0); // the levels go first
+    setTimeout(renderClipsNow, 0); // the levels' fetch goes first
     fetch("levels.txt")
       .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error("HTTP " + r.status))))
-      .then((b) => Module.FS.writeFile("/assets/levels.txt", new Uint8Array(b)))
+      .then((b) => addFile("/assets/levels.txt", new Uint8Array(b)))
       .catch((e) => {
         // A fetch cut short by leaving the page is no fault of the game's.
         if (!leaving) console.error("numtrail: cannot load the levels: " + e.message);
@@ -291,7 +309,9 @@
     pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
   canvas.addEventListener("pointerdown", (e) => {
-    startAudio();
+    // Making the sound's context takes a slow phone several frames: it is
+    // made as the first touch ends, not as a drag starts.
+    if (audio) startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
     e.preventDefault();
     canvas.focus({ preventScroll: true });
@@ -308,6 +328,7 @@
     else send(1, e);
   });
   canvas.addEventListener("pointerup", (e) => {
+    startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
     send(2, e);
   });
@@ -318,6 +339,21 @@
   window.addEventListener("keydown", startAudio);
   window.addEventListener("resize", () => resize());
   if (window.visualViewport) window.visualViewport.addEventListener("resize", () => resize());
+
+  // Hands the game a file it reads (the page has no file system).
+  function addFile(name, bytes) {
+    const n = Module.lengthBytesUTF8(name) + 1;
+    const at = Module._malloc(n);
+    const data = Module._malloc(Math.max(1, bytes.length));
+    try {
+      Module.stringToUTF8(name, at, n);
+      Module.HEAPU8.set(bytes, data); // the view after the allocations: memory may have grown
+      Module._nt_add_file(at, data, bytes.length);
+    } finally {
+      Module._free(data);
+      Module._free(at);
+    }
+  }
 
   // ---- the test surface: numtrail.script(text), numtrail.dump() ----
   function callWithString(fn, str) {
@@ -351,18 +387,30 @@
       return {
         firstFrameMs: timing.firstFrameMs,
         paints: timing.paints,
+        partialPaints: timing.partialPaints,
         paintMs: timing.paintMs.slice(),
         frameMs: timing.frameMs.slice(),
         steps: running ? Module._nt_steps() : 0,
         density: canvas.width / view.pw, // the canvas's pixels per game pixel (1: full density)
       };
     },
+    // The clips as the page holds them: the samples rendered (as 16-bit
+    // values), whether they are an audio buffer yet, and how many played.
+    sounds() {
+      return [...clips.values()].map((c) => ({
+        name: c.name,
+        rate: c.rate,
+        samples: c.samples && Array.from(c.samples, (v) => Math.round(v * 32768)),
+        buffered: !!c.buffer,
+        started: c.started,
+      }));
+    },
     // Paints the current frame n times, for the paint-cost benchmark.
     paintRepeatedly(n) {
       const times = [];
       for (let k = 0; k < n; ++k) {
         const t = performance.now();
-        paint();
+        paint(true);
         times.push(performance.now() - t);
       }
       return times;
@@ -409,17 +457,27 @@
     numtrailPage: { loadClip, playClip, buzz },
     postRun: [
       () => {
+        // Marks of the start-up's stages, for the benchmarks.
+        performance.mark("numtrail-wasm-ready");
         const args = commandLine();
         numtrailTabs.onLost(stop);
         numtrailTabs.claim().then(() => {
           if (!numtrailTabs.holds()) return;
           Module.callMain(args);
+          performance.mark("numtrail-main-done");
           if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
           fonts.then(() => {
+            performance.mark("numtrail-fonts-ready");
             if (!numtrailTabs.holds()) return;
             running = true;
             wasStopped = false;
             resize();
+            // The first frame at once rather than at the next animation
+            // frame: it is ready a frame sooner.
+            if (rafId && !stopped()) {
+              cancelAnimationFrame(rafId);
+              frame(performance.now());
+            }
             levels.then(resolveReady);
             setTimeout(loadLevels, 1000); // a page started hidden paints no first frame
             followStopped();
