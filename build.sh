@@ -29,6 +29,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 FORMAT_PACKAGES=(clang-format)
 DISPLAY_PACKAGES=(xvfb xauth)
+# CMAKE_GENERATOR=Ninja (CI's choice on a fresh clone) needs Ninja itself.
+[ "${CMAKE_GENERATOR:-}" = Ninja ] && GAME_PACKAGES+=(ninja-build)
 
 # Installs the named Debian packages that are not installed yet.
 apt_install_missing() {  # package...
