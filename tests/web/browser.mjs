@@ -5,6 +5,7 @@ import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -78,6 +79,21 @@ export async function launch() {
     chromiumSandbox: process.getuid?.() !== 0,
     args: CHROMIUM_FLAGS,
   });
+}
+
+// One server and one Chromium shared by the tests of a file: made before the
+// first test, ended after the last. Read `server` and `browser` inside a test.
+export function servedChromium() {
+  const shared = {};
+  before(async () => {
+    shared.server = await serve();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.stop();
+  });
+  return shared;
 }
 
 // A browser with a profile of its own (in a fresh folder): installability

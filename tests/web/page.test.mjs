@@ -1,24 +1,15 @@
 // The browser build in the system's Chromium: the page as a player meets it,
 // with real mouse drags and touch pointer events, against the same dumps the
 // headless runs give.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { execFileSync } from "node:child_process";
-import { serve, launch, openPage, dump, script, repo } from "./browser.mjs";
+import { servedChromium, openPage, dump, script, repo } from "./browser.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = servedChromium();
 
 const DESKTOP = { viewport: { width: 540, height: 1170 }, deviceScaleFactor: 2 };
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true };
@@ -112,7 +103,7 @@ async function closeAds(page) {
 }
 
 test("title, play, level 1 traced with the mouse, the next level, and no console error", async () => {
-  const { context, page, problems } = await openPage(browser, server.url + "?seed=1&screen=1080x2340&dpi=420", DESKTOP);
+  const { context, page, problems } = await openPage(shared.browser, shared.server.url + "?seed=1&screen=1080x2340&dpi=420", DESKTOP);
   try {
     const title = await dump(page);
     assert.equal(title.board ?? null, null);
@@ -139,7 +130,7 @@ test("title, play, level 1 traced with the mouse, the next level, and no console
 // They must be the desktop's files sample for sample, become audio once a
 // gesture allows it, and play.
 test("the sounds are made in the page, the desktop's samples, and play after a touch", async () => {
-  const { context, page, problems } = await openPage(browser, server.url + "?seed=1", DESKTOP);
+  const { context, page, problems } = await openPage(shared.browser, shared.server.url + "?seed=1", DESKTOP);
   try {
     await page.waitForFunction(() => window.numtrail.sounds().every((s) => s.samples), null, { timeout: 10000 });
     const sounds = await page.evaluate(() => window.numtrail.sounds());
@@ -168,7 +159,7 @@ test("the sounds are made in the page, the desktop's samples, and play after a t
 });
 
 test("level 1 traced with touch pointer events on a phone screen", async () => {
-  const { context, page, problems } = await openPage(browser, server.url + "?seed=2", PHONE);
+  const { context, page, problems } = await openPage(shared.browser, shared.server.url + "?seed=2", PHONE);
   try {
     const d = await toBoard(page);
     // The phone's own screen: its viewport in device pixels.
@@ -185,7 +176,7 @@ test("level 1 traced with touch pointer events on a phone screen", async () => {
 // layout and where a finger lands stay the same, and at rest the full
 // density comes back.
 test("at a lower canvas density the game and the pointer are unchanged", async () => {
-  const { context, page, problems } = await openPage(browser, server.url + "?seed=2", PHONE);
+  const { context, page, problems } = await openPage(shared.browser, shared.server.url + "?seed=2", PHONE);
   try {
     const full = await toBoard(page);
     const size = () => page.evaluate(() => [document.getElementById("game").width, window.numtrail.stats().density]);
@@ -209,7 +200,7 @@ test("at a lower canvas density the game and the pointer are unchanged", async (
 });
 
 test("a diagonal drag finds a diagonal target", async () => {
-  const { context, page } = await openPage(browser, server.url + "?seed=3&screen=1080x2340&dpi=420", DESKTOP);
+  const { context, page } = await openPage(shared.browser, shared.server.url + "?seed=3&screen=1080x2340&dpi=420", DESKTOP);
   try {
     await toBoard(page);
     const diagonal = (t) => t.cells.some((c, k) => k > 0 && c[0] !== t.cells[k - 1][0] && c[1] !== t.cells[k - 1][1]);
@@ -228,7 +219,7 @@ test("a diagonal drag finds a diagonal target", async () => {
 });
 
 test("a paid hint costs 150 coins and colours a label; an open panel blocks the board", async () => {
-  const { context, page, problems } = await openPage(browser, server.url + "?seed=4&screen=1080x2340&dpi=420", DESKTOP);
+  const { context, page, problems } = await openPage(shared.browser, shared.server.url + "?seed=4&screen=1080x2340&dpi=420", DESKTOP);
   try {
     await toBoard(page);
     const [withHint] = await script(page, "store TOTAL_COIN 300\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.5\ndump");
@@ -250,7 +241,7 @@ test("a paid hint costs 150 coins and colours a label; an open panel blocks the 
 });
 
 test("after a resize and a rotation the pointer still lands on the cells", async () => {
-  const { context, page } = await openPage(browser, server.url + "?seed=5&screen=1080x2340&dpi=420", DESKTOP);
+  const { context, page } = await openPage(shared.browser, shared.server.url + "?seed=5&screen=1080x2340&dpi=420", DESKTOP);
   try {
     await toBoard(page);
     for (const size of [{ width: 1000, height: 640 }, { width: 300, height: 900 }]) {
@@ -292,7 +283,7 @@ test("the board looks like the desktop's offscreen shot", async () => {
   const nativeDump = JSON.parse(out.split("\n")[0]);
   const png = fs.readFileSync(shot).toString("base64");
 
-  const { context, page } = await openPage(browser, server.url + "?seed=7&screen=1080x2340&dpi=420", DESKTOP);
+  const { context, page } = await openPage(shared.browser, shared.server.url + "?seed=7&screen=1080x2340&dpi=420", DESKTOP);
   try {
     const d = await toBoard(page);
     assert.deepEqual(d.board.grid, nativeDump.board.grid);
@@ -336,8 +327,8 @@ test("the board looks like the desktop's offscreen shot", async () => {
 });
 
 test("a reload continues at the stored level with the same coins", async () => {
-  const url = server.url + "?seed=8&screen=1080x2340&dpi=420";
-  const { context, page, problems } = await openPage(browser, url, DESKTOP);
+  const url = shared.server.url + "?seed=8&screen=1080x2340&dpi=420";
+  const { context, page, problems } = await openPage(shared.browser, url, DESKTOP);
   try {
     await toBoard(page);
     await traceAll(page, mouseDrag);
@@ -366,8 +357,8 @@ const kept = (d) => {
 };
 
 test("a found trail and a paid hint come back after a reload and after the tab is closed", async () => {
-  const url = server.url + "?seed=6&screen=1080x2340&dpi=420";
-  const { context, page, problems } = await openPage(browser, url, DESKTOP);
+  const url = shared.server.url + "?seed=6&screen=1080x2340&dpi=420";
+  const { context, page, problems } = await openPage(shared.browser, url, DESKTOP);
   try {
     let d = await toBoard(page);
     const t = d.board.targets[0];
@@ -408,7 +399,7 @@ test("a found trail and a paid hint come back after a reload and after the tab i
 });
 
 test("a damaged stored value is reported in the console and play goes on", async () => {
-  const context = await browser.newContext(DESKTOP);
+  const context = await shared.browser.newContext(DESKTOP);
   await context.addInitScript(() => {
     if (!sessionStorage.getItem("seeded")) {
       sessionStorage.setItem("seeded", "1");
@@ -419,7 +410,7 @@ test("a damaged stored value is reported in the console and play goes on", async
   const errors = [];
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
   try {
-    await page.goto(server.url + "?seed=9&screen=1080x2340&dpi=420");
+    await page.goto(shared.server.url + "?seed=9&screen=1080x2340&dpi=420");
     await page.waitForFunction(() => window.numtrail && window.numtrail.stats().paints > 0);
     assert.equal(errors.length, 1, errors.join("\n"));
     assert.match(errors[0], /damaged/);
@@ -432,7 +423,7 @@ test("a damaged stored value is reported in the console and play goes on", async
 });
 
 test("storage the browser refuses is reported once and play goes on", async () => {
-  const context = await browser.newContext(DESKTOP);
+  const context = await shared.browser.newContext(DESKTOP);
   await context.addInitScript(() => {
     Object.defineProperty(window, "localStorage", {
       get() {
@@ -444,7 +435,7 @@ test("storage the browser refuses is reported once and play goes on", async () =
   const warnings = [];
   page.on("console", (m) => m.type() === "warning" && warnings.push(m.text()));
   try {
-    await page.goto(server.url + "?seed=10&screen=1080x2340&dpi=420");
+    await page.goto(shared.server.url + "?seed=10&screen=1080x2340&dpi=420");
     await page.waitForFunction(() => window.numtrail && window.numtrail.stats().paints > 0);
     await toBoard(page);
     await script(page, "store TOTAL_COIN 5\nframes 2");
@@ -461,7 +452,7 @@ test("storage the browser refuses is reported once and play goes on", async () =
 // cannot open: it is refused with one log line, and the store's web page
 // opens instead, in a tab without a handle on the game's page.
 test("RATE US opens the store's web page; the market: address is refused with one line", async () => {
-  const { context, page, problems } = await openPage(browser, server.url + "?seed=11&screen=1080x2340&dpi=420", DESKTOP);
+  const { context, page, problems } = await openPage(shared.browser, shared.server.url + "?seed=11&screen=1080x2340&dpi=420", DESKTOP);
   try {
     await page.evaluate(() => {
       window.__opened = [];

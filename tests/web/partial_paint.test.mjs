@@ -2,21 +2,12 @@
 // Chromium on a phone, at the device's density and at a lower one, whose
 // boxes fall between the canvas's pixels. Firefox ESR and WebKitGTK run the
 // same check in their own files.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, chromiumSession } from "./browser.mjs";
+import { servedChromium, chromiumSession } from "./browser.mjs";
 import { partialMatchesWhole } from "./partial_paint.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = servedChromium();
 
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true };
 
@@ -25,12 +16,12 @@ for (const [name, density] of [
   ["at a lower canvas density", 2],
 ])
   test(`painted in part, the canvas matches a whole repaint after every kind of change, ${name}`, async (t) => {
-    const b = await chromiumSession(browser, PHONE);
+    const b = await chromiumSession(shared.browser, PHONE);
     const errors = [];
     b.page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
     b.page.on("pageerror", (e) => errors.push(e.message));
     try {
-      await partialMatchesWhole(b, server.url, { density, log: (line) => t.diagnostic(line) });
+      await partialMatchesWhole(b, shared.server.url, { density, log: (line) => t.diagnostic(line) });
       assert.deepEqual(errors, []);
     } finally {
       await b.close();

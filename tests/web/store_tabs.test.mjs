@@ -1,20 +1,11 @@
 // The page's progress against what a browser does to it: a second tab, a
 // full or refusing storage, damaged values, and address values the game does
 // not take. Nothing stored may be lost, and the page always paints.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, dump, script } from "./browser.mjs";
+import { servedChromium, dump, script } from "./browser.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const shared = servedChromium();
 
 const DESKTOP = { viewport: { width: 540, height: 1170 }, deviceScaleFactor: 2 };
 const KEY = "numtrail.progress";
@@ -27,7 +18,7 @@ async function open(context, query = "?seed=1&screen=1080x2340&dpi=420") {
   const lines = { error: [], warning: [] };
   page.on("console", (m) => lines[m.type()]?.push(m.text()));
   page.on("pageerror", (e) => lines.error.push("page error: " + e.message));
-  await page.goto(server.url + query);
+  await page.goto(shared.server.url + query);
   await page.waitForFunction(
     () => (window.numtrail && window.numtrail.stats().paints > 0) || document.getElementById("nt-play-here"),
     null,
@@ -78,7 +69,7 @@ const MODES = [
 
 for (const mode of MODES) {
   test(`two tabs with ${mode.name}: one plays, Play here takes over, the older closed last keeps the newer progress`, async () => {
-    const context = await browser.newContext(DESKTOP);
+    const context = await shared.browser.newContext(DESKTOP);
     if (mode.init) await context.addInitScript(mode.init);
     try {
       const old = await open(context);
@@ -120,7 +111,7 @@ for (const mode of MODES) {
 // taken from after a while; when it runs again it stops.
 for (const mode of MODES) {
   test(`with ${mode.name}, Play here takes the game from a tab that does not answer, which stops when it runs again`, async () => {
-    const context = await browser.newContext(DESKTOP);
+    const context = await shared.browser.newContext(DESKTOP);
     if (mode.init) await context.addInitScript(mode.init);
     try {
       const old = await open(context);
@@ -155,7 +146,7 @@ for (const c of [
   { name: "no event before the next write", from: "self", write: "store TOTAL_COIN 5" },
 ]) {
   test(`a tab whose stored progress changes under it (${c.name}) stops instead of writing over it`, async () => {
-    const context = await browser.newContext(DESKTOP);
+    const context = await shared.browser.newContext(DESKTOP);
     try {
       const a = await open(context);
       await playing(a.page);
@@ -174,7 +165,7 @@ for (const c of [
 }
 
 test("two tabs with 150 coins buy one hint between them; the older one takes the game back with the newer coins", async () => {
-  const context = await browser.newContext(DESKTOP);
+  const context = await shared.browser.newContext(DESKTOP);
   await context.addInitScript(seedOnce("TOTAL_COIN=150\n"));
   const buy = "click btnHint\nwait 0.3\nclick btnOK\nwait 0.5\ndump";
   const hinted = (d) => d.board.labels.some((l) => l.color.join() !== "255,255,255,255");
@@ -208,7 +199,7 @@ test("two tabs with 150 coins buy one hint between them; the older one takes the
 });
 
 test("with storage turned off, a tab that played takes the game back with Play here", async () => {
-  const context = await browser.newContext(DESKTOP);
+  const context = await shared.browser.newContext(DESKTOP);
   await context.addInitScript(() => {
     for (const name of ["localStorage", "sessionStorage"])
       Object.defineProperty(window, name, {
@@ -267,7 +258,7 @@ for (const c of [
   { name: "a setItem that refuses every write", then: "", init: REFUSE },
 ]) {
   test(`${c.name}: the stored progress is played, and the page says once that it is not saved`, async () => {
-    const context = await browser.newContext(DESKTOP);
+    const context = await shared.browser.newContext(DESKTOP);
     await context.addInitScript(seedOnce("TOTAL_COIN=999\nRQ_CURR_LEVEL=99\n", c.then) + c.init);
     try {
       const { page } = await open(context);
@@ -320,7 +311,7 @@ for (const c of [
   },
 ]) {
   test(`a damaged stored value (${c.name}) is set aside, reported once, and saving goes on`, async () => {
-    const context = await browser.newContext(DESKTOP);
+    const context = await shared.browser.newContext(DESKTOP);
     await context.addInitScript(seedOnce(c.text));
     try {
       const first = await open(context);
@@ -358,7 +349,7 @@ for (const c of [
   { query: "?screen=720x1280&dpi=0", screen: { w: 720, h: 1280, dpi: 0 }, ok: true },
 ]) {
   test(`address ${c.query}: ${c.ok ? "taken" : "ignored with one warning"}, and the page paints`, async () => {
-    const context = await browser.newContext(DESKTOP);
+    const context = await shared.browser.newContext(DESKTOP);
     try {
       const { page, lines } = await open(context, c.query);
       await playing(page);
