@@ -110,6 +110,17 @@ add_custom_command(OUTPUT ${NUMTRAIL_ICONS}
 add_custom_target(numtrail_web_icons DEPENDS ${NUMTRAIL_ICONS})
 add_dependencies(numtrail numtrail_web_icons)
 
+# No run-time type information: the game finds its behaviours by class keys
+# (engine/behaviour.h), and the type names of every class and callback were a
+# tenth of the wasm. The page and the command line share these objects.
+get_property(NUMTRAIL_WEB_TARGETS DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+foreach(t IN LISTS NUMTRAIL_WEB_TARGETS)
+  get_target_property(kind ${t} TYPE)
+  if(kind MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    target_compile_options(${t} PRIVATE -fno-rtti)
+  endif()
+endforeach()
+
 set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC} ${WEB_DIR}/page/sw.js ${WEB_DIR}/make_sw.mjs
   ${WEB_DIR}/compress.mjs ${NUMTRAIL_ICONS} ${NUMTRAIL_LEVEL_PACK})
 add_custom_command(TARGET numtrail POST_BUILD

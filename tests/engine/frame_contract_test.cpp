@@ -41,6 +41,41 @@ int Count(const std::vector<std::string>& j, const std::string& s) {
   return static_cast<int>(std::count(j.begin(), j.end(), s));
 }
 
+// Behaviours found by their class: a derived class answers for its base,
+// never the other way round, and a class with another base before the
+// behaviour comes back as the object that was added.
+struct Panel : eng::Behaviour {
+  ENG_LOOKUP_CLASS(Panel, eng::Behaviour)
+};
+struct OfferPanel : Panel {
+  ENG_LOOKUP_CLASS(OfferPanel, Panel)
+};
+struct Listener {
+  virtual ~Listener() = default;
+  int heard = 0;
+};
+struct Effects : Listener, eng::Behaviour {
+  ENG_LOOKUP_CLASS(Effects, eng::Behaviour)
+};
+
+TEST(FrameContract, GetFindsABehaviourByItsClassOrABaseOfIt) {
+  Services s;
+  eng::Object* offer = s.world.CreateObject("offer");
+  auto* offerFx = offer->Add<Effects>();
+  auto* offerPanel = offer->Add<OfferPanel>();
+  eng::Object* plain = s.world.CreateObject("plain");
+  auto* plainPanel = plain->Add<Panel>();
+  s.world.FlushCreation();
+
+  EXPECT_EQ(offer->Get<OfferPanel>(), offerPanel);
+  EXPECT_EQ(offer->Get<Panel>(), offerPanel);
+  EXPECT_EQ(offer->Get<Effects>(), offerFx);
+  EXPECT_EQ(plain->Get<Panel>(), plainPanel);
+  EXPECT_EQ(plain->Get<OfferPanel>(), nullptr);
+  EXPECT_EQ(plain->Get<Effects>(), nullptr);
+  EXPECT_EQ(s.world.FindComponent<OfferPanel>(), offerPanel);
+}
+
 TEST(FrameContract, StartRunsOnceBeforeFirstUpdateAndOnlyWhenActive) {
   Services s;
   std::vector<std::string> j;
@@ -386,6 +421,7 @@ struct Single : eng::Behaviour {
 
 // A service that every scene's layout brings along, kept across loads.
 struct Service : eng::Behaviour {
+  ENG_LOOKUP_CLASS(Service, eng::Behaviour)
   static inline Service* Inst = nullptr;
   int calls = 0;
   void Awake() override { eng::ClaimInstance(Inst, this, true); }
