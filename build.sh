@@ -4,7 +4,7 @@
 #   ./build.sh test                      install what is missing, build, run every test, the browser's too (build/release, build/web)
 #   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan (GCC) / ThreadSanitizer
 #   ./build.sh test-clang                the same built with clang under ASan+UBSan (CI's sanitizer run)
-#   ./build.sh fuzz [SECONDS]            build the fuzzers (clang, in build/clang-san) and run each for a while
+#   ./build.sh fuzz [SECONDS]            build the fuzzers (clang, in build/clang-san) and run each for a while, one a core
 #   ./build.sh bench                     build and run the benchmarks
 #   ./build.sh bench-once                run each benchmark once, briefly (CI: none may rot)
 #   ./build.sh web                       build the browser version into build/web/dist/
@@ -14,8 +14,9 @@
 #   ./build.sh format-check              list the C++ files that differ from .clang-format; fail if any
 #   ./build.sh test-arm64                cross-build for aarch64 and run the tests under qemu
 #   ./build.sh goldens                   write the golden dumps anew (after a meant change)
-# NUMTRAIL_WERROR=1 turns warnings into errors. Each test command keeps ctest's output in
-# build/PRESET/ctest.log.
+# NUMTRAIL_WERROR=1 turns warnings into errors; NUMTRAIL_JUMBO=1 compiles the libraries and
+# test programs in batches (NUMTRAIL_JUMBO_BATCH files, 0: each target whole). Each test command
+# keeps ctest's output in build/PRESET/ctest.log.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -28,6 +29,8 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 CLANG_PACKAGES=(clang libclang-rt-14-dev)
 FORMAT_PACKAGES=(clang-format)
 DISPLAY_PACKAGES=(xvfb xauth)
+# CMAKE_GENERATOR=Ninja (CI's choice on a fresh clone) needs Ninja itself.
+[ "${CMAKE_GENERATOR:-}" = Ninja ] && GAME_PACKAGES+=(ninja-build)
 
 # Installs the named Debian packages that are not installed yet.
 apt_install_missing() {  # package...
@@ -78,8 +81,14 @@ install_arm64() {
 
 jobs() { nproc 2>/dev/null || echo 2; }
 
-# Every configure states the warning setting, so a cache from an earlier run cannot keep it.
+# Every configure states the warning setting and the batch build, so a cache
+# from an earlier run cannot keep them.
 werror() { echo "-DNUMTRAIL_WERROR=$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON || echo OFF)"; }
+# NUMTRAIL_JUMBO=1 compiles the libraries and the test programs in batches of
+# NUMTRAIL_JUMBO_BATCH files (default 8; 0: each target whole), quicker; CI
+# builds so. Unset or 0, every file on its own.
+jumbo() { echo "-DNUMTRAIL_JUMBO=$([ "${NUMTRAIL_JUMBO:-0}" = 1 ] && echo ON || echo OFF)"; }
+batch() { echo "-DNUMTRAIL_JUMBO_BATCH=${NUMTRAIL_JUMBO_BATCH:-8}"; }
 
 # The browser build: Debian's emscripten (its own SDL port is not used, so it
 # needs nothing from the network), node for the tools and the tests, Debian's
@@ -103,7 +112,7 @@ web_build() {
   configure release
   cmake --build --preset release -j "$(jobs)" --target make_icons
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" \
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" "$(jumbo)" "$(batch)" \
     -DNUMTRAIL_ICON_TOOL="$PWD/build/release/make_icons" >/dev/null
   cmake --build build/web -j "$(jobs)"
 }
@@ -138,8 +147,11 @@ wasm_tests() {
 # server) are ended with it, and writes to a file rather than a pipe that a
 # leftover could hold open.
 browser_tests() {
-  local log=build/web/browser.log rc=0
-  setsid node --test --test-timeout="$BROWSER_TEST_TIMEOUT_MS" tests/web/ > "$log" 2>&1 < /dev/null &
+  local log=build/web/browser.log rc=0 concurrency=()
+  # Test files one a core: node's own default leaves one core out, which on
+  # two cores runs them one after another.
+  node --help | grep -q -- --test-concurrency && concurrency=(--test-concurrency="$(jobs)")
+  setsid node --test "${concurrency[@]}" --test-timeout="$BROWSER_TEST_TIMEOUT_MS" tests/web/ > "$log" 2>&1 < /dev/null &
   local pid=$!
   tail -n +1 -f --pid="$pid" "$log" &
   local tailer=$!
@@ -159,7 +171,7 @@ web_tests() {
 configure() {  # preset [extra cmake args]
   local preset=$1
   shift
-  cmake --preset "$preset" "$(werror)" "$@" >/dev/null
+  cmake --preset "$preset" "$(werror)" "$(jumbo)" "$(batch)" "$@" >/dev/null
 }
 
 build() {  # preset [extra cmake args]
@@ -176,6 +188,48 @@ run_tests() {  # preset [ctest args]
 # The fuzzers are built in the clang sanitizer tree (the game's libraries
 # there carry libFuzzer's coverage too).
 FUZZ_TARGETS=$(for f in fuzz/*.cpp; do n=${f##*/}; echo "fuzz_${n%.cpp}"; done)
+
+# One fuzzer for a while, from its corpus (fuzz/corpus/NAME) and what earlier
+# runs found; its run log goes to build/clang-san/NAME.log.
+fuzz_one() {  # name seconds
+  local name=$1 secs=$2
+  local corpora=("build/clang-san/corpus-$name")
+  mkdir -p "${corpora[0]}"
+  [ -d "fuzz/corpus/${name#fuzz_}" ] && corpora+=("fuzz/corpus/${name#fuzz_}")
+  "build/clang-san/$name" -max_total_time="$secs" -print_final_stats=1 "${corpora[@]}" > "build/clang-san/$name.log" 2>&1
+}
+
+# Every fuzzer, as many at a time as there are cores (each is one process);
+# any fuzzer's failure fails the run, after all have had their time.
+fuzz_all() {  # seconds
+  local secs=$1 names=() pids=() failed=() k
+  [ -z "$FUZZ_TARGETS" ] || mapfile -t names <<< "$FUZZ_TARGETS"
+  if [ ${#names[@]} -eq 0 ]; then
+    echo "fuzz: no fuzzer in fuzz/" >&2
+    return 1
+  fi
+  for ((k = 0; k < ${#names[@]}; k += $(jobs))); do
+    pids=()
+    for name in "${names[@]:k:$(jobs)}"; do
+      echo "== $name for ${secs}s"
+      fuzz_one "$name" "$secs" &
+      pids+=($!)
+    done
+    for ((i = 0; i < ${#pids[@]}; i++)); do
+      wait "${pids[i]}" || failed+=("${names[k + i]}")
+    done
+  done
+  for name in "${names[@]}"; do
+    echo "== $name"
+    grep -E '^stat::(number_of_executed_units|peak_rss_mb)|ERROR|SUMMARY|check failed|Test unit written|^artifact' \
+      "build/clang-san/$name.log" || true
+  done
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzz: failed: ${failed[*]} (their logs: build/clang-san/NAME.log)" >&2
+    return 1
+  fi
+  echo "fuzz: ${#names[@]} fuzzers ran ${secs} s each, $(jobs) at a time"
+}
 
 # Each benchmark once, briefly: a benchmark that no longer builds, crashes or
 # reports an error fails; the figures mean nothing. The window benchmark runs
@@ -248,20 +302,7 @@ case "$cmd" in
     # shellcheck disable=SC2086  # a list of target names
     cmake --build --preset clang-san -j "$(jobs)" --target $FUZZ_TARGETS
     secs=${1:-30}
-    ran=0
-    for name in $FUZZ_TARGETS; do
-      f=build/clang-san/$name
-      corpus="fuzz/corpus/${name#fuzz_}"
-      mkdir -p "build/clang-san/corpus-$name"
-      echo "== $name for ${secs}s"
-      "$f" -max_total_time="$secs" -print_final_stats=1 "build/clang-san/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) 2>&1 |
-        grep -E '^stat::(number_of_executed_units|peak_rss_mb)|ERROR|SUMMARY|check failed|Test unit written|^artifact'
-      ran=$((ran + 1))
-    done
-    if [ "$ran" -eq 0 ]; then
-      echo "fuzz: no fuzzer in fuzz/" >&2
-      exit 1
-    fi
+    fuzz_all "$secs"
     ;;
   bench)
     install_tests
@@ -319,7 +360,7 @@ case "$cmd" in
     install_arm64
     t0=$SECONDS
     cmake --preset arm64 -DNUMTRAIL_TESTS=ON -DNUMTRAIL_BENCH=OFF -DNUMTRAIL_FP_CONTRACT="${NUMTRAIL_FP_CONTRACT:-off}" \
-      "$(werror)" >/dev/null
+      "$(werror)" "$(jumbo)" "$(batch)" >/dev/null
     # shellcheck disable=SC2086  # a list of target names
     cmake --build --preset arm64 -j "$(jobs)" ${ARM64_TARGETS:+--target $ARM64_TARGETS}
     t1=$SECONDS

@@ -49,28 +49,14 @@ void DumpLayout(const GameScene& gs, const eng::Camera& cam, eng::JsonWriter& j)
   j.EndObject();
 }
 
-}  // namespace
-
-void DumpBoard(eng::World& world, eng::JsonWriter& j) {
-  j.Key("board");
-  const GameScene* gs = GameScene::Inst;
-  if (!gs || !gs->built) {
-    j.Null();
-    return;
-  }
-  const eng::Camera& cam = world.camera();
-  j.BeginObject();
-  j.Key("level").Int(gs->level);
-  j.Key("rows").Int(gs->rowCount);
-  j.Key("cols").Int(gs->colCount);
-  j.Key("bigScreen").Bool(gs->bigScreen);
-
+// The digits row by row ("." for an empty cell) and each digit's colour.
+void DumpGrid(const GameScene& gs, eng::JsonWriter& j) {
   j.Key("grid").BeginArray();
   std::string row;
-  for (int i = 0; i < gs->cellInfos.rows(); ++i) {
+  for (int i = 0; i < gs.cellInfos.rows(); ++i) {
     row.clear();
-    for (int jj = 0; jj < gs->cellInfos.cols(); ++jj) {
-      const CellInfo* info = gs->cellInfos(i, jj).get();
+    for (int jj = 0; jj < gs.cellInfos.cols(); ++jj) {
+      const CellInfo* info = gs.cellInfos(i, jj).get();
       row += (info && !info->letter.empty()) ? info->letter : std::string(".");
     }
     j.String(row);
@@ -78,15 +64,18 @@ void DumpBoard(eng::World& world, eng::JsonWriter& j) {
   j.EndArray();
 
   j.Key("digitColors").BeginArray();
-  for (int i = 0; i < gs->cellObjs.rows(); ++i) {
+  for (int i = 0; i < gs.cellObjs.rows(); ++i) {
     j.BeginArray();
-    for (int jj = 0; jj < gs->cellObjs.cols(); ++jj) j.Rgba(DigitColor(gs->cellObjs(i, jj)));
+    for (int jj = 0; jj < gs.cellObjs.cols(); ++jj) j.Rgba(DigitColor(gs.cellObjs(i, jj)));
     j.EndArray();
   }
   j.EndArray();
+}
 
+// The targets placed on the board, then the labels of every target.
+void DumpTargets(const GameScene& gs, eng::JsonWriter& j) {
   j.Key("targets").BeginArray();
-  for (const TargetEntry& t : gs->targets) {
+  for (const TargetEntry& t : gs.targets) {
     j.BeginObject();
     j.Key("str").String(t.str);
     j.Key("found").Bool(t.found);
@@ -97,7 +86,7 @@ void DumpBoard(eng::World& world, eng::JsonWriter& j) {
   j.EndArray();
 
   j.Key("labels").BeginArray();
-  for (const TargetLabel& l : gs->targetLabels) {
+  for (const TargetLabel& l : gs.targetLabels) {
     const eng::WorldText* text = FirstTextChild(l.inst);
     j.BeginObject();
     j.Key("text").String(text ? text->text : std::string());
@@ -106,19 +95,24 @@ void DumpBoard(eng::World& world, eng::JsonWriter& j) {
     j.EndObject();
   }
   j.EndArray();
+}
 
+// The trace under way and the board's progress counters.
+void DumpTouch(const GameScene& gs, eng::JsonWriter& j) {
   j.Key("touchPath");
-  CoordList(j, gs->touchPath);
-  j.Key("touchStr").String(gs->touchStr);
-  j.Key("touchAllowed").Bool(gs->GetTouchAllowedState());
-  j.Key("mouseDown").Bool(gs->mouseDown);
-  j.Key("mouseMoving").Bool(gs->mouseMoving);
-  j.Key("lineGroupIndex").Int(gs->lineGroupIndex);
-  j.Key("testIndex").Int(gs->testIndex);
+  CoordList(j, gs.touchPath);
+  j.Key("touchStr").String(gs.touchStr);
+  j.Key("touchAllowed").Bool(gs.GetTouchAllowedState());
+  j.Key("mouseDown").Bool(gs.mouseDown);
+  j.Key("mouseMoving").Bool(gs.mouseMoving);
+  j.Key("lineGroupIndex").Int(gs.lineGroupIndex);
+  j.Key("testIndex").Int(gs.testIndex);
+}
 
-  // Shown segments only: an active object with two points.
+// Shown segments only: an active object with two points.
+void DumpLines(const GameScene& gs, const eng::Camera& cam, eng::JsonWriter& j) {
   j.Key("lines").BeginArray();
-  for (const GameScene::LineGroup& group : gs->lineGroups) {
+  for (const GameScene::LineGroup& group : gs.lineGroups) {
     j.BeginArray();
     for (std::size_t k = 0; k < group.lines.size(); ++k) {
       const eng::LineSegment* seg = group.lines[k];
@@ -134,7 +128,27 @@ void DumpBoard(eng::World& world, eng::JsonWriter& j) {
     j.EndArray();
   }
   j.EndArray();
+}
 
+}  // namespace
+
+void DumpBoard(eng::World& world, eng::JsonWriter& j) {
+  j.Key("board");
+  const GameScene* gs = GameScene::Inst;
+  if (!gs || !gs->built) {
+    j.Null();
+    return;
+  }
+  const eng::Camera& cam = world.camera();
+  j.BeginObject();
+  j.Key("level").Int(gs->level);
+  j.Key("rows").Int(gs->rowCount);
+  j.Key("cols").Int(gs->colCount);
+  j.Key("bigScreen").Bool(gs->bigScreen);
+  DumpGrid(*gs, j);
+  DumpTargets(*gs, j);
+  DumpTouch(*gs, j);
+  DumpLines(*gs, cam, j);
   DumpLayout(*gs, cam, j);
   j.EndObject();
 }

@@ -117,69 +117,80 @@ float FromBottom(float top, float cardH, float moved, float above, const Row& ro
   return moved > 0.0f ? top - row.offset : top - cardH + above;
 }
 
-// Top bar: settings on the left, the level caption in the middle, the hint
-// button with its coin on the right; the sliding text takes their place while
-// a path is traced.
-void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
-  const float y = m.h - m.topBar * 0.5f;
-  eng::UiRect* bar = eng::UiBox(world, "topBar", root, {m.w * 0.5f, y}, m.w, m.topBar, pal::bar, 0.0f, true);
-  eng::Object* top = bar->object();
-  const float edge = std::max(1.0f, 2.0f * m.u);
-  eng::UiBox(world, "topBarEdge", top, {m.w * 0.5f, m.h - m.topBar + edge * 0.5f}, m.w, edge, pal::barEdge);
+// The top bar's line, button size and side margin, shared by its parts.
+struct TopBarRow {
+  float y;
+  float side;
+  float margin;
+};
 
-  const float side = m.topBar * 0.70f;
-  const float margin = std::max(m.topBar * 0.22f, 14.0f * m.u);
-
-  // Settings: a rounded square with three bars.
-  const Vec2 sc{margin + side * 0.5f, y};
-  eng::UiRect* set = eng::UiBox(world, "btnSetting", top, sc, side, side, pal::slate, side * 0.28f, true);
+// Settings: a rounded square with three bars. Returns the right edge of its
+// press area, which a narrow screen with a large touch size widens past its
+// art.
+float BuildSettingButton(eng::World& world, const Metrics& m, const TopBarRow& r, eng::Object* top, GameFace* face) {
+  const Vec2 sc{r.margin + r.side * 0.5f, r.y};
+  eng::UiRect* set = eng::UiBox(world, "btnSetting", top, sc, r.side, r.side, pal::slate, r.side * 0.28f, true);
   face->btnSetting = set->object()->Add<eng::Button>();
   for (int k = -1; k <= 1; ++k)
-    eng::UiBox(world, "bar", set->object(), {sc.x, sc.y + static_cast<float>(k) * side * 0.2f}, side * 0.52f,
-               std::max(2.0f, side * 0.09f), pal::text, side * 0.045f);
+    eng::UiBox(world, "bar", set->object(), {sc.x, sc.y + static_cast<float>(k) * r.side * 0.2f}, r.side * 0.52f,
+               std::max(2.0f, r.side * 0.09f), pal::text, r.side * 0.045f);
+  const float setPress = std::max(r.side, m.touch);
+  return std::max(sc.x - setPress * 0.5f, 0.0f) + setPress;
+}
 
-  // Hint: a pill with a coin, the balance and a label. The balance is always
-  // in view: a hint is paid from it and a reward lands in it.
-  // The pill stops short of the settings button's press area, which a
-  // narrow screen with a large touch size widens past its art.
-  const float setPress = std::max(side, m.touch);
-  const float setRight = std::max(sc.x - setPress * 0.5f, 0.0f) + setPress;
-  const float hw = std::min(side * 3.5f, m.w - margin - setRight - m.touchGap);
-  const Vec2 hc{m.w - margin - hw * 0.5f, y};
+// Where the hint pill lies: its centre and its width.
+struct Pill {
+  Vec2 centre;
+  float width;
+};
+
+// Hint: a pill with a coin, the balance and a label. The balance is always
+// in view: a hint is paid from it and a reward lands in it. The pill stops
+// short of the settings button's press area (setRight).
+Pill BuildHintButton(eng::World& world, const Metrics& m, const TopBarRow& r, float setRight, eng::Object* root,
+                     eng::Object* top, GameFace* face) {
+  const float side = r.side;
+  const float hw = std::min(side * 3.5f, m.w - r.margin - setRight - m.touchGap);
+  const Vec2 hc{m.w - r.margin - hw * 0.5f, r.y};
   eng::UiRect* hint = eng::UiBox(world, "btnHint", top, hc, hw, side, pal::slate, side * 0.5f, true);
   face->btnHint = hint->object()->Add<eng::Button>();
   const float coinX = hc.x - hw * 0.5f + side * 0.5f;
-  ui::Coin(world, hint->object(), {coinX, y}, side * 0.62f);
-  eng::UiText* coins = eng::UiLabel(world, "txtCoinBalance", hint->object(), {coinX + side * 0.45f, y}, "",
+  ui::Coin(world, hint->object(), {coinX, r.y}, side * 0.62f);
+  eng::UiText* coins = eng::UiLabel(world, "txtCoinBalance", hint->object(), {coinX + side * 0.45f, r.y}, "",
                                     side * 0.44f, pal::text, true);
   coins->align = eng::Align::Left;
-  eng::UiText* label = eng::UiLabel(world, "btnHintLabel", hint->object(), {hc.x + hw * 0.5f - side * 0.35f, y}, "HINT",
-                                    side * 0.44f, pal::gold, true);
+  eng::UiText* label = eng::UiLabel(world, "btnHintLabel", hint->object(), {hc.x + hw * 0.5f - side * 0.35f, r.y},
+                                    "HINT", side * 0.44f, pal::gold, true);
   label->align = eng::Align::Right;
   auto* balance = root->Add<CoinBalance>();
   balance->label = coins;
   balance->floatParent = root;
-  balance->floatFrom = {coinX + side * 1.2f, y - side * 1.6f};
+  balance->floatFrom = {coinX + side * 1.2f, r.y - side * 1.6f};
   balance->floatSize = side * 0.42f;
   balance->floatRise = side * 0.9f;
   // From the balance's left edge to just short of the label's ink: the label
   // is four bold capitals about 2.35 of its size wide.
   balance->maxWidth = (hc.x + hw * 0.5f - side * 0.35f - 2.35f * side * 0.44f) - (coinX + side * 0.45f) - side * 0.12f;
+  return {hc, hw};
+}
 
-  // The caption with the count of found numbers: the bottom bar is where a
-  // banner goes, and the count must stay in view. Stacked where the bar is
-  // tall enough for both at a readable size, else side by side (a short
-  // landscape bar).
+// The caption with the count of found numbers: the bottom bar is where a
+// banner goes, and the count must stay in view. Stacked where the bar is
+// tall enough for both at a readable size, else side by side (a short
+// landscape bar). With them the sliding text and the "not saved" note.
+void BuildCaption(eng::World& world, const Metrics& m, const TopBarRow& r, float setRight, const Pill& hint,
+                  eng::Object* root, eng::Object* top, GameFace* face) {
   const float countSize = std::max(m.topBar * 0.22f, 11.5f * eng::PixelsPerDp(world.screen()));
   const bool stacked = countSize <= m.topBar * 0.31f;
   float capSize = stacked ? m.topBar * 0.36f : std::max(m.topBar * 0.40f, countSize * 1.15f);
-  const float capY = stacked ? y + m.topBar * 0.13f : y;
+  const float capY = stacked ? r.y + m.topBar * 0.13f : r.y;
   float sideCount = countSize;
+  const float hintLeft = hint.centre.x - hint.width * 0.5f;
   if (!stacked) {
     // The widest caption and count, in ems of the bold face ("LEVEL 1001",
     // "16 / 16 FOUND"), must fit between the caption's centre and the count's
     // right edge; on a bar too narrow for them both shrink alike.
-    const float room = (hc.x - hw * 0.5f - margin) - m.w * 0.5f - margin;
+    const float room = (hintLeft - r.margin) - m.w * 0.5f - r.margin;
     const float need = 0.5f * 5.9f * capSize + 7.0f * countSize;
     const float fit = std::min(1.0f, room / need);
     capSize *= fit;
@@ -188,19 +199,34 @@ void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFac
   face->txtDetail = eng::UiLabel(world, "txtDetail", top, {m.w * 0.5f, capY}, "", capSize, pal::text, true);
   face->txtSlide = eng::UiLabel(world, "txtSlide", top, {m.w * 0.5f, capY}, "", capSize * 1.17f, pal::gold, true);
   // Side by side it sits just left of the hint pill, clear of a long trace.
-  const Vec2 countAt = stacked ? Vec2{m.w * 0.5f, y - m.topBar * 0.27f} : Vec2{hc.x - hw * 0.5f - margin, y};
+  const Vec2 countAt = stacked ? Vec2{m.w * 0.5f, r.y - m.topBar * 0.27f} : Vec2{hintLeft - r.margin, r.y};
   eng::UiText* progress = eng::UiLabel(world, "txtProgress", top, countAt, "", sideCount, pal::muted, true);
   if (!stacked) progress->align = eng::Align::Right;
   root->Add<FoundProgress>()->label = progress;
   // Not saved: a quiet word just right of the settings button, on the count's
   // line; hidden with the caption while a path is traced.
-  const float noteY = stacked ? countAt.y : y;
+  const float noteY = stacked ? countAt.y : r.y;
   eng::UiText* notSaved =
-      eng::UiLabel(world, "txtNotSaved", face->txtDetail->object(), {setRight + m.touchGap + margin * 0.5f, noteY},
+      eng::UiLabel(world, "txtNotSaved", face->txtDetail->object(), {setRight + m.touchGap + r.margin * 0.5f, noteY},
                    "NOT SAVED", countSize, pal::gold);
   notSaved->align = eng::Align::Left;
   notSaved->object()->SetActive(false);
   root->Add<SaveNotice>()->label = notSaved;
+}
+
+// Top bar: settings on the left, the level caption in the middle, the hint
+// button with its coin on the right; the sliding text takes their place while
+// a path is traced.
+void BuildTopBar(eng::World& world, const Metrics& m, eng::Object* root, GameFace* face) {
+  const TopBarRow r{m.h - m.topBar * 0.5f, m.topBar * 0.70f, std::max(m.topBar * 0.22f, 14.0f * m.u)};
+  eng::UiRect* bar = eng::UiBox(world, "topBar", root, {m.w * 0.5f, r.y}, m.w, m.topBar, pal::bar, 0.0f, true);
+  eng::Object* top = bar->object();
+  const float edge = std::max(1.0f, 2.0f * m.u);
+  eng::UiBox(world, "topBarEdge", top, {m.w * 0.5f, m.h - m.topBar + edge * 0.5f}, m.w, edge, pal::barEdge);
+
+  const float setRight = BuildSettingButton(world, m, r, top, face);
+  const Pill hint = BuildHintButton(world, m, r, setRight, root, top, face);
+  BuildCaption(world, m, r, setRight, hint, root, top, face);
   face->txtSlide->object()->SetActive(false);
   face->topBar = top;
 }

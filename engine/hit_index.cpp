@@ -49,37 +49,42 @@ void HitIndex::Build(const std::vector<Object*>& objects) {
   watched_.clear();
   entries_.clear();
   boxes_.clear();
-  for (Object* o : objects) {
-    const HitArea* h = o->hitArea();
-    if (!h) continue;
-    // The object (an ancestor watched before may have an area too) and
-    // every ancestor not watched yet: siblings share them.
-    const auto known = [&](const Object* a) {
-      return std::find_if(watched_.begin(), watched_.end(), [&](const Watch& w) { return w.obj == a; });
-    };
-    auto self = known(o);
-    if (self == watched_.end()) {
-      watched_.push_back(Watch{o, Bits(o->localPosition), Bits(o->localScale), h, {}});
-      self = watched_.end() - 1;
-    }
-    self->area = h;
-    self->size = {Bits(h->width), Bits(h->height)};
-    for (const Object* a = o->parent(); a && known(a) == watched_.end(); a = a->parent())
-      watched_.push_back(
-          Watch{a, Bits(a->localPosition), Bits(a->localScale), &kNoArea, {Bits(kNoArea.width), Bits(kNoArea.height)}});
-    const Vec2 p = o->position();
-    const Vec2 s = o->lossyScale();
-    entries_.push_back(Entry{o, h, p, s});
-    // Half extents with a margin, so that rounding never leaves out an
-    // area that the exact tests would take.
-    const float hw = std::fabs(h->width / 100.0f * s.x) * 0.5f;
-    const float hh = std::fabs(h->height / 100.0f * s.y) * 0.5f;
-    const float mx = hw * 1e-3f + 1e-4f * (1.0f + std::fabs(p.x));
-    const float my = hh * 1e-3f + 1e-4f * (1.0f + std::fabs(p.y));
-    boxes_.push_back(Box{p.x - hw - mx, p.y - hh - my, p.x + hw + mx, p.y + hh + my});
-  }
+  for (Object* o : objects)
+    if (const HitArea* h = o->hitArea()) Take(o, h);
   seen_.assign(entries_.size(), 0);
   query_ = 0;
+  BuildGrid();
+}
+
+void HitIndex::Take(Object* o, const HitArea* h) {
+  // The object (an ancestor watched before may have an area too) and
+  // every ancestor not watched yet: siblings share them.
+  const auto known = [&](const Object* a) {
+    return std::find_if(watched_.begin(), watched_.end(), [&](const Watch& w) { return w.obj == a; });
+  };
+  auto self = known(o);
+  if (self == watched_.end()) {
+    watched_.push_back(Watch{o, Bits(o->localPosition), Bits(o->localScale), h, {}});
+    self = watched_.end() - 1;
+  }
+  self->area = h;
+  self->size = {Bits(h->width), Bits(h->height)};
+  for (const Object* a = o->parent(); a && known(a) == watched_.end(); a = a->parent())
+    watched_.push_back(
+        Watch{a, Bits(a->localPosition), Bits(a->localScale), &kNoArea, {Bits(kNoArea.width), Bits(kNoArea.height)}});
+  const Vec2 p = o->position();
+  const Vec2 s = o->lossyScale();
+  entries_.push_back(Entry{o, h, p, s});
+  // Half extents with a margin, so that rounding never leaves out an
+  // area that the exact tests would take.
+  const float hw = std::fabs(h->width / 100.0f * s.x) * 0.5f;
+  const float hh = std::fabs(h->height / 100.0f * s.y) * 0.5f;
+  const float mx = hw * 1e-3f + 1e-4f * (1.0f + std::fabs(p.x));
+  const float my = hh * 1e-3f + 1e-4f * (1.0f + std::fabs(p.y));
+  boxes_.push_back(Box{p.x - hw - mx, p.y - hh - my, p.x + hw + mx, p.y + hh + my});
+}
+
+void HitIndex::BuildGrid() {
   nx_ = ny_ = 0;
   cellStart_.clear();
   cellItems_.clear();
@@ -102,29 +107,29 @@ void HitIndex::Build(const std::vector<Object*>& objects) {
   cell_ = std::max({cell_, (x1 - x0) / static_cast<float>(nx_), (y1 - y0) / static_cast<float>(ny_)});
   x0_ = x0;
   y0_ = y0;
-  auto span = [&](const Box& b, int& cx0, int& cy0, int& cx1, int& cy1) {
-    cx0 = std::clamp(static_cast<int>(std::floor((b.x0 - x0_) / cell_)), 0, nx_ - 1);
-    cy0 = std::clamp(static_cast<int>(std::floor((b.y0 - y0_) / cell_)), 0, ny_ - 1);
-    cx1 = std::clamp(static_cast<int>(std::floor((b.x1 - x0_) / cell_)), 0, nx_ - 1);
-    cy1 = std::clamp(static_cast<int>(std::floor((b.y1 - y0_) / cell_)), 0, ny_ - 1);
-  };
+  // Counted first, then laid out bucket after bucket.
   cellStart_.assign(static_cast<std::size_t>(nx_ * ny_) + 1, 0);
   for (const Box& b : boxes_) {
-    int cx0, cy0, cx1, cy1;
-    span(b, cx0, cy0, cx1, cy1);
-    for (int y = cy0; y <= cy1; ++y)
-      for (int x = cx0; x <= cx1; ++x) ++cellStart_[static_cast<std::size_t>(y * nx_ + x) + 1];
+    const Cells c = CellsOf(b);
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x) ++cellStart_[static_cast<std::size_t>(y * nx_ + x) + 1];
   }
   for (std::size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
   cellItems_.assign(static_cast<std::size_t>(cellStart_.back()), 0);
   std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
   for (std::size_t k = 0; k < boxes_.size(); ++k) {
-    int cx0, cy0, cx1, cy1;
-    span(boxes_[k], cx0, cy0, cx1, cy1);
-    for (int y = cy0; y <= cy1; ++y)
-      for (int x = cx0; x <= cx1; ++x)
+    const Cells c = CellsOf(boxes_[k]);
+    for (int y = c.y0; y <= c.y1; ++y)
+      for (int x = c.x0; x <= c.x1; ++x)
         cellItems_[static_cast<std::size_t>(fill[static_cast<std::size_t>(y * nx_ + x)]++)] = static_cast<int>(k);
   }
+}
+
+HitIndex::Cells HitIndex::CellsOf(const Box& b) const {
+  return Cells{std::clamp(static_cast<int>(std::floor((b.x0 - x0_) / cell_)), 0, nx_ - 1),
+               std::clamp(static_cast<int>(std::floor((b.y0 - y0_) / cell_)), 0, ny_ - 1),
+               std::clamp(static_cast<int>(std::floor((b.x1 - x0_) / cell_)), 0, nx_ - 1),
+               std::clamp(static_cast<int>(std::floor((b.y1 - y0_) / cell_)), 0, ny_ - 1)};
 }
 
 void HitIndex::Near(const std::vector<Object*>& objects, Vec2 lo, Vec2 hi, std::vector<const Entry*>& out) {
@@ -145,13 +150,10 @@ void HitIndex::Near(const std::vector<Object*>& objects, Vec2 lo, Vec2 hi, std::
     std::fill(seen_.begin(), seen_.end(), 0);
     query_ = 1;
   }
-  const int cx0 = std::clamp(static_cast<int>(std::floor((q.x0 - x0_) / cell_)), 0, nx_ - 1);
-  const int cy0 = std::clamp(static_cast<int>(std::floor((q.y0 - y0_) / cell_)), 0, ny_ - 1);
-  const int cx1 = std::clamp(static_cast<int>(std::floor((q.x1 - x0_) / cell_)), 0, nx_ - 1);
-  const int cy1 = std::clamp(static_cast<int>(std::floor((q.y1 - y0_) / cell_)), 0, ny_ - 1);
+  const Cells cells = CellsOf(q);
   found_.clear();
-  for (int y = cy0; y <= cy1; ++y)
-    for (int x = cx0; x <= cx1; ++x) {
+  for (int y = cells.y0; y <= cells.y1; ++y)
+    for (int x = cells.x0; x <= cells.x1; ++x) {
       const std::size_t c = static_cast<std::size_t>(y * nx_ + x);
       for (int i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
         const int k = cellItems_[static_cast<std::size_t>(i)];

@@ -43,8 +43,17 @@ class HitIndex {
   struct Box {
     float x0, y0, x1, y1;
   };
+  // The buckets a box spans, first and last along each side.
+  struct Cells {
+    int x0, y0, x1, y1;
+  };
   bool Stale() const;
   void Build(const std::vector<Object*>& objects);
+  // Watches o and its ancestors and keeps its entry and box.
+  void Take(Object* o, const HitArea* h);
+  // Lays the grid over the boxes, or none when they cannot be spread.
+  void BuildGrid();
+  Cells CellsOf(const Box& b) const;
 
   bool built_ = false;
   std::vector<Watch> watched_;

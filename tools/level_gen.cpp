@@ -37,14 +37,9 @@ bool ParseNumber(const char* s, unsigned long long& out) {
   return errno == 0 && *end == '\0' && s[0] != '-';
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  levelpack::GenerateOptions opt;
-  opt.fileRoot = NUMTRAIL_ASSETS_DIR;
-  opt.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  std::string outDir = std::string(NUMTRAIL_ASSETS_DIR) + "/Data";
-  bool quiet = false;
+// Fills opt, outDir and quiet from the command line; the exit status when
+// the run ends here (help, or a bad argument), else -1.
+int ParseArguments(int argc, char** argv, levelpack::GenerateOptions& opt, std::string& outDir, bool& quiet) {
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     unsigned long long v = 0;
@@ -71,7 +66,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  return -1;
+}
 
+// Draws and checks the whole pack in a scratch folder of its own, removed
+// afterwards, with a progress line on a terminal.
+bool Generate(levelpack::GenerateOptions& opt, bool quiet, std::vector<levelpack::GeneratedLevel>& pack) {
   std::error_code ec;
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path(ec) / ("level_gen." + std::to_string(::getpid()));
@@ -80,10 +80,8 @@ int main(int argc, char** argv) {
   if (ec) {
     std::fprintf(stderr, "level_gen: cannot make the scratch folder %s: %s\n", opt.scratchDir.c_str(),
                  ec.message().c_str());
-    return 1;
+    return false;
   }
-
-  std::vector<levelpack::GeneratedLevel> pack;
   std::string error;
   const bool tty = !quiet && ::isatty(STDERR_FILENO);
   const bool ok = levelpack::GeneratePack(
@@ -95,11 +93,15 @@ int main(int argc, char** argv) {
       &error);
   if (tty) std::fputc('\n', stderr);
   std::filesystem::remove_all(scratch, ec);
-  if (!ok) {
-    std::fprintf(stderr, "level_gen: %s\n", error.c_str());
-    return 1;
-  }
+  if (!ok) std::fprintf(stderr, "level_gen: %s\n", error.c_str());
+  return ok;
+}
 
+// Writes the level files, each checked against the rules first, and the
+// summary line.
+bool WritePack(const levelpack::GenerateOptions& opt, const std::vector<levelpack::GeneratedLevel>& pack,
+               const std::string& outDir, bool quiet) {
+  std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
   int redrawn = 0;
   int shrunk = 0;
@@ -108,12 +110,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> problems = levelpack::CheckLevelText(g.text);
     if (!problems.empty()) {
       std::fprintf(stderr, "level_gen: level %d breaks a rule: %s\n", level + 1, problems.front().c_str());
-      return 1;
+      return false;
     }
     const std::string path = outDir + "/" + levelpack::LevelFileName(level);
     if (!levelpack::WriteFile(path, g.text)) {
       std::fprintf(stderr, "level_gen: cannot write %s\n", path.c_str());
-      return 1;
+      return false;
     }
     if (g.attempts > 1) {
       ++redrawn;
@@ -128,5 +130,20 @@ int main(int argc, char** argv) {
       "given up)\n",
       levelpack::kLevelCount, outDir.c_str(), static_cast<unsigned long long>(opt.seed), opt.checkBuilds,
       opt.checkBuilds * levelpack::kDenseCheckFactor, levelpack::kDenseDigits, redrawn, shrunk);
-  return 0;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  levelpack::GenerateOptions opt;
+  opt.fileRoot = NUMTRAIL_ASSETS_DIR;
+  opt.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::string outDir = std::string(NUMTRAIL_ASSETS_DIR) + "/Data";
+  bool quiet = false;
+  if (const int status = ParseArguments(argc, argv, opt, outDir, quiet); status >= 0) return status;
+
+  std::vector<levelpack::GeneratedLevel> pack;
+  if (!Generate(opt, quiet, pack)) return 1;
+  return WritePack(opt, pack, outDir, quiet) ? 0 : 1;
 }

@@ -101,9 +101,7 @@ bool WriteCsv(const std::string& path, const std::vector<LevelStats>& all) {
   return static_cast<bool>(out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   std::string assetsDir = NUMTRAIL_ASSETS_DIR;
   int builds = 1000;
   int first = 0;
@@ -113,6 +111,11 @@ int main(int argc, char** argv) {
   std::string csvPath;
   std::string pngPath;
   bool quiet = false;
+};
+
+// Fills `o` from the command line; the exit status when the run ends here
+// (help, or a bad argument), else -1.
+int ParseArguments(int argc, char** argv, Options& o) {
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     const char* next = k + 1 < argc ? argv[k + 1] : nullptr;
@@ -121,45 +124,85 @@ int main(int argc, char** argv) {
       Usage(stdout);
       return 0;
     } else if (a == "--quiet") {
-      quiet = true;
+      o.quiet = true;
     } else if (a == "--assets" && next) {
-      assetsDir = argv[++k];
+      o.assetsDir = argv[++k];
     } else if (a == "--builds" && ParseNumber(next, v) && v >= 1 && v <= 10000000) {
-      builds = static_cast<int>(v);
+      o.builds = static_cast<int>(v);
       ++k;
-    } else if (a == "--levels" && ParseRange(next, first, last)) {
+    } else if (a == "--levels" && ParseRange(next, o.first, o.last)) {
       ++k;
-    } else if (a == "--seed" && ParseNumber(next, seed)) {
+    } else if (a == "--seed" && ParseNumber(next, o.seed)) {
       ++k;
     } else if (a == "--jobs" && ParseNumber(next, v) && v >= 1 && v <= 1024) {
-      jobs = static_cast<int>(v);
+      o.jobs = static_cast<int>(v);
       ++k;
     } else if (a == "--csv" && next) {
-      csvPath = argv[++k];
+      o.csvPath = argv[++k];
     } else if (a == "--png" && next) {
-      pngPath = argv[++k];
+      o.pngPath = argv[++k];
     } else {
       std::fprintf(stderr, "level_validate: bad argument: %s\n", a.c_str());
       Usage(stderr);
       return 2;
     }
   }
+  return -1;
+}
 
-  const int count = last - first + 1;
-  const std::string fileRoot = NUMTRAIL_ASSETS_DIR;
-  std::vector<LevelStats> all(static_cast<std::size_t>(count));
-  const bool progress = !quiet && ::isatty(STDERR_FILENO);
-  const auto start = std::chrono::steady_clock::now();
-  int done = 0;
-  int rejected = 0;
+// What the run says on stderr while it goes: a rejected level at once, and
+// the count done, on one rewritten line on a terminal, else at every tenth.
+class ProgressReport {
+ public:
+  ProgressReport(int count, bool quiet) : count_(count), quiet_(quiet), tty_(!quiet && ::isatty(STDERR_FILENO)) {}
+
+  void Took(const LevelStats& s) {
+    ++done_;
+    if (!s.Accepted()) ++rejected_;
+    if (!s.Accepted() && !quiet_) {
+      // Said at once: a long run need not be waited out to learn of it.
+      if (tty_) std::fprintf(stderr, "\r\033[K");
+      std::fprintf(stderr, "level %d (%s): %s\n", s.level + 1, levelpack::LevelFileName(s.level).c_str(),
+                   Verdict(s).c_str());
+    }
+    const bool tenth = done_ * 10 / count_ != (done_ - 1) * 10 / count_;
+    if (tty_ || (!quiet_ && tenth)) {
+      const double el = Elapsed();
+      const double eta = done_ ? el * (count_ - done_) / done_ : 0.0;
+      std::fprintf(stderr, "%s[%4d/%d] %3d%%  %s elapsed, about %s left, %d rejected%s", tty_ ? "\r\033[K" : "", done_,
+                   count_, done_ * 100 / count_, Duration(el).c_str(), Duration(eta).c_str(), rejected_,
+                   tty_ ? "" : "\n");
+      std::fflush(stderr);
+    }
+  }
+  // Clears the rewritten line.
+  void End() const {
+    if (tty_) std::fprintf(stderr, "\r\033[K");
+  }
+  double Elapsed() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+  int rejected() const { return rejected_; }
+
+ private:
+  const int count_;
+  const bool quiet_;
+  const bool tty_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  int done_ = 0;
+  int rejected_ = 0;
+};
+
+// Builds every chosen level on the worker processes into `all` (one entry
+// per level, from o.first). False, with the reason in *error, when a worker
+// dies or its result cannot be read.
+bool ValidateLevels(const Options& o, const std::string& fileRoot, ProgressReport& report, std::vector<LevelStats>& all,
+                    std::string* error) {
   bool parsed = true;
-  std::string error;
-
+  const int first = o.first;
   const bool ok = levelpack::ForkMap(
-      count, jobs,
+      static_cast<int>(all.size()), o.jobs,
       [&]() -> levelpack::Job {
-        auto runner = std::make_shared<levelpack::BuildRunner>(assetsDir, fileRoot);
-        return [runner, first, builds, seed](int k) {
+        auto runner = std::make_shared<levelpack::BuildRunner>(o.assetsDir, fileRoot);
+        return [runner, first, builds = o.builds, seed = o.seed](int k) {
           return levelpack::RunLevelBuilds(*runner, first + k, builds, seed).Serialize();
         };
       },
@@ -171,42 +214,24 @@ int main(int argc, char** argv) {
           s.problem = "the worker's result cannot be read";
         }
         all[static_cast<std::size_t>(k)] = s;
-        ++done;
-        if (!s.Accepted()) ++rejected;
-        if (!s.Accepted() && !quiet) {
-          // Said at once: a long run need not be waited out to learn of it.
-          if (progress) std::fprintf(stderr, "\r\033[K");
-          std::fprintf(stderr, "level %d (%s): %s\n", s.level + 1, levelpack::LevelFileName(s.level).c_str(),
-                       Verdict(s).c_str());
-        }
-        const bool tenth = done * 10 / count != (done - 1) * 10 / count;
-        if (progress || (!quiet && tenth)) {
-          const double el = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          const double eta = done ? el * (count - done) / done : 0.0;
-          std::fprintf(stderr, "%s[%4d/%d] %3d%%  %s elapsed, about %s left, %d rejected%s", progress ? "\r\033[K" : "",
-                       done, count, done * 100 / count, Duration(el).c_str(), Duration(eta).c_str(), rejected,
-                       progress ? "" : "\n");
-          std::fflush(stderr);
-        }
+        report.Took(s);
       },
-      &error);
-  if (progress) std::fprintf(stderr, "\r\033[K");
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!ok || !parsed) {
-    std::fprintf(stderr, "level_validate: %s\n", ok ? "a worker's result cannot be read" : error.c_str());
-    return 1;
-  }
+      error);
+  if (ok && !parsed) *error = "a worker's result cannot be read";
+  return ok && parsed;
+}
 
-  if (!quiet) {
-    std::printf("%-6s %-14s %7s %6s %7s %10s %8s %6s %9s %9s  %s\n", "level", "file", "targets", "digits", "longest",
-                "first-pass", "mean-re", "worst", "build-ms", "worst-ms", "verdict");
-    for (const LevelStats& s : all)
-      std::printf("%-6d %-14s %7d %6d %7d %9.2f%% %8.4f %6d %9.3f %9.3f  %s\n", s.level + 1,
-                  levelpack::LevelFileName(s.level).c_str(), s.targets, s.digits, s.longest, s.FirstPassRate() * 100.0,
-                  s.MeanRetries(), s.worstRetries, s.MeanBuildMs(), s.worstBuildSeconds * 1000.0, Verdict(s).c_str());
-  }
+void PrintLevelTable(const std::vector<LevelStats>& all) {
+  std::printf("%-6s %-14s %7s %6s %7s %10s %8s %6s %9s %9s  %s\n", "level", "file", "targets", "digits", "longest",
+              "first-pass", "mean-re", "worst", "build-ms", "worst-ms", "verdict");
+  for (const LevelStats& s : all)
+    std::printf("%-6d %-14s %7d %6d %7d %9.2f%% %8.4f %6d %9.3f %9.3f  %s\n", s.level + 1,
+                levelpack::LevelFileName(s.level).c_str(), s.targets, s.digits, s.longest, s.FirstPassRate() * 100.0,
+                s.MeanRetries(), s.worstRetries, s.MeanBuildMs(), s.worstBuildSeconds * 1000.0, Verdict(s).c_str());
+}
 
-  // Summary.
+void PrintSummary(const Options& o, const std::vector<LevelStats>& all, int rejected, double wall) {
+  const int count = static_cast<int>(all.size());
   long long totalBuilds = 0;
   long long totalFirst = 0;
   long long totalRetries = 0;
@@ -225,9 +250,9 @@ int main(int argc, char** argv) {
     if (!worstRetries || s.worstRetries > worstRetries->worstRetries) worstRetries = &s;
     if (!slowest || s.worstBuildSeconds > slowest->worstBuildSeconds) slowest = &s;
   }
-  std::printf("\nlevels %d-%d (files lst_%d..lst_%d): %d checked, %d passed, %d rejected\n", first + 1, last + 1, first,
-              last, count, count - rejected, rejected);
-  std::printf("builds: %lld (%d per level, seed %llu), %d gave up\n", totalBuilds, builds, seed, gaveUp);
+  std::printf("\nlevels %d-%d (files lst_%d..lst_%d): %d checked, %d passed, %d rejected\n", o.first + 1, o.last + 1,
+              o.first, o.last, count, count - rejected, rejected);
+  std::printf("builds: %lld (%d per level, seed %llu), %d gave up\n", totalBuilds, o.builds, o.seed, gaveUp);
   if (totalBuilds > 0) {
     std::printf("first pass: %.4f%% of all builds; lowest level %d at %.2f%%\n",
                 100.0 * static_cast<double>(totalFirst) / static_cast<double>(totalBuilds), lowest->level + 1,
@@ -239,32 +264,59 @@ int main(int argc, char** argv) {
                 buildSeconds * 1000.0 / static_cast<double>(totalBuilds), slowest->worstBuildSeconds * 1000.0,
                 slowest->level + 1);
   }
-  std::printf("wall time: %s on %d worker process(es)\n", Duration(wall).c_str(), std::min(jobs, count));
+  std::printf("wall time: %s on %d worker process(es)\n", Duration(wall).c_str(), std::min(o.jobs, count));
   for (const LevelStats& s : all)
     if (!s.Accepted())
       std::printf("rejected: level %d (%s): %s\n", s.level + 1, levelpack::LevelFileName(s.level).c_str(),
                   Verdict(s).c_str());
+}
 
-  int status = rejected ? 1 : 0;
-  if (!csvPath.empty()) {
-    if (WriteCsv(csvPath, all))
-      std::printf("csv: %s\n", csvPath.c_str());
+// The CSV and the plot asked for; false when one cannot be written.
+bool WriteReports(const Options& o, const std::string& fileRoot, const std::vector<LevelStats>& all) {
+  bool ok = true;
+  if (!o.csvPath.empty()) {
+    if (WriteCsv(o.csvPath, all))
+      std::printf("csv: %s\n", o.csvPath.c_str());
     else {
-      std::fprintf(stderr, "level_validate: cannot write %s\n", csvPath.c_str());
-      status = 1;
+      std::fprintf(stderr, "level_validate: cannot write %s\n", o.csvPath.c_str());
+      ok = false;
     }
   }
-  if (!pngPath.empty()) {
+  if (!o.pngPath.empty()) {
     std::vector<levelpack::CurvePoint> points;
     for (const LevelStats& s : all) points.push_back({s.targets, s.digits, s.longest, s.FirstPassRate()});
     std::string why;
-    if (levelpack::WriteCurvePng(pngPath, points, builds, levelpack::kDigitBudget, levelpack::kMaxDigits,
+    if (levelpack::WriteCurvePng(o.pngPath, points, o.builds, levelpack::kDigitBudget, levelpack::kMaxDigits,
                                  fileRoot + "/fonts/Roboto-Regular.ttf", &why))
-      std::printf("plot: %s\n", pngPath.c_str());
+      std::printf("plot: %s\n", o.pngPath.c_str());
     else {
-      std::fprintf(stderr, "level_validate: cannot draw %s: %s\n", pngPath.c_str(), why.c_str());
-      status = 1;
+      std::fprintf(stderr, "level_validate: cannot draw %s: %s\n", o.pngPath.c_str(), why.c_str());
+      ok = false;
     }
   }
-  return status;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (const int status = ParseArguments(argc, argv, o); status >= 0) return status;
+
+  const std::string fileRoot = NUMTRAIL_ASSETS_DIR;
+  std::vector<LevelStats> all(static_cast<std::size_t>(o.last - o.first + 1));
+  ProgressReport report(static_cast<int>(all.size()), o.quiet);
+  std::string error;
+  const bool ok = ValidateLevels(o, fileRoot, report, all, &error);
+  report.End();
+  const double wall = report.Elapsed();
+  if (!ok) {
+    std::fprintf(stderr, "level_validate: %s\n", error.c_str());
+    return 1;
+  }
+
+  if (!o.quiet) PrintLevelTable(all);
+  PrintSummary(o, all, report.rejected(), wall);
+  const bool written = WriteReports(o, fileRoot, all);
+  return report.rejected() || !written ? 1 : 0;
 }

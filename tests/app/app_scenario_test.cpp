@@ -24,7 +24,8 @@ struct Exec {
   std::string out;
 };
 
-Exec RunCommand(const std::string& args) {
+// The game started by the shell with these arguments, its output and errors as one.
+Exec RunWithShell(const std::string& args) {
   const std::string cmd = std::string(NUMTRAIL_BINARY) + " " + args + " 2>&1";
   Exec e{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
@@ -37,11 +38,11 @@ Exec RunCommand(const std::string& args) {
 }
 
 TEST(Cli, HelpExitsZeroAndBadFlagsExitTwoWithUsage) {
-  const Exec help = RunCommand("--help");
+  const Exec help = RunWithShell("--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("usage: numtrail"), std::string::npos);
   for (const char* bad : {"--frobnicate", "--screen 12", "--dpi -4", "--seed x", "--screen", "extra"}) {
-    const Exec e = RunCommand(bad);
+    const Exec e = RunWithShell(bad);
     EXPECT_EQ(e.code, 2) << bad;
     EXPECT_NE(e.out.find("usage: numtrail"), std::string::npos) << bad;
   }
@@ -120,7 +121,7 @@ TEST(Cli, FilesThatAreNoScriptAndAnEmptyDataFolderExitTwo) {
       {"--headless --script - --data ''", "--data needs a folder, not an empty name"},
   };
   for (const Case& c : cases) {
-    const Exec e = RunCommand(c.args + " </dev/null");  // a pipe must not be waited on
+    const Exec e = RunWithShell(c.args + " </dev/null");  // a pipe must not be waited on
     EXPECT_EQ(e.code, 2) << c.args;
     EXPECT_NE(e.out.find(c.says), std::string::npos) << e.out;
   }

@@ -13,8 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string kToBoard = "frames 2\nclick btnPlay\nwait 0.5\n";
-
 struct BackCase {
   const char* what;
   std::string before;  // ends on the screen Back is pressed on
@@ -26,7 +24,7 @@ int Clicks(const json& d) { return d["sound"]["clicks"]; }
 
 std::vector<BackCase> Cases() {
   return {
-      {"settings panel", kToBoard + "click btnSetting\nwait 0.3\n",
+      {"settings panel", kToBoardScript + "click btnSetting\nwait 0.3\n",
        [](const json& b, const json& a) {
          EXPECT_TRUE(b["ui"]["canvasSetting"].get<bool>());
          EXPECT_FALSE(a["ui"]["canvasSetting"].get<bool>());
@@ -34,7 +32,7 @@ std::vector<BackCase> Cases() {
          EXPECT_EQ(Clicks(a), Clicks(b) + 1);  // the close button's sound
          EXPECT_EQ(a["scene"], "GameScene");
        }},
-      {"guide over settings", kToBoard + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n",
+      {"guide over settings", kToBoardScript + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n",
        [](const json& b, const json& a) {
          EXPECT_TRUE(b["ui"]["canvasGuide"].get<bool>());
          EXPECT_FALSE(b["board"]["touchAllowed"].get<bool>());
@@ -42,7 +40,7 @@ std::vector<BackCase> Cases() {
          EXPECT_FALSE(a["ui"]["canvasSetting"].get<bool>());
          EXPECT_TRUE(a["board"]["touchAllowed"].get<bool>());
        }},
-      {"hint offer", "store TOTAL_COIN 500\n" + kToBoard + "click btnHint\nwait 0.3\n",
+      {"hint offer", "store TOTAL_COIN 500\n" + kToBoardScript + "click btnHint\nwait 0.3\n",
        [](const json& b, const json& a) {
          EXPECT_TRUE(b["ui"]["canvasHint"].get<bool>());
          EXPECT_FALSE(a["ui"]["canvasHint"].get<bool>());
@@ -50,7 +48,7 @@ std::vector<BackCase> Cases() {
          EXPECT_TRUE(a["board"]["touchAllowed"].get<bool>());
        }},
       {"video A over the offer",
-       kToBoard + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 1.2\n",
+       kToBoardScript + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 1.2\n",
        [](const json& b, const json& a) {
          EXPECT_EQ(b["ads"]["showing"], "rewardA");
          // Skipped, as its button would: no reward, the offer stays up.
@@ -58,7 +56,7 @@ std::vector<BackCase> Cases() {
          EXPECT_TRUE(a["ui"]["canvasHint"].get<bool>());
          EXPECT_EQ(a["store"].value("REWARD_COUNT", 0), 0);
        }},
-      {"board", kToBoard,
+      {"board", kToBoardScript,
        [](const json& b, const json& a) {
          EXPECT_EQ(b["scene"], "GameScene");
          EXPECT_EQ(a["scene"], "StartScene");
@@ -77,7 +75,7 @@ TEST(BackKey, ClosesTheTopMostThingFirst) {
 }
 
 TEST(BackKey, TwiceFromAPanelReachesTheTitleAndThenQuits) {
-  const ScriptRun r = RunNumtrail(kToBoard +
+  const ScriptRun r = RunNumtrail(kToBoardScript +
                                       "click btnSetting\nwait 0.3\n"
                                       "key back\nwait 0.3\ndump\n"
                                       "key back\nframes 2\ndump\n"

@@ -48,8 +48,6 @@ double LabelContrast(const eng::sdl::Image& img, const json& rect) {
   return best;
 }
 
-const std::string kToBoard = "frames 2\nclick btnPlay\nwait 0.5\n";
-
 TEST(ButtonContrast, EveryLabelReadsOnItsFace) {
   const std::string dir = MakeTempDir();
   struct Screen {
@@ -59,12 +57,13 @@ TEST(ButtonContrast, EveryLabelReadsOnItsFace) {
   };
   const std::vector<Screen> screens = {
       {"title", "frames 2\n"},
-      {"board", kToBoard},
-      {"settings", kToBoard + "click btnSetting\nwait 0.3\n"},
-      {"guide", kToBoard + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n"},
-      {"hint offer", "store TOTAL_COIN 500\n" + kToBoard + "click btnHint\nwait 0.3\n"},
+      {"board", kToBoardScript},
+      {"settings", kToBoardScript + "click btnSetting\nwait 0.3\n"},
+      {"guide", kToBoardScript + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n"},
+      {"hint offer", "store TOTAL_COIN 500\n" + kToBoardScript + "click btnHint\nwait 0.3\n"},
       {"video A",
-       "store TOTAL_COIN 0\n" + kToBoard + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
+       "store TOTAL_COIN 0\n" + kToBoardScript +
+           "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
        "ads A finish skipped\n"},
   };
   std::string script;

@@ -17,13 +17,7 @@ namespace {
 using nlohmann::json;
 
 const std::vector<std::string> kArgs = {"--seed", "7", "--screen", "540x1170", "--dpi", "210"};
-const std::string kToBoard = "frames 2\nclick btnPlay\nwait 1.0\n";
-
-std::string Trace(const json& cells) {
-  std::string s = "trace";
-  for (const auto& c : cells) s += " " + std::to_string(c[0].get<int>()) + " " + std::to_string(c[1].get<int>());
-  return s + "\n";
-}
+const std::string kToSettledBoard = "frames 2\nclick btnPlay\nwait 1.0\n";
 
 // A path of three neighbouring cells whose digits spell no target.
 json MissPath(const json& board) {
@@ -75,7 +69,7 @@ struct Shots {
 };
 
 TEST(FeedbackFrames, EveryActionMovesThePictureAndRestIsStill) {
-  const ScriptRun first = RunNumtrail(kToBoard + "dump\n", kArgs);
+  const ScriptRun first = RunNumtrail(kToSettledBoard + "dump\n", kArgs);
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const json board = first.dumps.at(0)["board"];
   json hint;
@@ -87,7 +81,7 @@ TEST(FeedbackFrames, EveryActionMovesThePictureAndRestIsStill) {
   const auto& targets = board["targets"];
   ASSERT_GE(targets.size(), 2u);
 
-  Shots s{MakeTempDir(), kToBoard, {}};
+  Shots s{MakeTempDir(), kToSettledBoard, {}};
   s.Frames("rest", 3);
   // A press on the hint pill, a move off it (onto the top bar), a release there.
   const float hx = hint[0].get<float>() + hint[2].get<float>() * 0.5f;
@@ -98,15 +92,15 @@ TEST(FeedbackFrames, EveryActionMovesThePictureAndRestIsStill) {
   s.Shot("left");
   s.script += "up\nwait 0.5\n";
   s.Shot("afterPress");
-  s.script += Trace(targets[0]["cells"]);
+  s.script += TraceScript(targets[0]["cells"]);
   s.Frames("find", 24);
   s.script += "wait 0.5\n";
   s.Frames("foundRest", 2);
-  s.script += Trace(miss);
+  s.script += TraceScript(miss);
   s.Frames("miss", 12);
   s.script += "wait 0.5\n";
   s.Frames("missRest", 2);
-  for (std::size_t k = 1; k < targets.size(); ++k) s.script += Trace(targets[k]["cells"]);
+  for (std::size_t k = 1; k < targets.size(); ++k) s.script += TraceScript(targets[k]["cells"]);
   // The last find's show, a frame in every six, then the card coming in.
   for (int k = 0; k < 19; ++k) {
     s.script += "frames 6\n";

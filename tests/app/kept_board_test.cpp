@@ -22,12 +22,7 @@ namespace {
 
 const std::string kStart = "frames 2\nclick btnPlay\nwait 0.5\n";
 
-std::string Trace(const json& target) {
-  std::string s = "trace";
-  for (const json& c : target["cells"])
-    s += " " + std::to_string(c[0].get<int>()) + " " + std::to_string(c[1].get<int>());
-  return s + "\nframes 2\n";
-}
+std::string TraceTarget(const json& target) { return TraceScript(target["cells"]) + "frames 2\n"; }
 
 std::string ReadText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -56,7 +51,7 @@ const Played& PlayedBoard() {
     Played out;
     ScriptRun probe = RunNumtrail(kStart + "dump\n", {"--seed", "3"});
     const json& t0 = probe.dumps.at(0)["board"]["targets"][0];
-    ScriptRun r = RunNumtrail("store TOTAL_COIN 400\n" + kStart + Trace(t0) +
+    ScriptRun r = RunNumtrail("store TOTAL_COIN 400\n" + kStart + TraceTarget(t0) +
                                   "click btnHint\nwait 0.2\nclick btnOK\nwait 0.2\ncall GameScene.BtnTest\ndump\n",
                               {"--seed", "3"});
     out.before = r.dumps.at(0);
@@ -114,7 +109,7 @@ TEST(KeptBoard, RestartAndTheNextLevelBuildANewBoard) {
   std::string script = kStart + "dump\n";
   ScriptRun probe = RunNumtrail(script, {"--data", data, "--seed", "5"});
   ASSERT_TRUE(probe.dumps.at(0)["kept"].is_null());
-  for (const json& t : probe.dumps.at(0)["board"]["targets"]) script += Trace(t);
+  for (const json& t : probe.dumps.at(0)["board"]["targets"]) script += TraceTarget(t);
   ScriptRun done =
       RunNumtrail(script + "dump\nwait 2.5\nclick btnNext\nwait 0.5\ndump\n", {"--data", data, "--seed", "5"});
   ASSERT_EQ(done.exitCode, 0) << done.err;
@@ -329,18 +324,18 @@ TEST_P(KeptBoardLook, TheKeptTextHoldsNoLook) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeptBoardLook,
-    ::testing::Values(Look{"TwoFinds", [](const json& t) { return Trace(t[0]) + Trace(t[1]); }},
+    ::testing::Values(Look{"TwoFinds", [](const json& t) { return TraceTarget(t[0]) + TraceTarget(t[1]); }},
                       // The reveal draws over the first found trail; the find after
                       // it must leave that drawing as it is.
                       Look{"ARevealOverAFoundTrailThenAFind",
                            [](const json& t) {
-                             return Trace(t[0]) + "call GameScene.BtnTest\nframes 1\n" + Trace(t[1]);
+                             return TraceTarget(t[0]) + "call GameScene.BtnTest\nframes 1\n" + TraceTarget(t[1]);
                            }},
                       Look{"RevealsAheadThenFinds",
                            [](const json& t) {
                              return "call GameScene.BtnTest\nframes 1\ncall GameScene.BtnTest\ncall "
                                     "GameScene.BtnTest\nframes 1\n" +
-                                    Trace(t[1]) + Trace(t[0]);
+                                    TraceTarget(t[1]) + TraceTarget(t[0]);
                            }}),
     [](const ::testing::TestParamInfo<Look>& i) { return i.param.name; });
 
@@ -348,9 +343,9 @@ TEST(KeptBoard, TrailsFoundBeforeTheGameStartedAgainKeepTheirOwnColours) {
   ScriptRun probe = RunNumtrail(kStart + "dump\n", {"--seed", "3"});
   ASSERT_EQ(probe.exitCode, 0) << probe.err;
   const json& targets = probe.dumps.at(0)["board"]["targets"];
-  ScriptRun first =
-      RunNumtrail(kStart + "store OPT_TRAIL_COLOURS 1\n" + Trace(targets[0]) + Trace(targets[1]) + "frames 2\ndump\n",
-                  {"--seed", "3"});
+  ScriptRun first = RunNumtrail(
+      kStart + "store OPT_TRAIL_COLOURS 1\n" + TraceTarget(targets[0]) + TraceTarget(targets[1]) + "frames 2\ndump\n",
+      {"--seed", "3"});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   const json& lines = first.dumps.at(0)["board"]["lines"];
   ASSERT_GE(lines.size(), 2u);

@@ -16,19 +16,17 @@ namespace {
 
 using nlohmann::json;
 
-struct Profile {
+struct ScreenProfile {
   int w;
   int h;
   float dpi;
 };
 
-void PrintTo(const Profile& p, std::ostream* os) { *os << p.w << "x" << p.h << " at " << p.dpi << " dpi"; }
+void PrintTo(const ScreenProfile& p, std::ostream* os) { *os << p.w << "x" << p.h << " at " << p.dpi << " dpi"; }
 
-const Profile kProfiles[] = {{1080, 2340, 420}, {1080, 1920, 480}, {1440, 3200, 560}, {768, 1024, 160},
-                             {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0},
-                             {240, 320, 240},   {480, 800, 480},   {320, 480, 320},   {720, 3200, 0}};
-
-const std::string kToBoard = "frames 2\nclick btnPlay\nwait 0.5\n";
+const ScreenProfile kScreenProfiles[] = {{1080, 2340, 420}, {1080, 1920, 480}, {1440, 3200, 560}, {768, 1024, 160},
+                                         {1536, 2048, 320}, {720, 1280, 320},  {2340, 1080, 420}, {1080, 2340, 0},
+                                         {240, 320, 240},   {480, 800, 480},   {320, 480, 320},   {720, 3200, 0}};
 
 struct Screen {
   const char* name;
@@ -41,59 +39,53 @@ struct Screen {
 std::vector<Screen> Screens() {
   return {
       {"title", "frames 2\n", {"btnPlay"}},
-      {"board", kToBoard, {"btnHint", "btnSetting"}},
+      {"board", kToBoardScript, {"btnHint", "btnSetting"}},
       {"settings",
-       kToBoard + "click btnSetting\nwait 0.3\n",
+       kToBoardScript + "click btnSetting\nwait 0.3\n",
        {"btnClose", "btnMoreCoin", "btnHowToPlay", "btnResetGame"}},
-      {"guide", kToBoard + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n", {"btnClose"}},
-      {"video offer", kToBoard + "click btnHint\nwait 0.3\n", {"btnOK", "btnClose"}},
-      {"hint offer", "store TOTAL_COIN 500\n" + kToBoard + "click btnHint\nwait 0.3\n", {"btnOK", "btnClose"}},
+      {"guide", kToBoardScript + "click btnSetting\nwait 0.3\nclick btnHowToPlay\nwait 0.4\n", {"btnClose"}},
+      {"video offer", kToBoardScript + "click btnHint\nwait 0.3\n", {"btnOK", "btnClose"}},
+      {"hint offer", "store TOTAL_COIN 500\n" + kToBoardScript + "click btnHint\nwait 0.3\n", {"btnOK", "btnClose"}},
       {"video A",
-       kToBoard + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
+       kToBoardScript + "ads A ready on\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
        {"btnAdSkip"}},
       {"video B",
-       kToBoard + "ads B init\nads B reward loaded\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
+       kToBoardScript + "ads B init\nads B reward loaded\nframes 1\nclick btnHint\nwait 0.3\nclick btnOK\nwait 0.3\n",
        {"btnAdClose"}},
-      {"level done", kToBoard, {"btnNext", "btnRate"}, true},
-      {"level that cannot be built", kToBoard, {"btnNext", "btnTitle"}, false, true},
+      {"level done", kToBoardScript, {"btnNext", "btnRate"}, true},
+      {"level that cannot be built", kToBoardScript, {"btnNext", "btnTitle"}, false, true},
       {"interstitial",
-       kToBoard + "ads B init\nads B inter 0 loaded\nads B inter 1 loaded\nframes 1\n",
+       kToBoardScript + "ads B init\nads B inter 0 loaded\nads B inter 1 loaded\nframes 1\n",
        {"btnAdClose"},
        true},
   };
 }
 
-std::string Trace(const json& cells) {
-  std::string s = "trace";
-  for (const auto& c : cells) s += " " + std::to_string(c[0].get<int>()) + " " + std::to_string(c[1].get<int>());
-  return s + "\n";
-}
-
-class ScreensFit : public ::testing::TestWithParam<Profile> {
+class ScreensFit : public ::testing::TestWithParam<ScreenProfile> {
  protected:
   std::vector<std::string> Args() const {
-    const Profile& p = GetParam();
+    const ScreenProfile& p = GetParam();
     return {"--screen", std::to_string(p.w) + "x" + std::to_string(p.h),
             "--dpi",    std::to_string(static_cast<int>(p.dpi)),
             "--seed",   "5"};
   }
   float PxPerDp() const {
-    const Profile& p = GetParam();
+    const ScreenProfile& p = GetParam();
     return p.dpi > 0 ? p.dpi / 160.0f : static_cast<float>(p.h) / 667.0f;
   }
 };
 
 TEST_P(ScreensFit, EveryReachableButtonIsOnScreenAndBigEnough) {
-  const Profile& p = GetParam();
+  const ScreenProfile& p = GetParam();
   const float minPx = 48.0f * PxPerDp() - 0.5f;
   for (const Screen& s : Screens()) {
     SCOPED_TRACE(s.name);
     std::string script = s.script;
     if (s.finishLevel) {
       // The board is the same for the same seed: read it, then trace it.
-      const ScriptRun first = RunNumtrail(kToBoard + "dump\n", Args());
+      const ScriptRun first = RunNumtrail(kToBoardScript + "dump\n", Args());
       ASSERT_EQ(first.dumps.size(), 1u) << first.err;
-      for (const auto& t : first.dumps[0]["board"]["targets"]) script += Trace(t["cells"]);
+      for (const auto& t : first.dumps[0]["board"]["targets"]) script += TraceScript(t["cells"]);
       script += "wait 2.6\n";
     }
     std::vector<std::string> args = Args();
@@ -137,11 +129,11 @@ TEST_P(ScreensFit, EveryReachableButtonIsOnScreenAndBigEnough) {
   }
 }
 
-std::string ProfileName(const ::testing::TestParamInfo<Profile>& info) {
+std::string ProfileName(const ::testing::TestParamInfo<ScreenProfile>& info) {
   return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "at" +
          std::to_string(static_cast<int>(info.param.dpi));
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, ScreensFit, ::testing::ValuesIn(kProfiles), ProfileName);
+INSTANTIATE_TEST_SUITE_P(Profiles, ScreensFit, ::testing::ValuesIn(kScreenProfiles), ProfileName);
 
 }  // namespace

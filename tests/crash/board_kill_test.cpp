@@ -124,7 +124,8 @@ TEST(BoardKill, EveryRestartShowsTheLastCommittedBoardAndCoins) {
   int hintsBefore = 0;
   int restoredBoards = 0;
   int killsAfterActions = 0;
-  for (int trial = 0; trial < 300; ++trial) {
+  const int trials = KillRounds(300);
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     // The restart: what does the folder show now?
     CopyFolder(data, copy);
@@ -188,7 +189,7 @@ TEST(BoardKill, EveryRestartShowsTheLastCommittedBoardAndCoins) {
   }
   // The kills must have cut into play, and restarts must have had boards to
   // put back, or the test proved little.
-  EXPECT_GT(killsAfterActions, 100);
-  EXPECT_GT(restoredBoards, 100);
+  EXPECT_GT(killsAfterActions, trials / 3);
+  EXPECT_GT(restoredBoards, trials / 3);
   fs::remove_all(dir);
 }

@@ -78,6 +78,13 @@ class Child {
   std::string out_;
 };
 
+// How many kill rounds a test runs: all of them in the plain build, a third
+// under the sanitizers. What the rounds prove (the write order, what a restart
+// shows) is the same code in every build; what a sanitizer adds, a memory
+// fault while reading a file cut short, the store and kept-board fuzzers
+// search far more widely.
+constexpr int KillRounds(int plain) { return NUMTRAIL_SANITIZED ? plain / 3 : plain; }
+
 // Kills the child after a random number (0..maxLines) of complete output
 // lines, a random moment (0..maxDelayUs) later, and takes what it printed.
 inline void KillAtARandomMoment(Child& child, std::mt19937& rng, int maxLines, int maxDelayUs) {

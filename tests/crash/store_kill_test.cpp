@@ -71,7 +71,8 @@ TEST(StoreKill, EveryKillLeavesAWholeStoreWithTheLastReturnedWrite) {
   std::map<std::string, int> before;  // the file as the previous run left it
   int base = 0;
   int killsAfterWrites = 0;
-  for (int trial = 0; trial < 300; ++trial) {
+  const int trials = KillRounds(300);
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     // Each run counts on from where the file stands, so every value is new.
     std::ostringstream script;
@@ -115,7 +116,7 @@ TEST(StoreKill, EveryKillLeavesAWholeStoreWithTheLastReturnedWrite) {
     if (auto it = file.find("TOTAL_COIN"); it != file.end()) base = it->second;
   }
   // Some kills must have come after writes, or the test proved little.
-  EXPECT_GT(killsAfterWrites, 100);
+  EXPECT_GT(killsAfterWrites, trials / 3);
 
   // The game itself reads what was left, without complaint.
   ScriptRun r = RunNumtrail("dump\n", {"--data", data});

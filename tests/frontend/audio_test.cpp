@@ -7,24 +7,12 @@
 #include <fstream>
 
 #include "frontend/sdl/sdl_audio.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/run_script.h"
 
 namespace {
 
 std::string Sound(const char* name) { return std::string(NUMTRAIL_SOURCE_DIR) + "/assets/sounds/" + name; }
-
-int ErrorLinesNaming(const eng::Log& log, const std::string& path) {
-  int n = 0;
-  for (const std::string& line : log.AllLines())
-    if (line.rfind("ERROR: ", 0) == 0 && line.find(path) != std::string::npos) ++n;
-  return n;
-}
-
-int ErrorLines(const eng::Log& log) {
-  int n = 0;
-  for (const std::string& line : log.AllLines()) n += line.rfind("ERROR: ", 0) == 0 ? 1 : 0;
-  return n;
-}
 
 // Each test picks the audio driver the mixer will find.
 class SdlAudioTest : public ::testing::TestWithParam<const char*> {

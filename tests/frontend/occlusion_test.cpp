@@ -24,7 +24,7 @@ struct Item {
   eng::Color colour;
 };
 
-SDL_Rect Cut(const SDL_Rect& r, const SDL_Rect& screen) {
+SDL_Rect Clipped(const SDL_Rect& r, const SDL_Rect& screen) {
   SDL_Rect out{0, 0, 0, 0};
   SDL_IntersectRect(&r, &screen, &out);
   return out;
@@ -33,12 +33,12 @@ SDL_Rect Cut(const SDL_Rect& r, const SDL_Rect& screen) {
 // The plain reading: the latest item meeting r decides; r inside its core
 // gives the core's colour, anywhere else it is unknown.
 eng::Color Expected(const std::vector<Item>& items, const SDL_Rect& screen, eng::Color background, SDL_Rect r) {
-  r = Cut(r, screen);
+  r = Clipped(r, screen);
   if (r.w <= 0 || r.h <= 0) return {0, 0, 0, 0};
   for (std::size_t i = items.size(); i-- > 0;) {
-    const SDL_Rect b = Cut(items[i].bounds, screen);
+    const SDL_Rect b = Clipped(items[i].bounds, screen);
     if (!SDL_HasIntersection(&b, &r)) continue;
-    const SDL_Rect c = Cut(items[i].core, screen);
+    const SDL_Rect c = Clipped(items[i].core, screen);
     SDL_Rect both;
     if (c.w > 0 && SDL_IntersectRect(&c, &r, &both) && SDL_RectEquals(&both, &r)) return items[i].colour;
     return {0, 0, 0, 0};
@@ -46,14 +46,14 @@ eng::Color Expected(const std::vector<Item>& items, const SDL_Rect& screen, eng:
   return background;
 }
 
-struct Screen {
+struct ScreenArea {
   const char* name;
   SDL_Rect rect;
 };
 
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const ScreenArea& s, std::ostream* os) { *os << s.name; }
 
-class OcclusionTiles : public ::testing::TestWithParam<Screen> {};
+class OcclusionTiles : public ::testing::TestWithParam<ScreenArea> {};
 
 // Random boxes of every size (specks, cells, cards, wider than the screen,
 // partly off it) and random queries, against the plain reading.
@@ -80,7 +80,7 @@ TEST_P(OcclusionTiles, BeneathIsTheLatestItemMet) {
       occ.Mark(b.x, b.y, static_cast<long>(b.x) + b.w, static_cast<long>(b.y) + b.h, hasCore ? &it.core : nullptr,
                hasCore ? 1 : 0, it.colour);
       if (!hasCore) it.core = {0, 0, 0, 0};
-      const SDL_Rect cut = Cut(b, screen);
+      const SDL_Rect cut = Clipped(b, screen);
       if (cut.w > 0 && cut.h > 0) items.push_back(it);
       for (int q = 0; q < 6; ++q) {
         const SDL_Rect r = box(q % 2 == 0 ? 40 : 400);
@@ -96,10 +96,10 @@ TEST_P(OcclusionTiles, BeneathIsTheLatestItemMet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OcclusionTiles,
-                         ::testing::Values(Screen{"phone", {0, 0, 1080, 2340}},
-                                           Screen{"letterboxed, odd size", {37, 11, 1001, 1777}},
-                                           Screen{"smaller than a tile", {5, 5, 40, 30}}),
-                         [](const ::testing::TestParamInfo<Screen>& i) {
+                         ::testing::Values(ScreenArea{"phone", {0, 0, 1080, 2340}},
+                                           ScreenArea{"letterboxed, odd size", {37, 11, 1001, 1777}},
+                                           ScreenArea{"smaller than a tile", {5, 5, 40, 30}}),
+                         [](const ::testing::TestParamInfo<ScreenArea>& i) {
                            std::string n = i.param.name;
                            for (char& c : n)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';

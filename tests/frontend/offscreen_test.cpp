@@ -7,6 +7,8 @@
 
 #include "frontend/sdl/painter.h"
 #include "tests/frontend/draw_fixture.h"
+#include "tests/support/colors.h"
+#include "tests/support/log_lines.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -17,34 +19,20 @@ using eng::sdl::Image;
 using eng::sdl::Offscreen;
 
 const Color kBackground{18, 24, 38, 255};
-const Color kRed{255, 0, 0, 255};
 
 // A small scene: a red tile low on the left, a label near the top.
-DrawFixture Scene() {
+DrawFixture SmallScene() {
   DrawFixture f(240, 320, kBackground);
   f.Rect(40, 40, 40, 40, kRed, 8);
   f.Text(120, 280, "Level 12", 32, Color{255, 255, 255, 255}, eng::Align::Center, true);
   return f;
 }
 
-int ErrorLinesNaming(const eng::Log& log, const std::string& path) {
-  int n = 0;
-  for (const std::string& line : log.AllLines())
-    if (line.rfind("ERROR: ", 0) == 0 && line.find(path) != std::string::npos) ++n;
-  return n;
-}
-
-int ErrorLines(const eng::Log& log) {
-  int n = 0;
-  for (const std::string& line : log.AllLines()) n += line.rfind("ERROR: ", 0) == 0 ? 1 : 0;
-  return n;
-}
-
 TEST(Offscreen, WritesAPngThatShowsTheFrame) {
   eng::Log log;
   log.SetEcho(false);
   Offscreen off(log, DrawFixture::Regular(), DrawFixture::Bold());
-  const DrawFixture f = Scene();
+  const DrawFixture f = SmallScene();
   const std::string path = MakeTempDir() + "/frame.png";
   std::string error;
   ASSERT_TRUE(off.WritePng(f.list, path, error)) << error;
@@ -92,7 +80,7 @@ TEST(Offscreen, RefusesFramesItCannotMakeOrWrite) {
     EXPECT_FALSE(off.Draw(f.list, img, error));
     EXPECT_FALSE(error.empty());
   }
-  const DrawFixture f = Scene();
+  const DrawFixture f = SmallScene();
   const std::string path = MakeTempDir() + "/no/such/folder/frame.png";
   error.clear();
   EXPECT_FALSE(off.WritePng(f.list, path, error));
@@ -141,7 +129,7 @@ TEST(Offscreen, AMissingOrBrokenFontIsReportedOnceAndPaintingGoesOn) {
       EXPECT_EQ(ErrorLinesNaming(log, bad), 1);
       EXPECT_EQ(ErrorLines(log), 1);
 
-      DrawFixture f = Scene();
+      DrawFixture f = SmallScene();
       f.Text(120, 200, "regular", 30);
       Image img;
       std::string error;

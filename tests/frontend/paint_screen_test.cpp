@@ -13,6 +13,7 @@
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/shape_cache.h"
 #include "tests/frontend/draw_fixture.h"
+#include "tests/support/colors.h"
 
 namespace {
 
@@ -21,7 +22,6 @@ using eng::sdl::Image;
 using eng::sdl::Painter;
 
 const Color kClear{18, 24, 38, 255};
-const Color kWhite{255, 255, 255, 255};
 const Color kCell{96, 118, 170, 72};
 const Color kCellEdge{140, 160, 210, 70};
 
@@ -369,8 +369,6 @@ TEST_F(PaintScreenTest, ATransparentBackgroundStaysTransparent) {
   p.ReleaseTextures();
 }
 
-}  // namespace
-
 // What a later item covers with opaque colour is not drawn, nor its shape
 // made, and the picture stays what plain painting gives. A table of a marked
 // box (a colour no other item has) against what comes after it: the box's
@@ -437,3 +435,5 @@ TEST_F(PaintScreenTest, ItemsHiddenBeneathOpaqueOnesAreNotDrawn) {
     EXPECT_EQ(Differing(Plain(with.list), picture, 6, first), 0) << first;
   }
 }
+
+}  // namespace

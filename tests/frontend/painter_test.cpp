@@ -7,17 +7,13 @@
 #include <functional>
 
 #include "tests/frontend/draw_fixture.h"
+#include "tests/support/colors.h"
 
 namespace {
 
 using eng::Color;
 using eng::sdl::Image;
 using eng::sdl::Offscreen;
-
-const Color kBlack{0, 0, 0, 255};
-const Color kRed{255, 0, 0, 255};
-const Color kBlue{0, 0, 255, 255};
-const Color kWhite{255, 255, 255, 255};
 
 // The pixel that covers screen point (x, y) with y up.
 Color At(const Image& img, float x, float yUp) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,21 +53,22 @@ struct Screen {
   }
 };
 
-class PartialRepaintTest : public PlayTest {};
+struct View {
+  const char* name;  // the test's own name
+  const char* what;
+  int w, h;
+  float scale, ox, oy;
+  PartialRepaint::Keep keep;  // the software renderer's own output, or a kept texture as with GL
+};
 
-TEST_F(PartialRepaintTest, EveryFrameOfATraceIsTheWholePaint) {
-  struct View {
-    const char* what;
-    int w, h;
-    float scale, ox, oy;
-    PartialRepaint::Keep keep;  // the software renderer's own output, or a kept texture as with GL
-  };
-  const std::vector<View> views = {
-      {"full size", 1080, 2340, 1.0f, 0.0f, 0.0f, PartialRepaint::Keep::Auto},
-      {"full size, in a texture", 1080, 2340, 1.0f, 0.0f, 0.0f, PartialRepaint::Keep::InTexture},
-      {"letterboxed, in a texture", 480, 960, 0.4f, 24.0f, 12.0f, PartialRepaint::Keep::InTexture},
-  };
-  for (const View& v : views) {
+void PrintTo(const View& v, std::ostream* os) { *os << v.what; }
+
+// One case a view, so that the three run side by side.
+class PartialRepaintTest : public PlayTest, public ::testing::WithParamInterface<View> {};
+
+TEST_P(PartialRepaintTest, EveryFrameOfATraceIsTheWholePaint) {
+  const View& v = GetParam();
+  {
     Build("12345,678");
     const std::vector<Coord> match = FindOtherPath("12345", {});
     ASSERT_EQ(match.size(), 5u);
@@ -148,9 +150,17 @@ TEST_F(PartialRepaintTest, EveryFrameOfATraceIsTheWholePaint) {
       frames(20, "the settings panel going");
       EXPECT_GT(partialFrames, step / 2) << v.what << ": most frames of a trace are repainted in part";
     }
-    TearDown();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, PartialRepaintTest,
+                         ::testing::Values(View{"FullSize", "full size", 1080, 2340, 1.0f, 0.0f, 0.0f,
+                                                PartialRepaint::Keep::Auto},
+                                           View{"FullSizeInATexture", "full size, in a texture", 1080, 2340, 1.0f, 0.0f,
+                                                0.0f, PartialRepaint::Keep::InTexture},
+                                           View{"LetterboxedInATexture", "letterboxed, in a texture", 480, 960, 0.4f,
+                                                24.0f, 12.0f, PartialRepaint::Keep::InTexture}),
+                         [](const ::testing::TestParamInfo<View>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

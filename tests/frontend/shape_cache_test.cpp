@@ -12,14 +12,13 @@
 
 #include "frontend/sdl/painter.h"
 #include "tests/frontend/draw_fixture.h"
+#include "tests/support/colors.h"
 
 namespace {
 
 using eng::Color;
 using eng::sdl::ShapeKey;
 
-const Color kWhite{255, 255, 255, 255};
-const Color kNone{0, 0, 0, 0};
 constexpr std::int32_t kFar = ShapeKey::kFarQuarter;
 
 std::vector<Color> Raster(const ShapeKey& k) {
@@ -125,14 +124,14 @@ TEST(ShapeRaster, ABackdropMakesThePictureOpaque) {
 }
 
 // A software renderer on a memory surface, as the offscreen frames use.
-struct SoftTarget {
+struct SoftSurface {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
-  SoftTarget(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+  SoftSurface(int w, int h, Uint32 format = SDL_PIXELFORMAT_RGBA32) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
     if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
   }
-  ~SoftTarget() {
+  ~SoftSurface() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
@@ -145,7 +144,7 @@ ShapeKey SmallKey(int n) {
 }
 
 TEST(ShapeCache, KeepsTheMostRecentWithinItsBounds) {
-  SoftTarget t(64, 64);
+  SoftSurface t(64, 64);
   ASSERT_TRUE(t.renderer) << SDL_GetError();
   eng::sdl::ShapeCache cache;
   cache.SetPixelFormat(SDL_PIXELFORMAT_RGBA32);
@@ -177,7 +176,7 @@ TEST(ShapeCache, KeepsTheMostRecentWithinItsBounds) {
 
 // Copies a key's texture to (dx, dy) on the target and counts the pixels
 // that differ from the key's rasterised picture.
-int WrongPixels(SoftTarget& t, SDL_Texture* tex, const ShapeKey& key, int dx, int dy) {
+int WrongPixels(SoftSurface& t, SDL_Texture* tex, const ShapeKey& key, int dx, int dy) {
   const SDL_Rect src{key.Opaque() ? eng::sdl::kOpaqueMargin : 0, 0, key.w, key.h};
   const SDL_Rect dst{dx, dy, key.w, key.h};
   SDL_RenderCopy(t.renderer, tex, &src, &dst);
@@ -201,7 +200,7 @@ int WrongPixels(SoftTarget& t, SDL_Texture* tex, const ShapeKey& key, int dx, in
 // before drawing (on several cores when there are many), each once, and the
 // drawing finds them.
 TEST(ShapeCache, PreparedShapesAreMadeOnceAndShowTheKeysPicture) {
-  SoftTarget t(96, 96, SDL_PIXELFORMAT_ARGB8888);
+  SoftSurface t(96, 96, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_TRUE(t.renderer) << SDL_GetError();
   eng::sdl::ShapeCache cache;
   cache.SetPixelFormat(SDL_PIXELFORMAT_ARGB8888);
@@ -236,7 +235,7 @@ TEST(ShapeCache, TexturesShowTheKeysPicture) {
   // target's own channel order, padding column or not.
   for (const Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGRA8888}) {
     SCOPED_TRACE(SDL_GetPixelFormatName(format));
-    SoftTarget t(32, 32, format);
+    SoftSurface t(32, 32, format);
     ASSERT_TRUE(t.renderer) << SDL_GetError();
     eng::sdl::ShapeCache cache;
     cache.SetPixelFormat(format);
@@ -256,7 +255,7 @@ TEST(ShapeCache, TexturesShowTheKeysPicture) {
 // highlighted cell) is coloured from the coverage kept from the first time:
 // its picture must be the one made from scratch, through Get and Prepare.
 TEST(ShapeCache, BoxesInNewColoursShowTheirOwnPicture) {
-  SoftTarget t(320, 120, SDL_PIXELFORMAT_ARGB8888);
+  SoftSurface t(320, 120, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_TRUE(t.renderer) << SDL_GetError();
   const Color see{96, 118, 170, 72}, ring{140, 160, 210, 70}, under{18, 24, 38, 255};
   const Color veiledSee{80, 96, 130, 110}, veiledRing{50, 60, 80, 200}, veiledUnder{6, 9, 16, 255};

@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 int Workers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 16u)); }
 
 std::vector<levelpack::GeneratedLevel> Generate(levelpack::GenerateOptions opt) {
@@ -63,8 +56,8 @@ TEST(LevelGenerator, RemakesTheShippedFilesExactly) {
   for (int k : opt.levels) {
     const std::string name = levelpack::LevelFileName(k);
     ASSERT_TRUE(levelpack::WriteFile(out + "/" + name, pack[static_cast<std::size_t>(k)].text));
-    const std::string shipped = ReadFile(std::string(NUMTRAIL_SOURCE_DIR) + "/assets/Data/" + name);
-    if (ReadFile(out + "/" + name) != shipped && ++differing <= 5)
+    const std::string shipped = ReadFileText(std::string(NUMTRAIL_SOURCE_DIR) + "/assets/Data/" + name);
+    if (ReadFileText(out + "/" + name) != shipped && ++differing <= 5)
       ADD_FAILURE() << name << ": generated \"" << pack[static_cast<std::size_t>(k)].text << "\", shipped \"" << shipped
                     << "\"";
   }

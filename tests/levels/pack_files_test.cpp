@@ -11,6 +11,7 @@
 
 #include "board/common_rq.h"
 #include "board/game_scene.h"
+#include "tests/support/run_script.h"
 #include "tests/support/test_world.h"
 #include "tools/lib/level_rules.h"
 
@@ -20,19 +21,12 @@ using levelpack::CheckLevelText;
 
 std::string DataDir() { return std::string(NUMTRAIL_SOURCE_DIR) + "/assets/Data"; }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 // The shipped targets of every level, read once.
 const std::vector<std::vector<std::string>>& Pack() {
   static const std::vector<std::vector<std::string>> pack = [] {
     std::vector<std::vector<std::string>> out(static_cast<std::size_t>(levelpack::kLevelCount));
     for (int k = 0; k < levelpack::kLevelCount; ++k)
-      CheckLevelText(ReadFile(DataDir() + "/" + levelpack::LevelFileName(k)), &out[static_cast<std::size_t>(k)]);
+      CheckLevelText(ReadFileText(DataDir() + "/" + levelpack::LevelFileName(k)), &out[static_cast<std::size_t>(k)]);
     return out;
   }();
   return pack;
@@ -102,7 +96,7 @@ TEST(ShippedPack, EveryLevelFileIsPresentAndKeepsTheRules) {
   for (int k = 0; k < levelpack::kLevelCount; ++k) {
     const std::string path = DataDir() + "/" + levelpack::LevelFileName(k);
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
-    const std::vector<std::string> problems = CheckLevelText(ReadFile(path));
+    const std::vector<std::string> problems = CheckLevelText(ReadFileText(path));
     EXPECT_TRUE(problems.empty()) << levelpack::LevelFileName(k) << ": " << problems.front();
   }
   // Nothing past the last level: the game would never reach it.

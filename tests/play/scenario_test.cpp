@@ -16,7 +16,7 @@ namespace {
 
 using nlohmann::json;
 
-const json kActing = {0, 84, 147, 255};
+const json kActingRgba = {0, 84, 147, 255};
 const json kLineDone = {255, 54, 0, 255};
 const json kWhite = {255, 255, 255, 255};
 const json kGreen = {0, 255, 0, 255};
@@ -114,7 +114,7 @@ TEST_F(PlayScript, HeldTraceShowsSlidingDigitsAndActingSegments) {
   EXPECT_EQ(d["ui"]["btnHint"], false);
   ASSERT_EQ(d["board"]["lines"][0].size(), 4u);
   for (const json& seg : d["board"]["lines"][0]) {
-    EXPECT_EQ(seg["color"], kActing);
+    EXPECT_EQ(seg["color"], kActingRgba);
     EXPECT_EQ(seg["order"], 0);
   }
 }

@@ -14,13 +14,20 @@
 #include <mutex>
 #include <sstream>
 
-namespace {
-std::string ReadFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
 }
+
+std::string TraceScript(const nlohmann::json& cells) {
+  std::string s = "trace";
+  for (const auto& c : cells) s += " " + std::to_string(c[0].get<int>()) + " " + std::to_string(c[1].get<int>());
+  return s + "\n";
+}
+
+namespace {
 
 // The folders this test program made. A test may hand a folder on to a later
 // run in the same test, so they go when the program exits, passed or failed.
@@ -135,8 +142,8 @@ ProgramRun Run(std::vector<std::string> argv, const TestUser* user) {
   ProgramRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   NoteRun(argv.front(), r.exitCode);
-  r.out = ReadFile(outPath);
-  r.err = ReadFile(errPath);
+  r.out = ReadFileText(outPath);
+  r.err = ReadFileText(errPath);
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
   std::filesystem::remove_all(dir);

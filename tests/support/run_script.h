@@ -59,3 +59,12 @@ ScriptRun RunNumtrail(const std::string& scriptText, std::vector<std::string> ar
 // A fresh empty folder under the temporary folder ($TMPDIR, else /tmp),
 // removed with everything in it when the test program exits.
 std::string MakeTempDir();
+
+// A file's whole text; empty when it cannot be read.
+std::string ReadFileText(const std::string& path);
+
+// The script line that traces through the given [row, col] cells.
+std::string TraceScript(const nlohmann::json& cells);
+
+// The script lines that go from the title to the built board of a level.
+inline const std::string kToBoardScript = "frames 2\nclick btnPlay\nwait 0.5\n";
