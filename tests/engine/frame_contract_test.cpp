@@ -44,36 +44,36 @@ int Count(const std::vector<std::string>& j, const std::string& s) {
 // Behaviours found by their class: a derived class answers for its base,
 // never the other way round, and a class with another base before the
 // behaviour comes back as the object that was added.
-struct Panel : eng::Behaviour {
-  ENG_LOOKUP_CLASS(Panel, eng::Behaviour)
+struct LookupPanel : eng::Behaviour {
+  ENG_LOOKUP_CLASS(LookupPanel, eng::Behaviour)
 };
-struct OfferPanel : Panel {
-  ENG_LOOKUP_CLASS(OfferPanel, Panel)
+struct LookupOfferPanel : LookupPanel {
+  ENG_LOOKUP_CLASS(LookupOfferPanel, LookupPanel)
 };
-struct Listener {
+struct LookupListener {
   virtual ~Listener() = default;
   int heard = 0;
 };
-struct Effects : Listener, eng::Behaviour {
-  ENG_LOOKUP_CLASS(Effects, eng::Behaviour)
+struct LookupEffects : LookupListener, eng::Behaviour {
+  ENG_LOOKUP_CLASS(LookupEffects, eng::Behaviour)
 };
 
 TEST(FrameContract, GetFindsABehaviourByItsClassOrABaseOfIt) {
   Services s;
   eng::Object* offer = s.world.CreateObject("offer");
-  auto* offerFx = offer->Add<Effects>();
-  auto* offerPanel = offer->Add<OfferPanel>();
+  auto* offerFx = offer->Add<LookupEffects>();
+  auto* offerPanel = offer->Add<LookupOfferPanel>();
   eng::Object* plain = s.world.CreateObject("plain");
-  auto* plainPanel = plain->Add<Panel>();
+  auto* plainPanel = plain->Add<LookupPanel>();
   s.world.FlushCreation();
 
-  EXPECT_EQ(offer->Get<OfferPanel>(), offerPanel);
-  EXPECT_EQ(offer->Get<Panel>(), offerPanel);
-  EXPECT_EQ(offer->Get<Effects>(), offerFx);
-  EXPECT_EQ(plain->Get<Panel>(), plainPanel);
-  EXPECT_EQ(plain->Get<OfferPanel>(), nullptr);
-  EXPECT_EQ(plain->Get<Effects>(), nullptr);
-  EXPECT_EQ(s.world.FindComponent<OfferPanel>(), offerPanel);
+  EXPECT_EQ(offer->Get<LookupOfferPanel>(), offerPanel);
+  EXPECT_EQ(offer->Get<LookupPanel>(), offerPanel);
+  EXPECT_EQ(offer->Get<LookupEffects>(), offerFx);
+  EXPECT_EQ(plain->Get<LookupPanel>(), plainPanel);
+  EXPECT_EQ(plain->Get<LookupOfferPanel>(), nullptr);
+  EXPECT_EQ(plain->Get<LookupEffects>(), nullptr);
+  EXPECT_EQ(s.world.FindComponent<LookupOfferPanel>(), offerPanel);
 }
 
 TEST(FrameContract, StartRunsOnceBeforeFirstUpdateAndOnlyWhenActive) {
