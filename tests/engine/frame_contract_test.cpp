@@ -51,7 +51,7 @@ struct LookupOfferPanel : LookupPanel {
   ENG_LOOKUP_CLASS(LookupOfferPanel, LookupPanel)
 };
 struct LookupListener {
-  virtual ~Listener() = default;
+  virtual ~LookupListener() = default;
   int heard = 0;
 };
 struct LookupEffects : LookupListener, eng::Behaviour {
