@@ -126,36 +126,67 @@ void DebugKey(char key) {
   if (op) RunGameCall(op, error);
 }
 
+// What every run holds, made in the order the game needs it: the assets and
+// their configuration, the store, the services and the world with its scenes.
+struct Game {
+  eng::Log log;
+  std::unique_ptr<eng::Assets> assets;
+  std::unique_ptr<eng::SettingsStore> store;
+  std::unique_ptr<eng::Random> random;
+  std::unique_ptr<eng::Audio> audio;
+  std::unique_ptr<eng::UrlOpener> url;
+  std::unique_ptr<eng::World> world;
+
+  // False when the store cannot be opened (the front end said why).
+  bool Open(const AppOptions& o, eng::FrontEnd& frontEnd) {
+    const std::string shipped =
+        ShippedAssetsDir(frontEnd.ProgramFolder(), NUMTRAIL_INSTALL_ASSETS_RELATIVE, NUMTRAIL_ASSETS_DIR);
+    assets = std::make_unique<eng::Assets>(o.assetsDir.empty() ? shipped : o.assetsDir, shipped);
+    assets->SetReader(&frontEnd.Files());
+    LoadConfig(o, *assets, frontEnd.Files(), log);
+    store = frontEnd.OpenStore(o.dataDir, log);
+    if (!store) return false;
+    random = std::make_unique<eng::Random>(o.seed ? *o.seed : eng::Random::EntropySeed());
+    audio = frontEnd.MakeAudio(log);
+    if (audio) audio->SetSynthesizer(&InterfaceSounds::Render);
+    url = frontEnd.MakeUrlOpener(log);
+    // Where there are no threads the stand-ins raise their reports inline;
+    // they still reach the game through the main-loop queue.
+    adsim::ReportThread::SetThreadsAvailable(frontEnd.HasThreads());
+    eng::Platform platform{&log, store.get(), random.get(), audio.get(), url.get(), assets.get()};
+    world = std::make_unique<eng::World>(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
+    RegisterScenes(*world);
+    SetAdServicesRunSeed(o.headless ? o.seed : std::nullopt);
+    return true;
+  }
+};
+
+// The front end's own loop on the title scene.
+int RunLoop(const AppOptions& o, eng::FrontEnd& frontEnd, eng::World& world, bool withIcon) {
+  // In the window the stand-in ad services behave as real ones: timed
+  // loads that can fail, videos that play, reports from another thread.
+  SetAdsAutoMode(true);
+  world.LoadSceneNow(kTitleScene);
+  eng::RunOptions ro;
+  ro.scripts = MakeHooks(world, nullptr);
+  if (withIcon) ro.icon = WindowIcon(64);
+  ro.maxFrames = o.frames;
+  if (o.debug) ro.onDebugKey = DebugKey;
+  return frontEnd.Run(world, ro);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
-  eng::Log log;
-  const std::string shipped =
-      ShippedAssetsDir(frontEnd.ProgramFolder(), NUMTRAIL_INSTALL_ASSETS_RELATIVE, NUMTRAIL_ASSETS_DIR);
-  const std::string textRoot = o.assetsDir.empty() ? shipped : o.assetsDir;
-
   // A script is read and checked before anything runs.
   std::vector<eng::headless::Command> commands;
   std::string scriptText;
   const bool scripted = !o.script.empty();
   if (scripted && !ReadScript(o.script, frontEnd.Files(), scriptText)) return 2;
 
-  eng::Assets assets(textRoot, shipped);
-  assets.SetReader(&frontEnd.Files());
-  LoadConfig(o, assets, frontEnd.Files(), log);
-  std::unique_ptr<eng::SettingsStore> store = frontEnd.OpenStore(o.dataDir, log);
-  if (!store) return 1;  // the front end said why
-  eng::Random random(o.seed ? *o.seed : eng::Random::EntropySeed());
-  std::unique_ptr<eng::Audio> audio = frontEnd.MakeAudio(log);
-  if (audio) audio->SetSynthesizer(&InterfaceSounds::Render);
-  std::unique_ptr<eng::UrlOpener> url = frontEnd.MakeUrlOpener(log);
-  // Where there are no threads the stand-ins raise their reports inline;
-  // they still reach the game through the main-loop queue.
-  adsim::ReportThread::SetThreadsAvailable(frontEnd.HasThreads());
-  eng::Platform platform{&log, store.get(), &random, audio.get(), url.get(), &assets};
-  eng::World world(platform, eng::ScreenInfo{o.screenW, o.screenH, o.dpi});
-  RegisterScenes(world);
-  SetAdServicesRunSeed(o.headless ? o.seed : std::nullopt);
+  Game game;
+  if (!game.Open(o, frontEnd)) return 1;
+  eng::World& world = *game.world;
 
   if (scripted) {
     eng::headless::ScriptHooks hooks = MakeHooks(world, nullptr);
@@ -164,7 +195,7 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
       Say(stderr, error + '\n');
       return 2;
     }
-    std::unique_ptr<eng::ShotWriter> shots = frontEnd.MakeShotWriter(log, assets);
+    std::unique_ptr<eng::ShotWriter> shots = frontEnd.MakeShotWriter(game.log, *game.assets);
     hooks = MakeHooks(world, shots.get());
     world.LoadSceneNow(kTitleScene);
     return eng::headless::RunScript(
@@ -179,14 +210,15 @@ int RunApp(const AppOptions& o, eng::FrontEnd& frontEnd) {
     Say(stderr, std::string("--headless needs --script FILE (or --autoplay N)\n") + UsageText());
     return 2;
   }
-  // In the window the stand-in ad services behave as real ones: timed
-  // loads that can fail, videos that play, reports from another thread.
-  SetAdsAutoMode(true);
-  world.LoadSceneNow(kTitleScene);
-  eng::RunOptions ro;
-  ro.scripts = MakeHooks(world, nullptr);
-  ro.icon = WindowIcon(64);
-  ro.maxFrames = o.frames;
-  if (o.debug) ro.onDebugKey = DebugKey;
-  return frontEnd.Run(world, ro);
+  return RunLoop(o, frontEnd, world, true);
+}
+
+int RunInPage(const AppOptions& o, eng::FrontEnd& frontEnd) {
+  if (o.headless || !o.script.empty()) {
+    Say(stderr, "numtrail: the page runs only its own loop (no --headless, no --script)\n");
+    return 2;
+  }
+  Game game;
+  if (!game.Open(o, frontEnd)) return 1;
+  return RunLoop(o, frontEnd, *game.world, false);
 }

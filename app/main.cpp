@@ -15,5 +15,9 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+#ifdef NUMTRAIL_PAGE
+  return RunInPage(options, *eng::MakePlatformFrontEnd());
+#else
   return RunApp(options, *eng::MakeFrontEnd(options.headless));
+#endif
 }

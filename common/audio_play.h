@@ -7,6 +7,7 @@
 // settings silences every clip (and the buzz).
 class AudioPlay : public eng::Behaviour {
  public:
+  ENG_LOOKUP_CLASS(AudioPlay, eng::Behaviour)
   static AudioPlay* Inst;
 
   // Clips set by the layout; 0 leaves a sound silent.

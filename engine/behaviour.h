@@ -7,6 +7,11 @@ namespace eng {
 
 class World;
 
+// One address per class: what Object::Get compares to find a game behaviour
+// by its class, so the game needs no run-time type information.
+template <class T>
+inline constexpr char kClassKey = 0;
+
 // Base of every game behaviour. The engine calls:
 //  - Awake once when the object is created (after its builder has wired it),
 //    or when it is first active;
@@ -42,6 +47,11 @@ class Behaviour : public Component {
   void Wake();
   bool asleep() const { return asleep_; }
 
+  // Whether this behaviour is of the class with that key, or of one derived
+  // from it. A class that Object::Get looks up says so with
+  // ENG_LOOKUP_CLASS(Self, Base) in its public section.
+  virtual bool IsClass(const void* key) const { return key == &kClassKey<Behaviour>; }
+
   bool started() const { return started_; }
   bool awoken() const { return awoken_; }
   World& world() const;
@@ -56,3 +66,6 @@ class Behaviour : public Component {
 };
 
 }  // namespace eng
+
+#define ENG_LOOKUP_CLASS(Self, Base) \
+  bool IsClass(const void* key) const override { return key == &::eng::kClassKey<Self> || Base::IsClass(key); }

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/behaviour.h"
 #include "engine/block_cache.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -11,7 +12,6 @@
 namespace eng {
 
 class World;
-class Behaviour;
 struct Sprite;
 struct HitArea;
 struct UiRect;
@@ -87,8 +87,8 @@ class Object {
     return raw;
   }
 
-  // The engine's own kinds come from their slot or by kind; only game
-  // behaviours need a cast, and only over the behaviours.
+  // The engine's own kinds come from their slot or by kind; game behaviours
+  // by their class key, over the behaviours only.
   template <class T>
   T* Get() const {
     if constexpr (std::is_same_v<T, Sprite>) {
@@ -107,13 +107,14 @@ class Object {
       for (const auto& c : components_)
         if (c->kind() == T::kKind) return static_cast<T*>(c.get());
       return nullptr;
-    } else if constexpr (std::is_base_of_v<Behaviour, T>) {
-      for (Behaviour* b : behaviours_)
-        if (auto* t = dynamic_cast<T*>(b)) return t;
-      return nullptr;
     } else {
-      for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      static_assert(std::is_base_of_v<Behaviour, T>, "Get takes an engine component or a behaviour");
+      // Declared by T itself, or a class derived from T would not be told
+      // from T's base.
+      static_assert(std::is_same_v<decltype(&T::IsClass), bool (T::*)(const void*) const>,
+                    "a behaviour looked up by its class declares ENG_LOOKUP_CLASS");
+      for (Behaviour* b : behaviours_)
+        if (b->IsClass(&kClassKey<T>)) return static_cast<T*>(b);
       return nullptr;
     }
   }

@@ -7,6 +7,7 @@
 // between colour changes: whoever sets the digit's colour wakes it.
 class HintMark : public eng::Behaviour {
  public:
+  ENG_LOOKUP_CLASS(HintMark, eng::Behaviour)
   eng::Object* ring = nullptr;  // a child of the cell, hidden until hinted
   void Start() override;
   void LateUpdate() override;

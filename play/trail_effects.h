@@ -23,6 +23,7 @@
 // Between animations it changes nothing, so a resting screen stays at rest.
 class TrailEffects : public eng::Behaviour, public PlayFeedback {
  public:
+  ENG_LOOKUP_CLASS(TrailEffects, eng::Behaviour)
   // From the layout: pools of segments drawn over the trails, each as long
   // as the longest path, and the interface root for confetti and the count.
   std::vector<std::vector<eng::LineSegment*>> glowPools;

@@ -8,6 +8,7 @@
 // `type`. The HUD fills the texts and the type just before showing it.
 class HintPanel : public ModalPanel {
  public:
+  ENG_LOOKUP_CLASS(HintPanel, ModalPanel)
   HintPanel() : ModalPanel(GateHolder::kHintPanel) {}
   eng::Button* btnClose = nullptr;
   eng::Button* btnOK = nullptr;

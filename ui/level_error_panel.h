@@ -10,6 +10,7 @@
 // Its object is named canvasError.
 class LevelErrorPanel : public eng::Behaviour {
  public:
+  ENG_LOOKUP_CLASS(LevelErrorPanel, eng::Behaviour)
   eng::UiText* txtTitle = nullptr;
   eng::UiText* txtContent = nullptr;
   eng::Button* btnNext = nullptr;  // hidden when there is no next level

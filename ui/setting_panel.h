@@ -6,6 +6,7 @@
 // to the coin offer, the how-to-play panel or a restart of the level.
 class SettingPanel : public ModalPanel {
  public:
+  ENG_LOOKUP_CLASS(SettingPanel, ModalPanel)
   SettingPanel() : ModalPanel(GateHolder::kSettingPanel) {}
   eng::Button* btnClose = nullptr;
   eng::UiText* txtCoinNum = nullptr;

@@ -5,6 +5,7 @@
 // button opens the game.
 class StartScene : public eng::Behaviour {
  public:
+  ENG_LOOKUP_CLASS(StartScene, eng::Behaviour)
   void Awake() override;
   void Start() override {}
 

@@ -5,5 +5,6 @@
 // object's sprite, so labels never sink under their own sprite.
 class TxtFloatUp : public eng::Behaviour {
  public:
+  ENG_LOOKUP_CLASS(TxtFloatUp, eng::Behaviour)
   void Start() override;
 };

@@ -57,6 +57,8 @@ struct MainThreadExecutor {
 enum class LoadState { Idle, Loading, Loaded, Failed, Shown };
 const char* ToString(LoadState state);
 
+class Banner;
+
 // What every ad object of the network has: a unit id and a load state.
 class AdObject : public std::enable_shared_from_this<AdObject> {
  public:
@@ -75,6 +77,8 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
   // The network's side of a load (the stand-in drives these).
   virtual void EmitLoaded() = 0;
   virtual void EmitFailedToLoad(const std::string& message) = 0;
+  // The banner this object is, if it is one (the stand-in tracks banners).
+  virtual Banner* AsBanner() { return nullptr; }
 
  protected:
   std::string unitId_;
@@ -100,6 +104,7 @@ class Banner : public AdObject {
 
   void EmitLoaded() override;
   void EmitFailedToLoad(const std::string& message) override;
+  Banner* AsBanner() override { return this; }
 
  private:
   AdSize size_;

@@ -52,7 +52,7 @@ void StandInHost::StartLoad(network_b::AdObject* ad) {
   std::shared_ptr<network_b::AdObject> shared = ad->weak_from_this().lock();
   if (!shared) return;  // an object nobody holds cannot report to anyone
   l.push_back(shared);
-  if (auto* banner = dynamic_cast<network_b::Banner*>(ad)) RegisterBanner(banner);
+  if (network_b::Banner* banner = ad->AsBanner()) RegisterBanner(banner);
   if (auto_) ScheduleLoad(shared);
 }
 

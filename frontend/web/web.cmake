@@ -46,6 +46,9 @@ add_custom_target(numtrail_web_assets DEPENDS ${NUMTRAIL_LEVEL_PACK} ${NUMTRAIL_
 set_target_properties(numtrail PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${NUMTRAIL_WEB_DIST})
 add_dependencies(numtrail numtrail_web_assets)
 target_link_options(numtrail PRIVATE ${WEB_LINK} -sENVIRONMENT=web -sFILESYSTEM=0)
+# The page's main runs the game's loop alone (RunInPage): the headless runs
+# of the command line are not linked.
+target_compile_definitions(numtrail PRIVATE NUMTRAIL_PAGE)
 
 # The command line for node: files are the machine's own (NODERAWFS), read
 # and stored by the desktop's file code; the page links none of it.
@@ -109,6 +112,23 @@ add_custom_command(OUTPUT ${NUMTRAIL_ICONS}
   DEPENDS ${NUMTRAIL_ICON_TOOL} VERBATIM)
 add_custom_target(numtrail_web_icons DEPENDS ${NUMTRAIL_ICONS})
 add_dependencies(numtrail numtrail_web_icons)
+
+# The page and the command line share these objects, built for size:
+# - no run-time type information: the game finds its behaviours by class
+#   keys (engine/behaviour.h), and the type names of every class and
+#   callback were a tenth of the wasm;
+# - optimised as one program at the link (-flto), which drops and merges
+#   across files what the compiler alone keeps (a further 7 %).
+get_property(NUMTRAIL_WEB_TARGETS DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+foreach(t IN LISTS NUMTRAIL_WEB_TARGETS)
+  get_target_property(kind ${t} TYPE)
+  if(kind MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    target_compile_options(${t} PRIVATE -fno-rtti -flto)
+  endif()
+  if(kind STREQUAL "EXECUTABLE")
+    target_link_options(${t} PRIVATE -flto)
+  endif()
+endforeach()
 
 set_property(TARGET numtrail APPEND PROPERTY LINK_DEPENDS ${WEB_STATIC} ${WEB_DIR}/page/sw.js ${WEB_DIR}/make_sw.mjs
   ${WEB_DIR}/compress.mjs ${NUMTRAIL_ICONS} ${NUMTRAIL_LEVEL_PACK})

@@ -41,6 +41,41 @@ int Count(const std::vector<std::string>& j, const std::string& s) {
   return static_cast<int>(std::count(j.begin(), j.end(), s));
 }
 
+// Behaviours found by their class: a derived class answers for its base,
+// never the other way round, and a class with another base before the
+// behaviour comes back as the object that was added.
+struct LookupPanel : eng::Behaviour {
+  ENG_LOOKUP_CLASS(LookupPanel, eng::Behaviour)
+};
+struct LookupOfferPanel : LookupPanel {
+  ENG_LOOKUP_CLASS(LookupOfferPanel, LookupPanel)
+};
+struct LookupListener {
+  virtual ~LookupListener() = default;
+  int heard = 0;
+};
+struct LookupEffects : LookupListener, eng::Behaviour {
+  ENG_LOOKUP_CLASS(LookupEffects, eng::Behaviour)
+};
+
+TEST(FrameContract, GetFindsABehaviourByItsClassOrABaseOfIt) {
+  Services s;
+  eng::Object* offer = s.world.CreateObject("offer");
+  auto* offerFx = offer->Add<LookupEffects>();
+  auto* offerPanel = offer->Add<LookupOfferPanel>();
+  eng::Object* plain = s.world.CreateObject("plain");
+  auto* plainPanel = plain->Add<LookupPanel>();
+  s.world.FlushCreation();
+
+  EXPECT_EQ(offer->Get<LookupOfferPanel>(), offerPanel);
+  EXPECT_EQ(offer->Get<LookupPanel>(), offerPanel);
+  EXPECT_EQ(offer->Get<LookupEffects>(), offerFx);
+  EXPECT_EQ(plain->Get<LookupPanel>(), plainPanel);
+  EXPECT_EQ(plain->Get<LookupOfferPanel>(), nullptr);
+  EXPECT_EQ(plain->Get<LookupEffects>(), nullptr);
+  EXPECT_EQ(s.world.FindComponent<LookupOfferPanel>(), offerPanel);
+}
+
 TEST(FrameContract, StartRunsOnceBeforeFirstUpdateAndOnlyWhenActive) {
   Services s;
   std::vector<std::string> j;
@@ -386,6 +421,7 @@ struct Single : eng::Behaviour {
 
 // A service that every scene's layout brings along, kept across loads.
 struct Service : eng::Behaviour {
+  ENG_LOOKUP_CLASS(Service, eng::Behaviour)
   static inline Service* Inst = nullptr;
   int calls = 0;
   void Awake() override { eng::ClaimInstance(Inst, this, true); }
