@@ -4,6 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { servedChromium, dump, script } from "./browser.mjs";
+import { FILL_STATEMENTS as FILL } from "./tabs_quota.mjs";
 
 const shared = servedChromium();
 
@@ -224,19 +225,6 @@ test("with storage turned off, a tab that played takes the game back with Play h
   }
 });
 
-// Fills localStorage to the last character beside the stored progress.
-const FILL = `
-  let n = 0;
-  for (let size = 1 << 20; size >= 1; size >>= 1) {
-    const chunk = "x".repeat(size);
-    for (;;) {
-      try { localStorage.setItem("nt.fill." + n, chunk); ++n; } catch (e) { break; }
-    }
-  }
-  const last = "nt.fill." + (n - 1);
-  for (;;) {
-    try { localStorage.setItem(last, localStorage.getItem(last) + "x"); } catch (e) { break; }
-  }`;
 const REFUSE = `
   Storage.prototype.setItem = function () { throw new DOMException("refused", "QuotaExceededError"); };`;
 

@@ -55,8 +55,9 @@ export async function twoTabs(b, url) {
   assert.equal(await stored(next), want);
 }
 
-// Fills localStorage from the page to the last character beside what it holds.
-const FILL = `(() => {
+// Fills localStorage from the page to the last character beside what it
+// holds: statements, for a script of the page's own or an expression below.
+export const FILL_STATEMENTS = `
   let n = 0;
   for (let size = 1 << 20; size >= 1; size >>= 1) {
     const chunk = "x".repeat(size);
@@ -67,7 +68,9 @@ const FILL = `(() => {
   const last = "nt.fill." + (n - 1);
   for (;;) {
     try { localStorage.setItem(last, localStorage.getItem(last) + "x"); } catch (e) { break; }
-  }
+  }`;
+// The same as an expression whose value is the number of keys it wrote.
+const FILL = `(() => {${FILL_STATEMENTS}
   return n;
 })()`;
 
