@@ -180,4 +180,99 @@ TEST(RepaintDiff, PaintsInFullFirstAfterForgetAndOnANewView) {
   EXPECT_TRUE(diff.Diff(list, BoundsOf(list), {2.0f, 0, 0, {}}).full) << "a new scale";
 }
 
+// What changes every pixel (the clear colour, the screen, where it sits on
+// the target, the bars around it) or leaves the diff no way to match the
+// items (boxes for another list) paints the next frame in full.
+struct WholeCase {
+  const char* name;
+  std::function<void(DrawList&, RepaintDiff::View&, std::vector<PixelBox>&)> change;
+};
+void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeFrame : public testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeFrame, ChangeRepaintsInFull) {
+  const WholeCase& c = GetParam();
+  const DrawList before = Row();
+  const RepaintDiff::View view{1.0f, 0.0f, 0.0f, {0, 0, 0, 255}};
+  RepaintDiff diff;
+  diff.Diff(before, BoundsOf(before), view);
+  diff.Shown();
+  ASSERT_FALSE(diff.Diff(before, BoundsOf(before), view).full) << "the same frame again";
+  diff.Shown();
+  DrawList after = before;
+  RepaintDiff::View v = view;
+  std::vector<PixelBox> bounds = BoundsOf(after);
+  c.change(after, v, bounds);
+  EXPECT_TRUE(diff.Diff(after, bounds, v).full) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, WholeFrame,
+    testing::Values(
+        WholeCase{"the clear colour", [](DrawList& l, RepaintDiff::View&, std::vector<PixelBox>&) { l.clear.g += 1; }},
+        WholeCase{"the screen's width", [](DrawList& l, RepaintDiff::View&, std::vector<PixelBox>&) { l.screenW = 999; }},
+        WholeCase{"the screen's height",
+                  [](DrawList& l, RepaintDiff::View&, std::vector<PixelBox>&) { l.screenH = 1001; }},
+        WholeCase{"the offset on the target",
+                  [](DrawList&, RepaintDiff::View& v, std::vector<PixelBox>&) { v.offsetY = 3; }},
+        WholeCase{"the bars' colour", [](DrawList&, RepaintDiff::View& v, std::vector<PixelBox>&) { v.bars.r = 9; }},
+        WholeCase{"boxes for a list of another length",
+                  [](DrawList&, RepaintDiff::View&, std::vector<PixelBox>& b) { b.pop_back(); }}),
+    [](const testing::TestParamInfo<WholeCase>& i) { return "case" + std::to_string(i.index); });
+
+// A tall screen letterboxed on a wider target: what is painted again lies
+// on the screen's part of the target (never on its bars nor off the
+// target), and still covers what changed there, down to the screen's foot.
+TEST(RepaintDiff, BoxesLieOnTheScreenAndCoverWhatChangedThere) {
+  struct Case {
+    const char* name;
+    eng::Vec2 at;    // the changed item's centre, in screen units (y up)
+    PixelBox shown;  // the part of its box on the screen, in target pixels
+  };
+  // A 500 x 1000 screen at scale 0.5 from (100, 20): target pixels
+  // x 100..350, y 20..520.
+  const Case cases[] = {
+      {"inside", {250, 500}, {215, 260, 20, 20}},
+      {"near the foot, below the screen's width", {250, 30}, {215, 495, 20, 20}},
+      {"over the left edge", {0, 500}, {100, 260, 10, 20}},
+      {"over the foot", {250, 0}, {215, 510, 20, 10}},
+  };
+  const RepaintDiff::View view{0.5f, 100.0f, 20.0f, {}};
+  for (const Case& c : cases) {
+    DrawList before;
+    before.screenW = 500;
+    before.screenH = 1000;
+    DrawItem d;
+    d.a = c.at;
+    d.w = d.h = 40;
+    before.items.assign(3, d);
+    before.items[0].a = {100, 900};
+    before.items[2].a = {400, 900};
+    DrawList after = before;
+    after.items[1].color.r = 1;
+    auto boundsOf = [&view](const DrawList& l) {
+      std::vector<PixelBox> out;
+      for (const DrawItem& it : l.items)
+        out.push_back(PixelBox{static_cast<int>(view.offsetX + (it.a.x - it.w / 2) * view.scale),
+                               static_cast<int>(view.offsetY + (l.screenH - it.a.y - it.h / 2) * view.scale),
+                               static_cast<int>(it.w * view.scale), static_cast<int>(it.h * view.scale)});
+      return out;
+    };
+    RepaintDiff diff;
+    diff.Diff(before, boundsOf(before), view);
+    diff.Shown();
+    const RepaintDiff::Plan& plan = diff.Diff(after, boundsOf(after), view);
+    ASSERT_FALSE(plan.full) << c.name;
+    ASSERT_FALSE(plan.boxes.empty()) << c.name;
+    EXPECT_TRUE(Covers(plan, c.shown)) << c.name;
+    for (const PixelBox& b : plan.boxes) {
+      EXPECT_GE(b.x, 100) << c.name;
+      EXPECT_GE(b.y, 20) << c.name;
+      EXPECT_LE(b.x + b.w, 350) << c.name;
+      EXPECT_LE(b.y + b.h, 520) << c.name;
+    }
+  }
+}
+
 }  // namespace

@@ -51,6 +51,20 @@ test("frames that fit keep the density; a few misses do not drop it", () => {
   assert.deepEqual(seen, []);
 });
 
+test("a quarter of the frames late is enough to drop a step", () => {
+  const cases = [
+    { name: "one in four late", fit: 3, drops: [2.4] },
+    { name: "one in five late", fit: 4, drops: [] },
+  ];
+  for (const c of cases) {
+    const d = governor(3);
+    const seen = [];
+    // Each round: `fit` frames on time, then one late.
+    for (let k = 0; k < 16; ++k) seen.push(...d.run(16 * c.fit, 16), ...d.run(30, 30));
+    assert.deepEqual(seen.slice(0, 1), c.drops, c.name);
+  }
+});
+
 test("room to spare or a screen at rest bring the density back", () => {
   const d = governor(2.625);
   d.run(2100, 40);

@@ -18,6 +18,7 @@ class Storage {
   constructor(items = {}) {
     this.items = new Map(Object.entries(items));
     this.full = false;
+    this.room = Infinity; // characters of keys and values it holds at most
   }
   get length() {
     return this.items.size;
@@ -34,6 +35,13 @@ class Storage {
       e.name = "QuotaExceededError";
       throw e;
     }
+    let used = k.length + String(v).length;
+    for (const [key, value] of this.items) if (key !== k) used += key.length + value.length;
+    if (used > this.room) {
+      const e = new Error("full");
+      e.name = "QuotaExceededError";
+      throw e;
+    }
     this.items.set(k, String(v));
   }
   removeItem(k) {
@@ -42,11 +50,11 @@ class Storage {
 }
 
 // One tab's store over `storage`, allowed to write unless `why` says no.
-function tab(storage, why = () => "") {
+function tab(storage, why = () => "", now = () => Date.now()) {
   const banner = { hidden: true, style: {}, setAttribute() {} };
   const document = { createElement: () => banner, body: { appendChild() {} } };
   const window = { localStorage: storage };
-  vm.runInNewContext(SOURCE, { window, document });
+  vm.runInNewContext(SOURCE, { window, document, Date: { now } });
   const foreign = [];
   window.numtrailStore.setGuard(why, () => foreign.push(true));
   return { store: window.numtrailStore, foreign, banner };
@@ -163,4 +171,46 @@ test("a value another tab changed is not set aside", () => {
   assert.equal(storage.getItem(KEY), "TOTAL_COIN=5\n");
   assert.equal(storage.length, 1);
   assert.equal(t.foreign.length, 1);
+});
+
+// Where the storage is short of room for the copy: older copies make way
+// for the newest; with no room even then the value stays (the good values
+// then replace it) and the reply says only room was missing.
+test("a damaged value is set aside within the storage's room", () => {
+  const bad = "bad".repeat(20); // 60 characters
+  const aside = (t) => KEY + ".damaged-" + t;
+  const cases = [
+    { name: "room to spare", room: Infinity, reply: /^0/, copies: [aside(50), aside(10), aside(20)] },
+    { name: "room once the older copies go", room: 220, reply: /^0/, copies: [aside(50)] },
+    {
+      name: "no room even then",
+      room: 130,
+      reply: /^2QuotaExceededError: no room for a copy of 60 characters$/,
+      copies: [],
+      stays: true,
+    },
+  ];
+  for (const c of cases) {
+    const storage = new Storage({ [KEY]: bad, [aside(10)]: "old 10", [aside(20)]: "old 20" });
+    storage.room = c.room;
+    const t = tab(storage, undefined, () => 50);
+    t.store.read(KEY);
+    assert.match(t.store.setAside(KEY), c.reply, c.name);
+    assert.equal(storage.getItem(KEY), c.stays ? bad : null, c.name + ": the live value");
+    const copies = [...storage.items.keys()].filter((k) => k.includes(".damaged-"));
+    assert.deepEqual(copies.sort(), c.copies.sort(), c.name + ": the copies kept");
+    if (!c.stays) assert.equal(storage.getItem(aside(50)), bad, c.name + ": the copy is the value whole");
+  }
+});
+
+test("two values set aside in the same millisecond are both kept", () => {
+  const storage = new Storage({ [KEY]: "bad 1\n" });
+  const t = tab(storage, undefined, () => 77);
+  t.store.read(KEY);
+  assert.match(t.store.setAside(KEY), /^0/);
+  assert.equal(t.store.write(KEY, "bad 2\n"), "");
+  const second = t.store.setAside(KEY);
+  assert.match(second, /^0/);
+  const copies = [...storage.items.entries()].filter(([k]) => k.includes(".damaged-")).map(([, v]) => v);
+  assert.deepEqual(copies.sort(), ["bad 1\n", "bad 2\n"]);
 });
