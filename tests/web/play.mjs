@@ -152,8 +152,9 @@ export async function engineRun(launch, dragOf, pointerType) {
     await waitFor(b, (x) => x.board.touchAllowed, "the board to take a trail");
     await dragOf(b)(await cellPoints(b, board, t.cells));
     await waitFor(b, (x) => x.board.targets[0].found, "a target found offline");
-    // The page under other addresses of it: the folder, another query.
-    for (const address of ["", "?seed=5"]) {
+    // The page under other addresses of it: the folder, another query, the
+    // page named with a query.
+    for (const address of ["", "?seed=5", "index.html?seed=5"]) {
       await b.goto(server.url + address);
       await painted(b);
       assert.equal((await dump(b)).store.RQ_CURR_LEVEL, 1, "offline at " + (address || "the folder"));
