@@ -108,6 +108,33 @@ for (const mode of MODES) {
   });
 }
 
+// Without Web Locks an owner key left by a tab that went without letting go
+// (a crash, a killed browser) holds the game only while its heartbeat is
+// recent: an old one is a tab that is gone, and the new tab plays at once.
+test("without Web Locks, an owner key left by a gone tab holds the game only while its beat is recent", async () => {
+  for (const c of [
+    { name: "a beat a minute old", age: 60000, plays: true },
+    { name: "a beat just now", age: 0, plays: false },
+  ]) {
+    const context = await shared.browser.newContext(DESKTOP);
+    await context.addInitScript(
+      NO_LOCKS +
+        `if (!sessionStorage.getItem("nt.test.owner")) {
+          sessionStorage.setItem("nt.test.owner", "1");
+          localStorage.setItem("numtrail.owner", JSON.stringify({ id: "gone", beat: Date.now() - ${c.age} }));
+        }`
+    );
+    try {
+      const tab = await open(context);
+      if (c.plays) await playing(tab.page);
+      else await assertAway(tab.page);
+      assert.equal(await tab.page.evaluate(() => document.getElementById("nt-play-here") !== null && !document.getElementById("nt-away").hidden), !c.plays, c.name);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 // A holder that cannot answer (a tab stuck in a long task, or frozen) is
 // taken from after a while; when it runs again it stops.
 for (const mode of MODES) {
