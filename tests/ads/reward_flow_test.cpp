@@ -342,6 +342,10 @@ TEST(RewardGrant, AReportAfterTheBoardIsGoneStillPays) {
     Common::CallReward();
     ASSERT_TRUE(w.Showing());
     w->LoadSceneNow(c.scene);
+    // The board that asked is gone and with it its claim on the reward: a
+    // report must not reach it (only a board now there may take it).
+    EXPECT_TRUE(Common::GetRewardReceiver() == nullptr || Common::GetRewardReceiver() == GameScene::Inst);
+    EXPECT_TRUE(Progress::Keeper() == nullptr || Progress::Keeper() == GameScene::Inst) << "the kept board's holder";
     // The video is still up over whatever scene came.
     ASSERT_TRUE(w.Showing());
     w.Ads(c.serviceA ? "A finish finished" : "B reward earned 5 gems");
