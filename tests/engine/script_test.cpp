@@ -95,6 +95,33 @@ TEST(ScriptRun, WaitRunsWholeFramesAndFailingCommandsStopWithTheirLine) {
   EXPECT_EQ(errs, "script:3: no active button named 'nothing'\n");
 }
 
+// `wait S` runs whole frames until at least S seconds have passed: a part
+// of a frame is a whole one, and a time a rounding error off a whole number
+// of frames is that number.
+TEST(ScriptRun, WaitRunsTheFramesThatCoverItsTime) {
+  struct Case {
+    const char* wait;
+    unsigned frames;
+  };
+  const Case cases[] = {{"0", 0},     {"0.001", 1}, {"0.01", 1}, {"0.0166666", 1}, {"0.0166667", 2},
+                        {"0.02", 2},
+                        {"0.1", 6},   {"0.3", 18},  {"0.35", 21}, {"0.7", 42},      {"2.5", 150}};
+  for (const Case& c : cases) {
+    eng::LocalPlatform services("/nonexistent", "/nonexistent", 1);
+    eng::World world(services.platform(), eng::ScreenInfo{});
+    auto hooks = Hooks();
+    std::vector<Command> cmds;
+    std::string err;
+    ASSERT_TRUE(ParseScript(std::string("wait ") + c.wait + "\n", hooks, cmds, err)) << c.wait << ": " << err;
+    std::string out, errs;
+    EXPECT_EQ(eng::headless::RunScript(
+                  world, cmds, hooks, [&](const std::string& s) { out += s; }, [&](const std::string& s) { errs += s; }),
+              0)
+        << c.wait;
+    EXPECT_EQ(world.frameCount(), c.frames) << "wait " << c.wait;
+  }
+}
+
 TEST(JsonWriter, WritesNestedValuesAndEscapes) {
   eng::JsonWriter j;
   j.BeginObject();

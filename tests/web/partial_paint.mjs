@@ -65,4 +65,27 @@ export async function partialMatchesWhole(b, url, { query = "", density = 0, log
     assert.equal(r.stale, 0, `${step.name}: ${r.stale} stale pixels, the first at ${r.first}`);
   }
   assert.ok((await dump(b)).board.targets.find((x) => x.str === "401").found, "the target was found");
+
+  // A restored context has lost its pixels (here: painted over): the next
+  // frame is painted whole, whatever changed in it.
+  await b.evaluate(`(() => {
+    const c = document.getElementById("game");
+    const g = c.getContext("2d");
+    g.save();
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.fillStyle = "#f0f";
+    g.fillRect(0, 0, c.width, c.height);
+    g.restore();
+    c.dispatchEvent(new Event("contextrestored"));
+  })()`);
+  await script(b, "cell-down 6 0\ncell-move 6 1\nwait 0.2");
+  await new Promise((r) => setTimeout(r, 300));
+  const lost = await b.evaluate(`(() => {
+    const c = document.getElementById("game");
+    const a = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let i = 0; i < a.length; i += 4) if (a[i] === 255 && a[i + 1] === 0 && a[i + 2] === 255) n++;
+    return n;
+  })()`);
+  assert.equal(lost, 0, "a restored context: pixels of the lost canvas still show");
 }
