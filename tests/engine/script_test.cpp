@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "engine/json_writer.h"
@@ -53,6 +54,8 @@ TEST(ScriptParse, RejectsFaultsWithTheirLine) {
       {"frames\n", "script:1: frames"},
       {"frames -1\n", "script:1: frames"},
       {"frames 2.5\n", "script:1: frames"},
+      {"frames 10000001\n", "script:1: frames"},
+      {"wait 1000001\n", "script:1: wait"},
       {"dump\nwait x\n", "script:2: wait"},
       {"down 1\n", "script:1: down"},
       {"up now\n", "script:1: up"},
@@ -103,9 +106,8 @@ TEST(ScriptRun, WaitRunsTheFramesThatCoverItsTime) {
     const char* wait;
     unsigned frames;
   };
-  const Case cases[] = {{"0", 0},     {"0.001", 1}, {"0.01", 1}, {"0.0166666", 1}, {"0.0166667", 2},
-                        {"0.02", 2},
-                        {"0.1", 6},   {"0.3", 18},  {"0.35", 21}, {"0.7", 42},      {"2.5", 150}};
+  const Case cases[] = {{"0", 0},   {"0.001", 1}, {"0.01", 1},  {"0.0166666", 1}, {"0.0166667", 2}, {"0.02", 2},
+                        {"0.1", 6}, {"0.3", 18},  {"0.35", 21}, {"0.7", 42},      {"2.5", 150}};
   for (const Case& c : cases) {
     eng::LocalPlatform services("/nonexistent", "/nonexistent", 1);
     eng::World world(services.platform(), eng::ScreenInfo{});
@@ -114,11 +116,64 @@ TEST(ScriptRun, WaitRunsTheFramesThatCoverItsTime) {
     std::string err;
     ASSERT_TRUE(ParseScript(std::string("wait ") + c.wait + "\n", hooks, cmds, err)) << c.wait << ": " << err;
     std::string out, errs;
-    EXPECT_EQ(eng::headless::RunScript(
-                  world, cmds, hooks, [&](const std::string& s) { out += s; }, [&](const std::string& s) { errs += s; }),
-              0)
+    EXPECT_EQ(
+        eng::headless::RunScript(
+            world, cmds, hooks, [&](const std::string& s) { out += s; }, [&](const std::string& s) { errs += s; }),
+        0)
         << c.wait;
     EXPECT_EQ(world.frameCount(), c.frames) << "wait " << c.wait;
+  }
+}
+
+// A command the game cannot carry out stops the script at its line with
+// the reason, and the run fails: never a success that did nothing.
+TEST(ScriptRun, ACommandTheGameRefusesStopsTheScriptAtItsLine) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::function<void(eng::headless::ScriptHooks&)> refuse;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a store the game refuses", "frames 1\nstore TOTAL_COIN 5\nframes 100\n",
+       [](eng::headless::ScriptHooks& h) { h.store = [](const std::string&, int) { return false; }; },
+       "script:2: cannot store TOTAL_COIN\n"},
+      {"a shot that cannot be written, with its reason", "shot /x/a.png\nframes 100\n",
+       [](eng::headless::ScriptHooks& h) {
+         h.shot = [](const std::string& path, std::string& e) {
+           e = "cannot write " + path + ": No space left on device";
+           return false;
+         };
+       },
+       "script:1: cannot write /x/a.png: No space left on device\n"},
+      {"a shot that cannot be written, without one", "shot /x/a.png\nframes 100\n",
+       [](eng::headless::ScriptHooks& h) { h.shot = [](const std::string&, std::string&) { return false; }; },
+       "script:1: cannot write /x/a.png\n"},
+      {"a call that fails", "call GameScene.BtnTest\nframes 100\n",
+       [](eng::headless::ScriptHooks& h) {
+         h.call = [](const std::string&, std::string& e) {
+           e = "no board";
+           return false;
+         };
+       },
+       "script:1: no board\n"},
+  };
+  for (const Case& c : cases) {
+    eng::LocalPlatform services("/nonexistent", "/nonexistent", 1);
+    eng::World world(services.platform(), eng::ScreenInfo{});
+    auto hooks = Hooks();
+    c.refuse(hooks);
+    std::vector<Command> cmds;
+    std::string err;
+    ASSERT_TRUE(ParseScript(c.script, hooks, cmds, err)) << c.name << ": " << err;
+    std::string out, errs;
+    EXPECT_EQ(
+        eng::headless::RunScript(
+            world, cmds, hooks, [&](const std::string& s) { out += s; }, [&](const std::string& s) { errs += s; }),
+        2)
+        << c.name;
+    EXPECT_EQ(errs, c.error) << c.name;
+    EXPECT_LT(world.frameCount(), 100u) << c.name << ": the script went on";
   }
 }
 
@@ -126,6 +181,7 @@ TEST(JsonWriter, WritesNestedValuesAndEscapes) {
   eng::JsonWriter j;
   j.BeginObject();
   j.Key("s").String("a\"b\\c\n");
+  j.Key("ctl").String(std::string("\x01\x1f\x7f\t\r", 5));
   j.Key("n").Number(2094.1699);
   j.Key("i").Int(-3);
   j.Key("b").Bool(true);
@@ -134,8 +190,9 @@ TEST(JsonWriter, WritesNestedValuesAndEscapes) {
   j.Key("c").Rgba({255, 54, 0, 255});
   j.Key("a").BeginArray().BeginArray().EndArray().Int(1).EndArray();
   j.EndObject();
-  EXPECT_EQ(j.str(),
-            R"({"s":"a\"b\\c\n","n":2094.1699,"i":-3,"b":true,"z":null,"p":[1.5,-2],"c":[255,54,0,255],"a":[[],1]})");
+  EXPECT_EQ(j.str(), R"({"s":"a\"b\\c\n","ctl":"\u0001\u001f)"
+                     "\x7f"
+                     R"(\t\r","n":2094.1699,"i":-3,"b":true,"z":null,"p":[1.5,-2],"c":[255,54,0,255],"a":[[],1]})");
 }
 
 }  // namespace

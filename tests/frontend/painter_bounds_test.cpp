@@ -43,8 +43,12 @@ TEST_P(PainterBounds, EveryPixelTheItemChangesLiesInItsBox) {
     DrawFixture f(200, 160, kClear);
     c.add(f);
     ASSERT_EQ(f.list.items.size(), 1u);
-    const eng::sdl::Offscreen::View view{static_cast<int>(200 * v.scale) + 20, static_cast<int>(160 * v.scale) + 20,
-                                         v.scale, v.offsetX, v.offsetY, kClear};
+    const eng::sdl::Offscreen::View view{static_cast<int>(200 * v.scale) + 20,
+                                         static_cast<int>(160 * v.scale) + 20,
+                                         v.scale,
+                                         v.offsetX,
+                                         v.offsetY,
+                                         kClear};
     eng::sdl::Image img;
     std::string error;
     ASSERT_TRUE(off.DrawView(f.list, view, img, error)) << error;
@@ -80,17 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         BoundsCase{"an ellipse", [](DrawFixture& f) { f.Ellipse(120.6f, 70.1f, 45.0f, 33.0f, kInk); }},
         BoundsCase{"a thick line with round caps",
-                   [](DrawFixture& f) { f.Line({20.5f, 30.2f}, {150.7f, 110.4f}, 14.0f, 8.0f, kInk, kInk); }},
+                   [](DrawFixture& f) {
+                     f.Line({20.5f, 30.2f}, {150.7f, 110.4f}, 14.0f, 8.0f, kInk, kInk);
+                   }},
         BoundsCase{"a line with square caps",
-                   [](DrawFixture& f) { f.Line({30.2f, 120.6f}, {170.1f, 40.3f}, 9.0f, 9.0f, kInk, kInk, false); }},
+                   [](DrawFixture& f) {
+                     f.Line({30.2f, 120.6f}, {170.1f, 40.3f}, 9.0f, 9.0f, kInk, kInk, false);
+                   }},
         BoundsCase{"a text, left", [](DrawFixture& f) { f.Text(40.3f, 80.6f, "Wj7 Qy", 24, kInk, eng::Align::Left); }},
         BoundsCase{"a text, centred",
                    [](DrawFixture& f) { f.Text(100.3f, 80.6f, "Wj7 Qy", 24, kInk, eng::Align::Center); }},
-        BoundsCase{"a text, right", [](DrawFixture& f) { f.Text(180.3f, 80.6f, "Wj7 Qy", 24, kInk, eng::Align::Right); }},
+        BoundsCase{"a text, right",
+                   [](DrawFixture& f) { f.Text(180.3f, 80.6f, "Wj7 Qy", 24, kInk, eng::Align::Right); }},
         BoundsCase{"a bold text, right",
                    [](DrawFixture& f) { f.Text(170.7f, 50.2f, "12,345", 30, kInk, eng::Align::Right, true); }},
-        BoundsCase{"a wrapped text of three lines",
-                   [](DrawFixture& f) { f.Text(100.4f, 90.3f, "1234 5678 9012", 20, kInk, eng::Align::Center, false, 60); }}),
+        BoundsCase{
+            "a wrapped text of three lines",
+            [](DrawFixture& f) { f.Text(100.4f, 90.3f, "1234 5678 9012", 20, kInk, eng::Align::Center, false, 60); }}),
     [](const testing::TestParamInfo<BoundsCase>& i) { return "case" + std::to_string(i.index); });
 
 }  // namespace

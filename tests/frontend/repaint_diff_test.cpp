@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kit, WholeFrame,
     testing::Values(
         WholeCase{"the clear colour", [](DrawList& l, RepaintDiff::View&, std::vector<PixelBox>&) { l.clear.g += 1; }},
-        WholeCase{"the screen's width", [](DrawList& l, RepaintDiff::View&, std::vector<PixelBox>&) { l.screenW = 999; }},
+        WholeCase{"the screen's width",
+                  [](DrawList& l, RepaintDiff::View&, std::vector<PixelBox>&) { l.screenW = 999; }},
         WholeCase{"the screen's height",
                   [](DrawList& l, RepaintDiff::View&, std::vector<PixelBox>&) { l.screenH = 1001; }},
         WholeCase{"the offset on the target",
