@@ -53,6 +53,10 @@ TEST(ShownFrame, TellsAnUnchangedFrameFromAChangedOne) {
       {"a colour", [](Frame& f) { f.list.items[0].color.a = 71; }, false},
       {"an item more", [](Frame& f) { f.list.items.push_back(f.list.items[0]); }, false},
       {"the background", [](Frame& f) { f.list.clear.r = 0; }, false},
+      {"an item fewer", [](Frame& f) { f.list.items.pop_back(); }, false},
+      // A rotated or resized screen: the same items, every one placed anew.
+      {"the screen's width", [](Frame& f) { f.list.screenW += 1; }, false},
+      {"the screen's height", [](Frame& f) { f.list.screenH += 1; }, false},
   };
   for (const Case& c : cases) {
     Frame f;
