@@ -88,12 +88,15 @@ constexpr KeyPress kT_{KeyPress::Key::Letter, 't'};
 constexpr KeyPress kOther{KeyPress::Key::Other};
 INSTANTIATE_TEST_SUITE_P(
     Kit, Route,
-    testing::Values(RouteCase{"back closes what is on top", kBack, true, false, KeyResult::Handled, 1, ""},
-                    RouteCase{"back with nothing left quits", kBack, false, false, KeyResult::Quit, 1, ""},
-                    RouteCase{"a held back does nothing", kHeldBack, false, false, KeyResult::Ignored, 0, ""},
-                    RouteCase{"a letter reaches the developer keys", kT_, true, true, KeyResult::Handled, 0, "t"},
-                    RouteCase{"a letter without debugging", kT_, true, false, KeyResult::Ignored, 0, ""},
-                    RouteCase{"another key", kOther, false, true, KeyResult::Ignored, 0, ""}),
+    testing::Values(
+        RouteCase{"back closes what is on top", kBack, true, false, KeyResult::Handled, 1, ""},
+        RouteCase{"back with nothing left quits", kBack, false, false, KeyResult::Quit, 1, ""},
+        RouteCase{"a held back does nothing", kHeldBack, false, false, KeyResult::Ignored, 0, ""},
+        RouteCase{"a letter reaches the developer keys", kT_, true, true, KeyResult::Handled, 0, "t"},
+        RouteCase{"a letter without debugging", kT_, true, false, KeyResult::Ignored, 0, ""},
+        RouteCase{"another key", kOther, false, true, KeyResult::Ignored, 0, ""},
+        RouteCase{"a letter past z", KeyPress{KeyPress::Key::Letter, '{'}, true, true, KeyResult::Ignored, 0, ""},
+        RouteCase{"a letter before a", KeyPress{KeyPress::Key::Letter, '`'}, true, true, KeyResult::Ignored, 0, ""}),
     [](const testing::TestParamInfo<RouteCase>& i) { return "case" + std::to_string(i.index); });
 
 // Back on the game's own screens through the routing: the title and the
