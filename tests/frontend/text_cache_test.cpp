@@ -111,11 +111,17 @@ TEST(TextCache, FacesLeftBehindServeOnlyTheSameFontsAndMakeTheSameStrings) {
     ASSERT_TRUE(later.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold()));
     check(later, "after both");
   }
+  const TextKeyView regular{"HINT", 42, false, 0, 1};
+  const TextKeyView bold{"HINT", 42, true, 0, 1};
+  // Regular for both weights, with the faces of the same regular font left
+  // over: its bold strings are regular ones all the same.
+  TextCache regularOnly(log);
+  ASSERT_TRUE(regularOnly.LoadFonts(DrawFixture::Regular(), DrawFixture::Regular()));
+  regularOnly.RenderAhead({bold, {"4821", 48, true, 0, 1}, {"7", 131, true, 0, 1}, regular}, pool);
+  EXPECT_TRUE(regularOnly.Get(bold, false)->mask == reference.Get(regular, false)->mask);
   // Bold for both weights: its regular strings are bold ones.
   TextCache boldOnly(log);
   ASSERT_TRUE(boldOnly.LoadFonts(DrawFixture::Bold(), DrawFixture::Bold()));
-  const TextKeyView regular{"HINT", 42, false, 0, 1};
-  const TextKeyView bold{"HINT", 42, true, 0, 1};
   EXPECT_TRUE(boldOnly.Get(regular, false)->mask == reference.Get(bold, false)->mask);
   EXPECT_FALSE(reference.Get(regular, false)->mask == reference.Get(bold, false)->mask);
 }
