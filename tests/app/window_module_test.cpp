@@ -69,7 +69,19 @@ TEST(WindowModule, WithoutTheModuleAShotFailsNamingItAndAHeadlessRunStillPlays) 
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_EQ(plain.err.find("ERROR"), std::string::npos) << plain.err;
 
+  // A module on the library path is not the game's: it is never loaded.
+  const std::string elsewhere = dir + "/lib";
+  fs::create_directories(elsewhere);
+  fs::copy_file(fs::path(NUMTRAIL_GAME_FILE).parent_path() / eng::frontend::kWindowModuleFile,
+                elsewhere + "/" + eng::frontend::kWindowModuleFile);
+  const char* was = std::getenv("LD_LIBRARY_PATH");
+  const std::string saved = was ? was : "";
+  setenv("LD_LIBRARY_PATH", elsewhere.c_str(), 1);
   const ProgramRun shooting = run("frames 2\nshot " + dir + "/title.png\n");
+  if (was)
+    setenv("LD_LIBRARY_PATH", saved.c_str(), 1);
+  else
+    unsetenv("LD_LIBRARY_PATH");
   EXPECT_NE(shooting.exitCode, 0);
   EXPECT_NE(shooting.err.find(eng::frontend::kWindowModuleFile), std::string::npos) << shooting.err;
   EXPECT_FALSE(fs::exists(dir + "/title.png"));

@@ -87,6 +87,28 @@ TEST(SettingsStore, ParseKeepsEveryGoodLine) {
   }
 }
 
+// A key written twice (a hand-edited file) is what its last line says, an
+// integer or a text: never both.
+TEST(SettingsStore, ParseKeepsTheLastLineOfAKeyWhateverItsKind) {
+  struct Case {
+    std::string text;
+    std::map<std::string, int> values;
+    std::map<std::string, std::string> texts;
+  };
+  const Case cases[] = {
+      {"K=\"ab\"\nK=5\n", {{"K", 5}}, {}},
+      {"K=5\nK=\"ab\"\n", {}, {{"K", "ab"}}},
+      {"K=\"ab\"\nK=\"cd\"\nJ=1\n", {{"J", 1}}, {{"K", "cd"}}},
+  };
+  for (const Case& c : cases) {
+    std::map<std::string, int> values;
+    std::map<std::string, std::string> texts;
+    EXPECT_TRUE(eng::SettingsStore::Parse(c.text, values, &texts)) << c.text;
+    EXPECT_EQ(values, c.values) << c.text;
+    EXPECT_EQ(texts, c.texts) << c.text;
+  }
+}
+
 TEST(SettingsStore, RefusesKeysItsFileCannotHold) {
   QuietLog log;
   eng::SettingsStore s(log);
