@@ -139,6 +139,24 @@ TEST(ReportThread, FreeRunningReportsGrantEachRewardOnceOnTheMainLoop) {
 
 // Reports still on the worker when the world goes away are dropped, never
 // delivered into a dead main loop.
+// The driver hands reports over right after a command: waiting for the
+// worker to be idle must wait for the report it is running, not only for an
+// empty queue.
+TEST(ReportThread, WaitIdleWaitsForTheReportUnderWay) {
+  adsim::ReportThread thread;
+  std::atomic<int> done{0};
+  for (int round = 0; round < 5; ++round) {
+    for (int k = 0; k < 2; ++k)
+      thread.Post([&done] {
+        // Long enough that the wait begins while this report runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ++done;
+      });
+    thread.WaitIdle();
+    EXPECT_EQ(done.load(), 2 * (round + 1)) << "round " << round;
+  }
+}
+
 TEST(ReportThread, ShutsDownWithReportsInFlight) {
   for (int k = 0; k < 20; ++k) {
     AdsWorld w;
