@@ -144,17 +144,25 @@ TEST(ReportThread, FreeRunningReportsGrantEachRewardOnceOnTheMainLoop) {
 // empty queue.
 TEST(ReportThread, WaitIdleWaitsForTheReportUnderWay) {
   adsim::ReportThread thread;
+  std::atomic<bool> started{false}, release{false}, waited{false};
   std::atomic<int> done{0};
-  for (int round = 0; round < 5; ++round) {
-    for (int k = 0; k < 2; ++k)
-      thread.Post([&done] {
-        // Long enough that the wait begins while this report runs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ++done;
-      });
+  thread.Post([&] {
+    started = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++done;
+  });
+  while (!started) std::this_thread::yield();
+  // The queue is empty now; the report is still running.
+  std::thread waiter([&] {
     thread.WaitIdle();
-    EXPECT_EQ(done.load(), 2 * (round + 1)) << "round " << round;
-  }
+    waited = true;
+  });
+  // Time for a wait that does not wait to come back (it never can otherwise).
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_FALSE(waited) << "WaitIdle came back while a report was running";
+  release = true;
+  waiter.join();
+  EXPECT_EQ(done.load(), 1);
 }
 
 TEST(ReportThread, ShutsDownWithReportsInFlight) {
