@@ -63,8 +63,8 @@ class PaintBands {
     int texW;
     int texH;
     std::uint32_t format;
-    eng::Color colour;          // Fill
-    std::size_t first;          // Geometry: its vertices and indices
+    eng::Color colour;  // Fill
+    std::size_t first;  // Geometry: its vertices and indices
     std::size_t vertexCount;
     std::size_t indexFirst;
     std::size_t indexCount;

@@ -217,8 +217,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h,
   // static ones, and their pixels can be reached for painting in bands.
   SDL_RendererInfo info;
   const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  SDL_Texture* t = SDL_CreateTexture(r, sdlFormat, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
-                                     w + margin, h);
+  SDL_Texture* t =
+      SDL_CreateTexture(r, sdlFormat, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w + margin, h);
   if (!t) return nullptr;
   const SDL_Rect area{margin, 0, w, h};
   if (SDL_UpdateTexture(t, &area, pixels, w * 4) != 0) {
@@ -263,8 +263,7 @@ ShapeKey GeometryOf(const ShapeKey& key) {
 }  // namespace
 
 void ShapeCache::Clear() {
-  for (Entry& e : lru_)
-    DropTexture(e.texture);
+  for (Entry& e : lru_) DropTexture(e.texture);
   lru_.clear();
   index_.clear();
   wanted_.clear();

@@ -59,8 +59,8 @@ void Board(DrawFixture& f) {
       auto& d = f.Rect(70.3f + j * 113.7f, 760.6f - i * 107.3f, 101.6f, 101.6f, Color{96, 118, 170, 72}, 24);
       d.color2 = Color{140, 160, 210, 70};
       d.outlineWidth = 3.1f;
-      f.Text(70.3f + j * 113.7f, 760.6f - i * 107.3f, std::to_string((i * 5 + j) % 10), 58, kWhite,
-             eng::Align::Center, true);
+      f.Text(70.3f + j * 113.7f, 760.6f - i * 107.3f, std::to_string((i * 5 + j) % 10), 58, kWhite, eng::Align::Center,
+             true);
     }
   // A traced path over the cells: strokes with round caps.
   f.Line({70, 760}, {184, 653}, 44, 44, Color{255, 54, 0, 200}, Color{255, 54, 0, 200});
@@ -157,9 +157,8 @@ std::string FirstDifference(const std::vector<Uint8>& a, const std::vector<Uint8
   for (std::size_t k = 0; k < a.size(); ++k)
     if (a[k] != b[k])
       return "(" + std::to_string(k % pitch / 4) + ", " + std::to_string(k / pitch) + ") of " +
-             std::to_string(std::count_if(a.begin(), a.end(), [&, i = std::size_t{0}](Uint8 v) mutable {
-               return v != b[i++];
-             })) +
+             std::to_string(
+                 std::count_if(a.begin(), a.end(), [&, i = std::size_t{0}](Uint8 v) mutable { return v != b[i++]; })) +
              " bytes";
   return "";
 }
