@@ -19,6 +19,10 @@ constexpr long kBandMinPixels = 1500 * 1000;
 // the helpers busy where the rows hold unequal work (the board, the bars).
 constexpr int kBandMinRows = 128;
 constexpr int kMaxBands = 16;
+// Mesh bounds are kept within this many pixels of the origin (an SDL_Rect
+// holds twice that); a mesh with a point beyond kNear is drawn in every band.
+constexpr float kFar = 1 << 29;
+constexpr float kNear = 1 << 20;
 
 }  // namespace
 
@@ -139,17 +143,25 @@ void PaintBands::Geometry(const std::vector<SDL_Vertex>& vertices, const std::ve
   Op op{};
   op.kind = Op::Kind::Geometry;
   op.mode = SDL_BLENDMODE_BLEND;
-  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+  // The pixels the mesh may reach, with a pixel of margin all round for the
+  // renderer's rounding. A point that is not a number, or far enough out for
+  // the renderer's fixed point to overflow, may reach anywhere.
+  float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;
+  bool finite = true;
   for (const SDL_Vertex& v : vertices) {
+    finite = finite && std::fabs(v.position.x) <= kNear && std::fabs(v.position.y) <= kNear;
     x0 = std::min(x0, v.position.x);
     x1 = std::max(x1, v.position.x);
     y0 = std::min(y0, v.position.y);
     y1 = std::max(y1, v.position.y);
   }
-  // A pixel of margin all round: what the renderer's rounding may reach.
-  auto clampInt = [](float v) { return static_cast<int>(std::clamp(v, -1.0e9f, 1.0e9f)); };
-  const int ax = clampInt(std::floor(x0)) - 1, ay = clampInt(std::floor(y0)) - 1;
-  op.area = SDL_Rect{ax, ay, clampInt(std::ceil(x1)) + 2 - ax, clampInt(std::ceil(y1)) + 2 - ay};
+  auto whole = [](float v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
+  if (finite) {
+    const int ax = whole(std::floor(x0)) - 1, ay = whole(std::floor(y0)) - 1;
+    op.area = SDL_Rect{ax, ay, whole(std::ceil(x1)) + 2 - ax, whole(std::ceil(y1)) + 2 - ay};
+  } else {
+    op.area = SDL_Rect{0, 0, 1 << 30, 1 << 30};
+  }
   op.first = vertices_.size();
   op.vertexCount = vertices.size();
   op.indexFirst = indices_.size();
@@ -246,6 +258,11 @@ void PaintBands::Finish() {
   } else {
     // The renderer may still hold commands for the target.
     SDL_RenderFlush(renderer_);
+    // The source headers made here too, for the textures' format (one for
+    // every texture the caches make).
+    const auto copy = std::find_if(ops_.begin(), ops_.end(), [](const Op& op) { return op.kind == Op::Kind::Copy; });
+    if (copy != ops_.end())
+      for (std::size_t k = 0; k < bands_; ++k) Source(canvases_[k], copy->format);
     PaintHelpers().Run(
         bands_, [this](std::size_t band) { PaintBand(band); }, true);
   }

@@ -92,6 +92,8 @@ const Scene kScenes[] = {
        f.Text(300, 451, "OVER THE MESH", 48, Color{255, 255, 255, 200});
        // Its top a few rows above the edge between two bands.
        f.Ellipse(300, 220.6f, 580, 460, Color{255, 196, 58, 140});
+       // Across the screen from far outside it.
+       f.Line({-1e9f, 430}, {1e9f, 470}, 6, 6, kWhite, kWhite);
      }},
     {"translucent_fills",
      [](DrawFixture& f) {
