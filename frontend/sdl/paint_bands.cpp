@@ -118,6 +118,8 @@ void PaintBands::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst) 
   op.texture = t;
   int access = 0;
   SDL_GetTextureBlendMode(t, &op.mode);
+  SDL_GetTextureColorMod(t, &op.colour.r, &op.colour.g, &op.colour.b);
+  SDL_GetTextureAlphaMod(t, &op.colour.a);
   // A software renderer's streaming texture is locked in place: the pixels
   // are its own, read by the bands once the frame is kept.
   if (SDL_QueryTexture(t, &op.format, &access, &op.texW, &op.texH) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
@@ -199,13 +201,16 @@ void PaintBands::PaintBand(std::size_t band) {
       case Op::Kind::Copy: {
         if (!Source(c, op.format)) break;
         // What the software renderer does with a copy at the texture's own
-        // size: a blit from the texture's surface, with its blend mode.
+        // size: a blit from the texture's surface, with its blend mode and
+        // colour and alpha mods.
         SDL_Surface* s = c.source[op.mode == SDL_BLENDMODE_NONE ? 0 : 1];
         s->pixels = op.pixels;
         s->w = op.texW;
         s->h = op.texH;
         s->pitch = op.pitch;
         SDL_SetClipRect(s, nullptr);
+        SDL_SetSurfaceColorMod(s, op.colour.r, op.colour.g, op.colour.b);
+        SDL_SetSurfaceAlphaMod(s, op.colour.a);
         SDL_Rect src = op.src;
         SDL_Rect dst = op.area;
         SDL_BlitSurface(s, &src, c.blits, &dst);

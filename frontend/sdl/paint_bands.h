@@ -63,7 +63,7 @@ class PaintBands {
     int texW;
     int texH;
     std::uint32_t format;
-    eng::Color colour;  // Fill
+    eng::Color colour;  // Fill; Copy: the texture's colour and alpha mods
     std::size_t first;  // Geometry: its vertices and indices
     std::size_t vertexCount;
     std::size_t indexFirst;

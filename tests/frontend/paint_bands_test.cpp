@@ -2,6 +2,8 @@
 // one, to the pixel: every band draws what meets its rows, in order, clipped
 // to them. Items here cross the band edges, blend over each other, and come
 // from every path (cached textures, text tints, fills, tiles, big meshes).
+#include "frontend/sdl/paint_bands.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -217,6 +219,56 @@ TEST(PaintBands, TexturesDroppedInTheMiddleOfAFrameAreStillCopied) {
     p.ReleaseTextures();
   }
   EXPECT_EQ(FirstDifference(frames[0], frames[1], kW * 4), "");
+}
+
+// The bands' own copies and fills against the renderer's, drawn straight:
+// colour and alpha mods on a texture, blended and plain fills, and a static
+// texture, whose pixels cannot be reached, drawn by the renderer itself.
+TEST(PaintBands, KeptOperationsDrawWhatTheRendererDraws) {
+  struct Way {
+    const char* name;
+    SDL_TextureAccess access;
+  };
+  for (const Way& way : {Way{"streaming", SDL_TEXTUREACCESS_STREAMING}, Way{"static", SDL_TEXTUREACCESS_STATIC}}) {
+    SCOPED_TRACE(way.name);
+    std::vector<std::vector<Uint8>> frames;
+    for (bool banded : {false, true}) {
+      Target t(SDL_PIXELFORMAT_ARGB8888);
+      ASSERT_TRUE(t.renderer) << SDL_GetError();
+      SDL_Texture* tex = SDL_CreateTexture(t.renderer, SDL_PIXELFORMAT_ARGB8888, way.access, 64, 300);
+      ASSERT_TRUE(tex) << SDL_GetError();
+      std::vector<Uint32> pixels(64 * 300);
+      for (std::size_t k = 0; k < pixels.size(); ++k) pixels[k] = static_cast<Uint32>(k * 2654435761u);
+      SDL_UpdateTexture(tex, nullptr, pixels.data(), 64 * 4);
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(tex, 200, 120, 90);
+      SDL_SetTextureAlphaMod(tex, 170);
+      t.Stain();
+      const SDL_Rect src{3, 5, 60, 290};
+      const SDL_Rect dst{41, 207, 60, 290};
+      const SDL_Rect plain{0, 190, 300, 40};
+      const SDL_Rect veil{20, 100, 500, 600};
+      eng::sdl::PaintBands bands;
+      if (banded) {
+        ASSERT_TRUE(bands.Start(t.renderer, t.surface, SDL_Rect{0, 0, kW, kH}, 5));
+        bands.Fill(plain, Color{10, 200, 30, 255}, SDL_BLENDMODE_NONE);
+        bands.Copy(tex, src, dst);
+        bands.Fill(veil, Color{250, 20, 90, 77}, SDL_BLENDMODE_BLEND);
+        bands.Finish();
+      } else {
+        SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(t.renderer, 10, 200, 30, 255);
+        SDL_RenderFillRect(t.renderer, &plain);
+        SDL_RenderCopy(t.renderer, tex, &src, &dst);
+        SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(t.renderer, 250, 20, 90, 77);
+        SDL_RenderFillRect(t.renderer, &veil);
+      }
+      frames.push_back(t.Bytes());
+      SDL_DestroyTexture(tex);
+    }
+    EXPECT_EQ(FirstDifference(frames[0], frames[1], kW * 4), "");
+  }
 }
 
 }  // namespace paint_bands_test
