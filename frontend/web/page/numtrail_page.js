@@ -66,6 +66,25 @@
     return args;
   }
 
+  // ---- a phone held sideways starts the game once it is upright ----
+  // The game's screen is taken at its start and kept: a phone opened
+  // sideways (under the turn screen, pwa.js) would otherwise play the
+  // default phone screen letterboxed in its own until the page is loaded
+  // again. Tablets and desktops keep landscape.
+  const PHONE_SIDE = 500; // CSS px
+  const phoneSideways = () => innerWidth > innerHeight && Math.min(innerWidth, innerHeight) < PHONE_SIDE;
+  function upright() {
+    if (params.get("screen") !== null || !phoneSideways()) return Promise.resolve();
+    return new Promise((resolve) => {
+      const check = () => {
+        if (phoneSideways()) return;
+        window.removeEventListener("resize", check);
+        resolve();
+      };
+      window.addEventListener("resize", check);
+    });
+  }
+
   // ---- log lines: errors and warnings are the console's ----
   function logLine(line) {
     if (line.startsWith("ERROR: ")) console.error(line);
@@ -429,6 +448,7 @@
       return went;
     },
     scene: () => (running ? Module.UTF8ToString(Module._nt_scene()) : ""),
+    phoneSideways,
     audio: () => audio, // for the tests: the sound's context once a gesture made it
     setPaused(on) {
       paused = !!on;
@@ -459,11 +479,10 @@
       () => {
         // Marks of the start-up's stages, for the benchmarks.
         performance.mark("numtrail-wasm-ready");
-        const args = commandLine();
         numtrailTabs.onLost(stop);
-        numtrailTabs.claim().then(() => {
+        upright().then(() => numtrailTabs.claim()).then(() => {
           if (!numtrailTabs.holds()) return;
-          Module.callMain(args);
+          Module.callMain(commandLine());
           performance.mark("numtrail-main-done");
           if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
           fonts.then(() => {
