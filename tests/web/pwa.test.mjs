@@ -314,6 +314,37 @@ test("a second finger's moves do not steer the first finger's trail", async () =
   }
 });
 
+// A browser may cancel one pointer alone (a palm on the glass, a touch the
+// system takes for itself): the first finger's trail goes on. The driver can
+// cancel only every finger at once, so that one pointer's cancel is sent to
+// the canvas as the browser sends it.
+test("another pointer's cancel leaves the first finger's trail alone", async () => {
+  const b = await chromiumSession(browser, PHONE);
+  const cdp = await b.context.newCDPSession(b.page);
+  const touch = (type, p) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [p] });
+  try {
+    await b.goto(shared.server.url + "?seed=14");
+    await painted(b);
+    let d = await toBoard(b);
+    d = await waitFor(b, (x) => x.board.touchAllowed, "the board to take a trail");
+    const t = d.board.targets.find((x) => x.cells.length >= 3);
+    const path = fingerPath(await cellPoints(b, d, t.cells), 1);
+    const half = Math.ceil(path.length / 2);
+    await touch("touchStart", path[0]);
+    for (const p of path.slice(1, half)) await touch("touchMove", p);
+    await until("the trail held", async () => (await dump(b)).board.touchPath.length > 0);
+    await b.evaluate(`(document.getElementById("game").dispatchEvent(new PointerEvent("pointercancel",
+      { pointerId: 4321, pointerType: "touch", isPrimary: false, bubbles: true })), 0)`);
+    for (const p of path.slice(half)) await touch("touchMove", p);
+    await touch("touchEnd", path[path.length - 1]);
+    const after = await waitFor(b, (x) => x.board.touchPath.length === 0, "the trail let go");
+    assert.equal(after.sound.misses, 0, "no trail let go half-way");
+    assert.equal(after.board.targets.find((x) => x.str === t.str).found, true, "the first finger's target is found");
+  } finally {
+    await b.close();
+  }
+});
+
 test("the screen is kept on over a board and let go on the title", async () => {
   const b = await chromiumSession(browser, { viewport: { width: 540, height: 1000 } });
   try {

@@ -327,11 +327,15 @@
     const touch = e.pointerType === "touch" ? 1 : 0;
     pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
+  // The pointer that went down first: a cancel of any other (a palm on the
+  // glass, a touch the system takes) leaves its trail alone.
+  let firstDown = null;
   canvas.addEventListener("pointerdown", (e) => {
     // Making the sound's context takes a slow phone several frames: it is
     // made as the first touch ends, not as a drag starts.
     if (audio) startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
+    if (firstDown === null) firstDown = e.pointerId;
     e.preventDefault();
     canvas.focus({ preventScroll: true });
     try {
@@ -349,10 +353,20 @@
   canvas.addEventListener("pointerup", (e) => {
     startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
+    if (e.pointerId === firstDown) firstDown = null;
     send(2, e);
   });
-  canvas.addEventListener("pointercancel", (e) => send(3, e));
-  window.addEventListener("blur", () => running && pointer(3, 0, 0, 0, 0));
+  canvas.addEventListener("pointercancel", (e) => {
+    if (firstDown !== null && e.pointerId !== firstDown) return;
+    firstDown = null;
+    send(3, e);
+  });
+  // A pointer whose release never came (it went with the capture) holds nothing.
+  canvas.addEventListener("lostpointercapture", (e) => e.pointerId === firstDown && (firstDown = null));
+  window.addEventListener("blur", () => {
+    firstDown = null;
+    if (running) pointer(3, 0, 0, 0, 0);
+  });
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
   window.addEventListener("keydown", startAudio);
