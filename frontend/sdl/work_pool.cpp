@@ -1,8 +1,11 @@
 #include "frontend/sdl/work_pool.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -10,7 +13,7 @@
 
 namespace eng::sdl {
 
-WorkPool::WorkPool(unsigned helpers) : want_(helpers) {}
+WorkPool::WorkPool(unsigned helpers, std::function<void()> atExit) : want_(helpers), atExit_(std::move(atExit)) {}
 
 namespace {
 
@@ -75,6 +78,11 @@ bool WorkPool::AwaitJob(std::uint64_t seen) {
 }
 
 void WorkPool::Serve(std::uint64_t seen) {
+  ServeJobs(seen);
+  if (atExit_) atExit_();
+}
+
+void WorkPool::ServeJobs(std::uint64_t seen) {
   while (AwaitJob(seen)) {
     seen = generation_.load();
     // Entered before looking: a job that is closing waits for those inside
@@ -174,7 +182,10 @@ unsigned UsableCores() {
 WorkPool& PaintHelpers() {
   // The calling thread works too; a handful of helpers covers a scene's shapes.
   constexpr unsigned kMaxHelpers = 7;
-  static WorkPool pool(std::min(UsableCores() - 1, kMaxHelpers));
+  // SDL keeps an error message per thread and frees it only when the
+  // thread asks: without that, every helper that met an SDL error (the
+  // software renderer sets some in passing) would leak it as it ends.
+  static WorkPool pool(std::min(UsableCores() - 1, kMaxHelpers), [] { SDL_TLSCleanup(); });
   return pool;
 }
 

@@ -20,7 +20,9 @@ namespace eng::sdl {
 class WorkPool {
  public:
   // Up to `helpers` threads, started on the first job that wants them.
-  explicit WorkPool(unsigned helpers);
+  // `atExit` runs on each helper as it ends (what a library keeps per
+  // thread, say, which it frees only when asked).
+  explicit WorkPool(unsigned helpers, std::function<void()> atExit = {});
   ~WorkPool();
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;
@@ -49,6 +51,7 @@ class WorkPool {
  private:
   void Start();
   void Serve(std::uint64_t seen);
+  void ServeJobs(std::uint64_t seen);
   // Waits for a job after `seen`; false when the pool is stopping.
   bool AwaitJob(std::uint64_t seen);
   void Drain();
@@ -75,6 +78,7 @@ class WorkPool {
   std::atomic<unsigned> entered_{0};  // helpers inside the job
   std::atomic<bool> stop_{false};
   std::function<void()> helperHook_;
+  std::function<void()> atExit_;
 };
 
 // One pool for every painter of the program (the shapes and text tints of a

@@ -47,6 +47,26 @@ TEST(WorkPool, EveryItemOfEveryJobRunsOnce) {
   }
 }
 
+// What a helper's library keeps for it (SDL's error message, say) is freed
+// by the exit step each helper runs as the pool ends, on that helper itself.
+TEST(WorkPool, EveryHelperRunsTheExitStepOnItsOwnThreadAsThePoolEnds) {
+  std::atomic<int> exits{0};
+  std::atomic<int> onCaller{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  {
+    eng::sdl::WorkPool pool(3, [&] {
+      exits.fetch_add(1);
+      if (std::this_thread::get_id() == caller) onCaller.fetch_add(1);
+    });
+    pool.Run(
+        50, [](std::size_t) {}, true);
+    EXPECT_EQ(exits.load(), 0) << "a helper ran its exit step while the pool still stands";
+    ASSERT_EQ(pool.helpers(), 3u);
+  }
+  EXPECT_EQ(exits.load(), 3);
+  EXPECT_EQ(onCaller.load(), 0);
+}
+
 // A job returns only once every helper has left it: the task and what it
 // works on belong to the caller and go when the job returns. Each helper
 // lingers inside the job after its items; a job that closed without waiting
