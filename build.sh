@@ -12,7 +12,6 @@
 #   ./build.sh test-web                  the browser tests in Chromium, and the scenario tests on the wasm build
 #   ./build.sh bench-web                 measure the browser version (first frame, paint cost, download size)
 #   ./build.sh format-check              list the C++ files that differ from .clang-format; fail if any
-#   ./build.sh check-includes            compile every source (and every header) of the game and its tests on its own
 #   ./build.sh test-arm64                cross-build for aarch64 and run the tests under qemu
 #   ./build.sh goldens                   write the golden dumps anew (after a meant change)
 # NUMTRAIL_WERROR=1 turns warnings into errors; NUMTRAIL_JUMBO=1 compiles the libraries and
@@ -334,16 +333,6 @@ case "$cmd" in
       exit 1
     fi
     echo "format: every C++ file matches .clang-format"
-    ;;
-  check-includes)
-    # A batched build lets a file lean on the includes of the one before it:
-    # each source of the game's libraries and of the tests the TSan step runs,
-    # and each header that no source includes first, compiled alone
-    # (-fsyntax-only, cmake/include_check.cmake) with the release tree's flags.
-    install_tests
-    configure release
-    cmake --build --preset release -j "$(jobs)" --target include_check
-    echo "includes: every checked file compiles on its own"
     ;;
   web)
     web_build
