@@ -31,6 +31,9 @@ const AGAINST_WHOLE = `(() => {
   return { max, stale, first };
 })()`;
 
+// The canvas against a whole repaint of the same frame: { max, stale, first }.
+export const againstWhole = (b) => b.evaluate(AGAINST_WHOLE);
+
 const partialPaints = (b) => b.evaluate("window.numtrail.stats().partialPaints");
 
 // Each step is a script on the board of seed 1 (its target 401 on cells
@@ -60,7 +63,7 @@ export async function partialMatchesWhole(b, url, { query = "", density = 0, log
     await script(b, step.run);
     await new Promise((r) => setTimeout(r, 300));
     assert.ok((await partialPaints(b)) > before, `${step.name}: painted in part`);
-    const r = await b.evaluate(AGAINST_WHOLE);
+    const r = await againstWhole(b);
     log(`${step.name}: largest difference ${r.max}`);
     assert.equal(r.stale, 0, `${step.name}: ${r.stale} stale pixels, the first at ${r.first}`);
   }

@@ -243,25 +243,34 @@ test("Escape and history back do what key back does; Back on the title leaves th
   }
 });
 
-test("a phone held sideways shows the turn screen over the paused game; a tablet keeps landscape", async () => {
+// A phone opened sideways: the game waits under the turn screen and starts
+// once the phone is upright, on the phone's own screen (not the default one
+// letterboxed in it); turned sideways again, it stands still.
+test("a phone held sideways shows the turn screen, the game upright on its own screen; a tablet keeps landscape", async () => {
   const b = await chromiumSession(browser, { ...PHONE, viewport: { width: 915, height: 412 } });
   const turn = `(() => { const t = document.getElementById("nt-turn");
     return getComputedStyle(t).display !== "none" && t.textContent.includes("Turn your phone upright"); })()`;
   const steps = "window.numtrail.stats().steps";
   const frames = (n) => b.evaluate(`new Promise((r) => { let k = ${n}; const f = () => (--k ? requestAnimationFrame(f) : r()); requestAnimationFrame(f); })`);
+  const ownScreen = `(() => { const r = document.getElementById("game").getBoundingClientRect();
+    return [Math.round(r.width * devicePixelRatio), Math.round(r.height * devicePixelRatio)]; })()`;
   try {
     await b.goto(shared.server.url + "?seed=13");
     await b.page.waitForFunction(() => window.numtrailPage && window.numtrail);
-    await b.evaluate("window.numtrail.ready");
     await until("the turn screen", () => b.evaluate(turn));
+    await b.page.setViewportSize({ width: 412, height: 915 });
+    await until("the turn screen gone", async () => !(await b.evaluate(turn)));
+    await painted(b);
+    const d = await dump(b);
+    assert.deepEqual([d.screen.w, d.screen.h], await b.evaluate(ownScreen), "the phone's own screen");
+    assert.equal(d.screen.dpi, 420);
+    await b.page.setViewportSize({ width: 915, height: 412 });
+    await until("the turn screen again", () => b.evaluate(turn));
     const s0 = await b.evaluate(steps);
     await frames(10);
     assert.equal(await b.evaluate(steps), s0, "the game is paused");
     await b.page.setViewportSize({ width: 412, height: 915 });
-    await until("the turn screen gone", async () => !(await b.evaluate(turn)));
     await until("the game going on", async () => (await b.evaluate(steps)) > s0);
-    await b.page.setViewportSize({ width: 915, height: 412 });
-    await until("the turn screen again", () => b.evaluate(turn));
   } finally {
     await b.close();
   }
@@ -299,6 +308,37 @@ test("a second finger's moves do not steer the first finger's trail", async () =
     ];
     await touchTrack(b.page, frames);
     const after = await waitFor(b, (x) => x.board.touchPath.length === 0, "the trail let go");
+    assert.equal(after.board.targets.find((x) => x.str === t.str).found, true, "the first finger's target is found");
+  } finally {
+    await b.close();
+  }
+});
+
+// A browser may cancel one pointer alone (a palm on the glass, a touch the
+// system takes for itself): the first finger's trail goes on. The driver can
+// cancel only every finger at once, so that one pointer's cancel is sent to
+// the canvas as the browser sends it.
+test("another pointer's cancel leaves the first finger's trail alone", async () => {
+  const b = await chromiumSession(browser, PHONE);
+  const cdp = await b.context.newCDPSession(b.page);
+  const touch = (type, p) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [p] });
+  try {
+    await b.goto(shared.server.url + "?seed=14");
+    await painted(b);
+    let d = await toBoard(b);
+    d = await waitFor(b, (x) => x.board.touchAllowed, "the board to take a trail");
+    const t = d.board.targets.find((x) => x.cells.length >= 3);
+    const path = fingerPath(await cellPoints(b, d, t.cells), 1);
+    const half = Math.ceil(path.length / 2);
+    await touch("touchStart", path[0]);
+    for (const p of path.slice(1, half)) await touch("touchMove", p);
+    await until("the trail held", async () => (await dump(b)).board.touchPath.length > 0);
+    await b.evaluate(`(document.getElementById("game").dispatchEvent(new PointerEvent("pointercancel",
+      { pointerId: 4321, pointerType: "touch", isPrimary: false, bubbles: true })), 0)`);
+    for (const p of path.slice(half)) await touch("touchMove", p);
+    await touch("touchEnd", path[path.length - 1]);
+    const after = await waitFor(b, (x) => x.board.touchPath.length === 0, "the trail let go");
+    assert.equal(after.sound.misses, 0, "no trail let go half-way");
     assert.equal(after.board.targets.find((x) => x.str === t.str).found, true, "the first finger's target is found");
   } finally {
     await b.close();

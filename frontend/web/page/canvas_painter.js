@@ -101,8 +101,8 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     return p;
   }
   // Where the context's origin is, in the game's pixels: a path is drawn by
-  // moving the origin to it, everything else relative to wherever it is, so
-  // a cell costs one transform.
+  // moving the origin to it, rectangles relative to wherever it is, texts
+  // from the canvas's origin.
   const origin = { x: 0, y: 0 };
   function place(x, y) {
     if (x === origin.x && y === origin.y) return;
@@ -229,6 +229,11 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
   // The anchor is the block's left edge, centre or right edge (align 0, 1,
   // 2) and the vertical middle of its capitals.
   function text(t, ax, ay, px, bold, align, wrap, c) {
+    // A text is placed from the canvas's own origin, never from the last
+    // path's: which paths come before it differs between a whole paint and
+    // a paint in part, and the raster may round its glyphs to another pixel
+    // for the same place reached through another transform.
+    place(0, 0);
     const font = fontName(px, bold);
     const one = !(wrap > 0 || t.multi);
     const lines = one ? null : linesOf(t, font, wrap);
@@ -238,8 +243,8 @@ window.numtrailCanvasPainter = function (canvas, ctx, view) {
     ctx.textBaseline = "alphabetic";
     const m = metrics(px);
     const count = one ? 1 : lines.length;
-    const x = ax - origin.x;
-    const y = textTop(ay, m, count) + m.ascent - origin.y;
+    const x = ax;
+    const y = textTop(ay, m, count) + m.ascent;
     if (one) ctx.fillText(t.str, x, y);
     else for (let k = 0; k < count; ++k) ctx.fillText(lines[k], x, y + k * m.height);
   }

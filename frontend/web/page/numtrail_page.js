@@ -66,6 +66,25 @@
     return args;
   }
 
+  // ---- a phone held sideways starts the game once it is upright ----
+  // The game's screen is taken at its start and kept: a phone opened
+  // sideways (under the turn screen, pwa.js) would otherwise play the
+  // default phone screen letterboxed in its own until the page is loaded
+  // again. Tablets and desktops keep landscape.
+  const PHONE_SIDE = 500; // CSS px
+  const phoneSideways = () => innerWidth > innerHeight && Math.min(innerWidth, innerHeight) < PHONE_SIDE;
+  function upright() {
+    if (params.get("screen") !== null || !phoneSideways()) return Promise.resolve();
+    return new Promise((resolve) => {
+      const check = () => {
+        if (phoneSideways()) return;
+        window.removeEventListener("resize", check);
+        resolve();
+      };
+      window.addEventListener("resize", check);
+    });
+  }
+
   // ---- log lines: errors and warnings are the console's ----
   function logLine(line) {
     if (line.startsWith("ERROR: ")) console.error(line);
@@ -308,11 +327,15 @@
     const touch = e.pointerType === "touch" ? 1 : 0;
     pointer(kind, e.clientX - rect.left, e.clientY - rect.top, touch, e.pointerId | 0);
   }
+  // The pointer that went down first: a cancel of any other (a palm on the
+  // glass, a touch the system takes) leaves its trail alone.
+  let firstDown = null;
   canvas.addEventListener("pointerdown", (e) => {
     // Making the sound's context takes a slow phone several frames: it is
     // made as the first touch ends, not as a drag starts.
     if (audio) startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
+    if (firstDown === null) firstDown = e.pointerId;
     e.preventDefault();
     canvas.focus({ preventScroll: true });
     try {
@@ -330,10 +353,20 @@
   canvas.addEventListener("pointerup", (e) => {
     startAudio();
     if (e.pointerType !== "touch" && e.button !== 0) return;
+    if (e.pointerId === firstDown) firstDown = null;
     send(2, e);
   });
-  canvas.addEventListener("pointercancel", (e) => send(3, e));
-  window.addEventListener("blur", () => running && pointer(3, 0, 0, 0, 0));
+  canvas.addEventListener("pointercancel", (e) => {
+    if (firstDown !== null && e.pointerId !== firstDown) return;
+    firstDown = null;
+    send(3, e);
+  });
+  // A pointer whose release never came (it went with the capture) holds nothing.
+  canvas.addEventListener("lostpointercapture", (e) => e.pointerId === firstDown && (firstDown = null));
+  window.addEventListener("blur", () => {
+    firstDown = null;
+    if (running) pointer(3, 0, 0, 0, 0);
+  });
   for (const type of ["contextmenu", "selectstart", "dragstart", "gesturestart"])
     canvas.addEventListener(type, (e) => e.preventDefault());
   window.addEventListener("keydown", startAudio);
@@ -429,6 +462,7 @@
       return went;
     },
     scene: () => (running ? Module.UTF8ToString(Module._nt_scene()) : ""),
+    phoneSideways,
     audio: () => audio, // for the tests: the sound's context once a gesture made it
     setPaused(on) {
       paused = !!on;
@@ -459,11 +493,10 @@
       () => {
         // Marks of the start-up's stages, for the benchmarks.
         performance.mark("numtrail-wasm-ready");
-        const args = commandLine();
         numtrailTabs.onLost(stop);
-        numtrailTabs.claim().then(() => {
+        upright().then(() => numtrailTabs.claim()).then(() => {
           if (!numtrailTabs.holds()) return;
-          Module.callMain(args);
+          Module.callMain(commandLine());
           performance.mark("numtrail-main-done");
           if (!Module._nt_running()) return; // the game did not start (its reason is in the log)
           fonts.then(() => {

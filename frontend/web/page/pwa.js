@@ -29,13 +29,12 @@
   }
 
   // ---- the turn screen: a portrait game on a phone held sideways ----
+  // Shown from the start: a phone opened sideways starts the game only once
+  // it is upright (numtrail_page.js).
   const turn = document.getElementById("nt-turn");
-  const PHONE_SIDE = 500; // CSS px: tablets and desktops keep landscape
   let sideways = false;
   function followOrientation() {
-    const w = window.innerWidth;
-    const h = window.innerHeight;
-    const now = w > h && Math.min(w, h) < PHONE_SIDE;
+    const now = page.phoneSideways();
     if (now === sideways) return;
     sideways = now;
     turn.classList.toggle("shown", now);
@@ -77,11 +76,11 @@
         .catch(() => {});
   }
 
+  followOrientation();
+  window.addEventListener("resize", followOrientation);
+  window.addEventListener("orientationchange", followOrientation);
   page.ready.then(() => {
     registerWorker();
-    followOrientation();
-    window.addEventListener("resize", followOrientation);
-    window.addEventListener("orientationchange", followOrientation);
     document.addEventListener("visibilitychange", () => {
       if (!document.hidden) lookForUpdate();
       followWakeLock();
