@@ -161,10 +161,10 @@ void PaintOnly(benchmark::State& state, View v, int w = 1080, int h = 2340, floa
     painter.LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
     eng::DrawList list;
     s.world->BuildDrawList(list);
-    eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+    eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear, surface);
     auto paint = [&] {
       s.world->BuildDrawList(list);
-      eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+      eng::sdl::PaintFrame(renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear, surface);
       SDL_RenderPresent(renderer);
     };
     for (auto _ : state) {
@@ -237,7 +237,7 @@ void ColdPaint(benchmark::State& state, View v, int w = 1080, int h = 2340, floa
     painter->LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
     state.ResumeTiming();
     auto paint = [&] {
-      eng::sdl::PaintFrame(renderer, *painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+      eng::sdl::PaintFrame(renderer, *painter, list, 1.0f, 0.0f, 0.0f, list.clear, surface);
       SDL_RenderPresent(renderer);
     };
     MeasuredFrame(paint);
@@ -262,7 +262,7 @@ void ResetPaint(benchmark::State& state, View v, int w, int h, float dpi) {
   eng::sdl::Painter painter(s.log);
   painter.LoadFonts(s.assets.FilePath("fonts/Roboto-Regular.ttf"), s.assets.FilePath("fonts/Roboto-Bold.ttf"));
   auto paint = [&] {
-    eng::sdl::PaintFrame(target.renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear);
+    eng::sdl::PaintFrame(target.renderer, painter, list, 1.0f, 0.0f, 0.0f, list.clear, target.surface);
     SDL_RenderPresent(target.renderer);
   };
   paint();
@@ -354,11 +354,11 @@ void SceneChangePaint(benchmark::State& state, Change change, int w = 1080, int 
     state.PauseTiming();
     auto painter = std::make_unique<eng::sdl::Painter>(log);
     painter->LoadFonts(assets.FilePath("fonts/Roboto-Regular.ttf"), assets.FilePath("fonts/Roboto-Bold.ttf"));
-    eng::sdl::PaintFrame(target.renderer, *painter, before, 1.0f, 0.0f, 0.0f, before.clear);
+    eng::sdl::PaintFrame(target.renderer, *painter, before, 1.0f, 0.0f, 0.0f, before.clear, target.surface);
     SDL_RenderPresent(target.renderer);
     state.ResumeTiming();
     auto paint = [&] {
-      eng::sdl::PaintFrame(target.renderer, *painter, after, 1.0f, 0.0f, 0.0f, after.clear);
+      eng::sdl::PaintFrame(target.renderer, *painter, after, 1.0f, 0.0f, 0.0f, after.clear, target.surface);
       SDL_RenderPresent(target.renderer);
     };
     MeasuredFrame(paint);

@@ -146,7 +146,7 @@ struct Offscreen::Impl {
         return false;
       }
     }
-    PaintFrame(renderer, painter, list, v.scale, v.offsetX, v.offsetY, v.bars);
+    PaintFrame(renderer, painter, list, v.scale, v.offsetX, v.offsetY, v.bars, surface);
     SDL_RenderPresent(renderer);
     return true;
   }

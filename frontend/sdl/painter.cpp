@@ -22,6 +22,11 @@ void Painter::Impl::Begin(SDL_Renderer* r) {
 
 void Painter::Impl::Flush() {
   if (mesh.empty()) return;
+  if (bands.keeping()) {
+    bands.Geometry(mesh.vertices(), mesh.indices());
+    mesh.Clear();
+    return;
+  }
   SDL_SetRenderDrawBlendMode(owner, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(owner, nullptr, mesh.vertices().data(), static_cast<int>(mesh.vertices().size()),
                      mesh.indices().data(), static_cast<int>(mesh.indices().size()));
@@ -34,7 +39,17 @@ void Painter::Impl::Copy(SDL_Texture* t, bool opaque, int x, int y, int w, int h
   Flush();
   const SDL_Rect src{opaque ? kOpaqueMargin : 0, 0, w, h};
   const SDL_Rect dst{x, y, w, h};
-  SDL_RenderCopy(owner, t, &src, &dst);
+  if (bands.keeping())
+    bands.Copy(t, src, dst);
+  else
+    SDL_RenderCopy(owner, t, &src, &dst);
+}
+
+void Painter::Impl::FillRect(const SDL_Rect& rect, eng::Color c, SDL_BlendMode mode) {
+  if (bands.keeping()) return bands.Fill(rect, c, mode);
+  SDL_SetRenderDrawBlendMode(owner, mode);
+  SDL_SetRenderDrawColor(owner, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRect(owner, &rect);
 }
 
 void Painter::Impl::FillExcept(const SDL_Rect& area, eng::Color c, const std::vector<SDL_Rect>& holes) {
@@ -114,6 +129,8 @@ void Painter::SetPixelFormat(std::uint32_t sdlPixelFormat) {
 }
 
 void Painter::ReleaseTextures() { impl_->ReleaseTextures(); }
+
+void Painter::SetBands(int bands) { impl_->bandCount = std::max(bands, 0); }
 
 Painter::Stats Painter::stats() const {
   Stats s;
@@ -258,7 +275,7 @@ void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color b
 }
 
 void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-                          const SDL_Rect* clip, const std::vector<SDL_Rect>* bounds) {
+                          const SDL_Rect* clip, const std::vector<SDL_Rect>* bounds, SDL_Surface* target) {
   if (!r || !(scale > 0.0f)) return;
   Impl& m = *impl_;
   const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
@@ -282,17 +299,20 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   m.occlusion.Start(pass.reach ? m.reach.reached() : device, background);
   SDL_RenderSetClipRect(r, &pass.painted);
   m.drawn = pass.painted;
+  if (target) {
+    const int n = m.bandCount > 0 ? m.bandCount : PaintBands::Auto(pass.painted);
+    if (n > 1) m.bands.Start(r, target, pass.painted, n);
+  }
   if (m.occlusion.tracking()) {
     // Plan first, then fill the background only where no item will cover
     // it with opaque colour: a full-screen fill is a good part of a frame.
     m.PlanThenFill(r, pass, background);
   } else {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, background.r, background.g, background.b, background.a);
-    SDL_RenderFillRect(r, &pass.painted);
+    m.FillRect(pass.painted, background, SDL_BLENDMODE_NONE);
   }
   m.PaintItems(pass);
   m.Flush();
+  m.bands.Finish();
   m.occlusion.Stop();
   SDL_RenderSetClipRect(r, nullptr);
 }
@@ -369,7 +389,7 @@ void Painter::Impl::PrepareTints(SDL_Renderer* r) {
 }
 
 void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-                eng::Color bars) {
+                eng::Color bars, SDL_Surface* target) {
   const SDL_Rect device = DeviceRect(list, scale, offsetX, offsetY);
   int w = 0;
   int h = 0;
@@ -380,7 +400,7 @@ void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, fl
     SDL_SetRenderDrawColor(r, bars.r, bars.g, bars.b, bars.a);
     SDL_RenderClear(r);
   }
-  painter.PaintScreen(r, list, scale, offsetX, offsetY);
+  painter.PaintScreen(r, list, scale, offsetX, offsetY, nullptr, nullptr, target);
 }
 
 }  // namespace eng::sdl

@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace eng::sdl {
 
@@ -54,8 +55,17 @@ class Painter {
   // drawn. With `bounds` too (every item's, as Bounds gives them), only the
   // items that draw in the clip and, before each of them, those that meet
   // it are gone through: the rest cannot change what the shortcuts do there.
+  //
+  // With `target`, the surface a software renderer draws on, a big paint is
+  // kept and then painted in bands on several cores (the same picture).
   void PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-                   const SDL_Rect* clip = nullptr, const std::vector<SDL_Rect>* bounds = nullptr);
+                   const SDL_Rect* clip = nullptr, const std::vector<SDL_Rect>* bounds = nullptr,
+                   SDL_Surface* target = nullptr);
+
+  // How many bands a paint onto a target surface goes in: 0 (the default)
+  // as many as pay for the size painted, 1 none, more that many whatever
+  // the size.
+  void SetBands(int bands);
 
   // The target pixels the item can change, with a margin (empty when it
   // draws nothing a size could be known of).
@@ -95,8 +105,8 @@ class Painter {
 // One whole frame as a window shows it: the target cleared to `bars` (where
 // the device screen leaves any bars), the device screen filled with the
 // list's clear colour at (offsetX, offsetY), then the list painted, clipped
-// to the device screen.
+// to the device screen. `target`: as for PaintScreen.
 void PaintFrame(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-                eng::Color bars);
+                eng::Color bars, SDL_Surface* target = nullptr);
 
 }  // namespace eng::sdl

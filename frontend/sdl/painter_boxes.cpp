@@ -47,10 +47,8 @@ void Painter::Impl::FillArea(long x0, long y0, long x1, long y1, eng::Color c, e
       return;
     }
   }
-  SDL_SetRenderDrawBlendMode(owner, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(owner, c.r, c.g, c.b, c.a);
   const SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-  SDL_RenderFillRect(owner, &rect);
+  FillRect(rect, c, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Impl::FillRectCovered(float x0, float y0, float x1, float y1, eng::Color c) {

@@ -10,6 +10,7 @@
 #include "frontend/sdl/clip_reach.h"
 #include "frontend/sdl/geometry.h"
 #include "frontend/sdl/occlusion.h"
+#include "frontend/sdl/paint_bands.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/pixel_spans.h"
 #include "frontend/sdl/rounding.h"
@@ -83,6 +84,8 @@ struct Painter::Impl {
     if (dry) occlusion.NoteOpaque(x0, y0, x1, y1);
   }
   void Opaque(const SDL_Rect& r) { Opaque(r.x, r.y, static_cast<long>(r.x) + r.w, static_cast<long>(r.y) + r.h); }
+  // A filled rectangle, drawn or kept for the bands.
+  void FillRect(const SDL_Rect& rect, eng::Color c, SDL_BlendMode mode);
   // Fills `area` with the opaque colour c except where the holes lie.
   void FillExcept(const SDL_Rect& area, eng::Color c, const std::vector<SDL_Rect>& holes);
 
@@ -113,6 +116,9 @@ struct Painter::Impl {
 
   TextCache text;
   ShapeCache shapes;
+  // A big frame onto a target surface is kept and painted in bands.
+  PaintBands bands;
+  int bandCount = 0;  // 0: as PaintBands::Auto says
   Occlusion occlusion;
   SDL_Renderer* owner = nullptr;
   int targetW = 0;

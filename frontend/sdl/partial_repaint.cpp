@@ -38,7 +38,7 @@ bool PartialRepaint::Fresh(SDL_Renderer* r, int w, int h) {
 }
 
 void PartialRepaint::Paint(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX,
-                           float offsetY, eng::Color bars) {
+                           float offsetY, eng::Color bars, SDL_Surface* target) {
   int w = 0;
   int h = 0;
   SDL_SetRenderTarget(r, nullptr);
@@ -50,6 +50,8 @@ void PartialRepaint::Paint(SDL_Renderer* r, Painter& painter, const eng::DrawLis
     return;
   }
   if (fresh) diff_.Forget();
+  // Only straight onto the output are the target's pixels the ones painted.
+  if (!direct_) target = nullptr;
   // Only the items that changed are measured; the rest keep their boxes.
   auto measure = [&](std::size_t k) {
     const SDL_Rect b = painter.Bounds(list.items[k], scale, offsetX, offsetY, list.screenH);
@@ -61,12 +63,12 @@ void PartialRepaint::Paint(SDL_Renderer* r, Painter& painter, const eng::DrawLis
   if (frame_) SDL_SetRenderTarget(r, frame_);
   if (full) {
     repainted_.assign(1, SDL_Rect{0, 0, w, h});
-    PaintFrame(r, painter, list, scale, offsetX, offsetY, bars);
+    PaintFrame(r, painter, list, scale, offsetX, offsetY, bars, target);
   } else {
     for (const frontend::PixelBox& b : plan.boxes) repainted_.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
     bounds_.clear();
     for (const frontend::PixelBox& b : diff_.bounds()) bounds_.push_back(SDL_Rect{b.x, b.y, b.w, b.h});
-    for (const SDL_Rect& b : repainted_) painter.PaintScreen(r, list, scale, offsetX, offsetY, &b, &bounds_);
+    for (const SDL_Rect& b : repainted_) painter.PaintScreen(r, list, scale, offsetX, offsetY, &b, &bounds_, target);
   }
   lastFull_ = full;
   if (frame_) {

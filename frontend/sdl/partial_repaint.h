@@ -27,9 +27,10 @@ class PartialRepaint {
   PartialRepaint& operator=(const PartialRepaint&) = delete;
 
   // Paints the list into the kept frame as PaintFrame would and copies it
-  // onto the renderer's output; the caller presents.
+  // onto the renderer's output; the caller presents. `target`: the surface
+  // a software renderer draws on, when known (big frames go in bands).
   void Paint(SDL_Renderer* r, Painter& painter, const eng::DrawList& list, float scale, float offsetX, float offsetY,
-             eng::Color bars);
+             eng::Color bars, SDL_Surface* target = nullptr);
   // The next frame is painted in full.
   void Forget() { diff_.Forget(); }
   // The texture belongs to the renderer: call this before it is destroyed.

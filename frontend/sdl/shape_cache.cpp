@@ -10,6 +10,7 @@
 
 #include "frontend/sdl/box_raster.h"
 #include "frontend/sdl/geometry.h"
+#include "frontend/sdl/paint_bands.h"
 #include "frontend/sdl/work_pool.h"
 
 namespace eng::sdl {
@@ -212,7 +213,12 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h,
                          bool opaque) {
   if (w <= 0 || h <= 0) return nullptr;
   const int margin = opaque ? kOpaqueMargin : 0;
-  SDL_Texture* t = SDL_CreateTexture(r, sdlFormat, SDL_TEXTUREACCESS_STATIC, w + margin, h);
+  // The software renderer's streaming textures are the same surfaces as its
+  // static ones, and their pixels can be reached for painting in bands.
+  SDL_RendererInfo info;
+  const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_Texture* t =
+      SDL_CreateTexture(r, sdlFormat, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w + margin, h);
   if (!t) return nullptr;
   const SDL_Rect area{margin, 0, w, h};
   if (SDL_UpdateTexture(t, &area, pixels, w * 4) != 0) {
@@ -239,7 +245,7 @@ void ShapeCache::SetPixelFormat(std::uint32_t sdlFormat) {
 }
 
 std::list<ShapeCache::Entry>::iterator ShapeCache::Evict(std::list<Entry>::iterator it) {
-  if (it->texture) SDL_DestroyTexture(it->texture);
+  DropTexture(it->texture);
   bytes_ -= static_cast<std::size_t>(it->key.w) * static_cast<std::size_t>(it->key.h) * 4;
   index_.erase(it->key);
   return lru_.erase(it);
@@ -257,8 +263,7 @@ ShapeKey GeometryOf(const ShapeKey& key) {
 }  // namespace
 
 void ShapeCache::Clear() {
-  for (Entry& e : lru_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (Entry& e : lru_) DropTexture(e.texture);
   lru_.clear();
   index_.clear();
   wanted_.clear();

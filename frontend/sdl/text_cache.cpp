@@ -7,6 +7,7 @@
 
 #include "frontend/posix/read_file.h"
 #include "frontend/sdl/lazy_libs.h"
+#include "frontend/sdl/paint_bands.h"
 #include "frontend/sdl/shape_cache.h"
 #include "frontend/sdl/work_pool.h"
 
@@ -131,7 +132,7 @@ TextCache::~TextCache() {
 
 void TextCache::ReleaseTextures() {
   for (TextEntry& e : lru_)
-    for (Tint& t : e.tints) SDL_DestroyTexture(t.texture);
+    for (Tint& t : e.tints) DropTexture(t.texture);
   lru_.clear();
   index_.clear();
   bytes_ = 0;
@@ -230,7 +231,7 @@ const TextCache::Font* TextCache::GetFont(int px, bool bold) {
 }
 
 std::list<TextEntry>::iterator TextCache::Evict(std::list<TextEntry>::iterator it) {
-  for (Tint& t : it->tints) SDL_DestroyTexture(t.texture);
+  for (Tint& t : it->tints) DropTexture(t.texture);
   bytes_ -= it->Bytes();
   index_.erase(TextKeyView{it->key.text, it->key.px, it->key.bold, it->key.wrap, it->key.align});
   return lru_.erase(it);
@@ -382,7 +383,7 @@ SDL_Texture* TextCache::AddTint(TextEntry& e, eng::Color c, eng::Color backdrop,
   if (!t) return nullptr;
   bytes_ -= e.Bytes();
   if (e.tints.size() >= kMaxTints) {
-    SDL_DestroyTexture(e.tints.back().texture);
+    DropTexture(e.tints.back().texture);
     e.tints.pop_back();
   }
   e.tints.insert(e.tints.begin(), Tint{c, backdrop, t});

@@ -141,6 +141,8 @@ class WindowLoop {
   WindowLoop(eng::World& world, const WindowOptions& options, Window& win, bool vsync)
       : world_(world), options_(options), win_(win), vsync_(vsync), painter_(world.log()) {
     painter_.LoadFonts(options.regularFont, options.boldFont);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(win.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     screenW_ = std::max(1, world.screen().width);
     screenH_ = std::max(1, world.screen().height);
   }
@@ -232,7 +234,10 @@ class WindowLoop {
     world_.BuildDrawList(list_);
     if (shown_.Same(list_)) return false;
     const Letterbox& box = pointer_.letterbox();
-    repaint_.Paint(win_.renderer, painter_, list_, box.scale, box.offsetX, box.offsetY, kBars);
+    // The software renderer draws on the window's surface (made anew on a
+    // resize): handed over, a big frame is painted in bands.
+    SDL_Surface* target = software_ ? SDL_GetWindowSurface(win_.window) : nullptr;
+    repaint_.Paint(win_.renderer, painter_, list_, box.scale, box.offsetX, box.offsetY, kBars, target);
     SDL_RenderPresent(win_.renderer);
     shown_.Keep(list_);
     return true;
@@ -272,6 +277,7 @@ class WindowLoop {
   eng::DrawList list_;
   frontend::ShownFrame shown_;
   PartialRepaint repaint_;
+  bool software_ = false;
   PointerMap pointer_;
   FrameSteps steps_;
   int screenW_ = 1;
