@@ -233,8 +233,9 @@ fuzz_all() {  # seconds
 
 # Each benchmark once, briefly: a benchmark that no longer builds, crashes or
 # reports an error fails; the figures mean nothing. The window benchmark runs
-# on a virtual display when there is none. The play sessions of 100 levels and
-# more only repeat the one of 10.
+# on a virtual display when there is none, and starts each program once
+# (NUMTRAIL_BENCH_ONCE). The play sessions of 100 levels and more only repeat
+# the one of 10.
 BENCH_ONCE_FILTER='-BM_PlaySession/[0-9][0-9][0-9]'
 
 bench_once() {
@@ -246,7 +247,7 @@ bench_once() {
     [ -x "$b" ] || continue
     local name=${b##*/}
     echo "== $name"
-    "${display[@]}" "$b" --benchmark_min_time=0.001 --benchmark_filter="$BENCH_ONCE_FILTER" --benchmark_format=console \
+    NUMTRAIL_BENCH_ONCE=1 "${display[@]}" "$b" --benchmark_min_time=0.001 --benchmark_filter="$BENCH_ONCE_FILTER" --benchmark_format=console \
       --benchmark_out="$out/$name.json" --benchmark_out_format=json
     if grep -q '"error_occurred": true' "$out/$name.json"; then
       echo "bench: $name reported an error:" >&2

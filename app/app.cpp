@@ -139,8 +139,7 @@ struct Game {
 
   // False when the store cannot be opened (the front end said why).
   bool Open(const AppOptions& o, eng::FrontEnd& frontEnd) {
-    const std::string shipped =
-        ShippedAssetsDir(frontEnd.ProgramFolder(), NUMTRAIL_INSTALL_ASSETS_RELATIVE, NUMTRAIL_ASSETS_DIR);
+    const std::string shipped = BuiltInAssetsDir(frontEnd.ProgramFolder());
     assets = std::make_unique<eng::Assets>(o.assetsDir.empty() ? shipped : o.assetsDir, shipped);
     assets->SetReader(&frontEnd.Files());
     LoadConfig(o, *assets, frontEnd.Files(), log);

@@ -110,11 +110,15 @@ void BM_GameOverBare(benchmark::State& state) {
   state.counters["ratio"] = bare > 0 ? game / bare : 0;
 }
 
+// Twenty starts each for a steady figure; one when the run only checks that
+// every benchmark still works (./build.sh bench-once sets NUMTRAIL_BENCH_ONCE).
+int Starts() { return std::getenv("NUMTRAIL_BENCH_ONCE") ? 1 : 20; }
+
 }  // namespace
 
-BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_GameWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Starts());
+BENCHMARK(BM_GameWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Starts());
 
-BENCHMARK(BM_GameOverBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_GameOverBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Starts());
 
 BENCHMARK_MAIN();

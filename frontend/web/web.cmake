@@ -51,15 +51,17 @@ target_link_options(numtrail PRIVATE ${WEB_LINK} -sENVIRONMENT=web -sFILESYSTEM=
 target_compile_definitions(numtrail PRIVATE NUMTRAIL_PAGE)
 
 # The command line for node: files are the machine's own (NODERAWFS), read
-# and stored by the desktop's file code; the page links none of it.
+# and stored by the desktop's file code; the page links none of it. It links
+# the page's app objects; only where its assets are (the source tree's) is
+# compiled for it apart.
 add_library(numtrail_frontend_cli STATIC ${WEB_DIR}/cli_front_end.cpp)
 target_link_libraries(numtrail_frontend_cli PUBLIC numtrail_kit numtrail_posix)
-file(GLOB APP_CLI_SRC CONFIGURE_DEPENDS app/*.cpp)
-list(FILTER APP_CLI_SRC EXCLUDE REGEX ".*/main\\.cpp$")
-add_library(numtrail_app_cli STATIC ${APP_CLI_SRC})
-target_link_libraries(numtrail_app_cli PUBLIC numtrail_game numtrail_frontend_cli)
-target_compile_definitions(numtrail_app_cli PUBLIC NUMTRAIL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
-                                                   NUMTRAIL_INSTALL_ASSETS_RELATIVE="${NUMTRAIL_ASSETS_FROM_BIN}")
+add_library(numtrail_app_assets_cli STATIC app/assets_dir.cpp app/built_in_assets.cpp)
+target_include_directories(numtrail_app_assets_cli PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(numtrail_app_assets_cli PRIVATE NUMTRAIL_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets"
+                                                           NUMTRAIL_INSTALL_ASSETS_RELATIVE="${NUMTRAIL_ASSETS_FROM_BIN}")
+add_library(numtrail_app_cli STATIC $<TARGET_OBJECTS:numtrail_app_code>)
+target_link_libraries(numtrail_app_cli PUBLIC numtrail_game numtrail_kit numtrail_frontend_cli numtrail_app_assets_cli)
 add_executable(numtrail_cli app/main.cpp)
 target_link_libraries(numtrail_cli PRIVATE numtrail_app_cli)
 target_link_options(numtrail_cli PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1

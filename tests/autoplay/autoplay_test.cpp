@@ -86,6 +86,9 @@ std::string MakePack(const std::vector<std::string>& levels) {
 }  // namespace
 
 // The shipped pack in four slices, so that ctest can run them side by side.
+// Under an emulator (the aarch64 build) the first quarter of each slice: the
+// native build plays every level, and the emulated one is there for what the
+// other CPU computes differently, which any level shows.
 class ShippedPack : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
@@ -93,8 +96,9 @@ TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
   ASSERT_GT(total, 0) << "no shipped level files";
   const int slice = (total + 3) / 4;
   const int first = GetParam() * slice;
-  const int count = std::min(slice, total - first);
+  int count = std::min(slice, total - first);
   if (count <= 0) GTEST_SKIP() << "pack too small for this slice";
+  if (!EmulatorCommand().empty()) count = (count + 3) / 4;
 
   ProgramRun r = Autoplay(count, DataAtLevel(first), {"--seed", std::to_string(17 + GetParam())});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
