@@ -11,7 +11,7 @@
 #include "frontend/sdl/painter.h"
 #include "tests/frontend/draw_fixture.h"
 
-namespace {
+namespace painter_bounds_test {
 
 using eng::Color;
 
@@ -103,4 +103,4 @@ INSTANTIATE_TEST_SUITE_P(
             [](DrawFixture& f) { f.Text(100.4f, 90.3f, "1234 5678 9012", 20, kInk, eng::Align::Center, false, 60); }}),
     [](const testing::TestParamInfo<BoundsCase>& i) { return "case" + std::to_string(i.index); });
 
-}  // namespace
+}  // namespace painter_bounds_test
