@@ -284,16 +284,22 @@ test("a phone held sideways shows the turn screen, the game upright on its own s
   }
 });
 
+// The board of seed 14, ready for a trail, and one of its targets of three
+// cells or more.
+async function onBoardWithATarget(b) {
+  await b.goto(shared.server.url + "?seed=14");
+  await painted(b);
+  await toBoard(b);
+  const d = await waitFor(b, (x) => x.board.touchAllowed, "the board to take a trail");
+  return { d, t: d.board.targets.find((x) => x.cells.length >= 3) };
+}
+
 // Only the first finger traces: a second finger put down and moved across
 // other cells while the first holds its trail changes nothing.
 test("a second finger's moves do not steer the first finger's trail", async () => {
   const b = await chromiumSession(browser, PHONE);
   try {
-    await b.goto(shared.server.url + "?seed=14");
-    await painted(b);
-    let d = await toBoard(b);
-    d = await waitFor(b, (x) => x.board.touchAllowed, "the board to take a trail");
-    const t = d.board.targets.find((x) => x.cells.length >= 3);
+    const { d, t } = await onBoardWithATarget(b);
     const own = new Set(t.cells.map((c) => c.join()));
     // The second finger's track: a row of cells far from the target's.
     const row = t.cells[0][0] < 5 ? 9 : 0;
@@ -323,11 +329,7 @@ test("another pointer's cancel leaves the first finger's trail alone", async () 
   const cdp = await b.context.newCDPSession(b.page);
   const touch = (type, p) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: [p] });
   try {
-    await b.goto(shared.server.url + "?seed=14");
-    await painted(b);
-    let d = await toBoard(b);
-    d = await waitFor(b, (x) => x.board.touchAllowed, "the board to take a trail");
-    const t = d.board.targets.find((x) => x.cells.length >= 3);
+    const { d, t } = await onBoardWithATarget(b);
     const path = fingerPath(await cellPoints(b, d, t.cells), 1);
     const half = Math.ceil(path.length / 2);
     await touch("touchStart", path[0]);
