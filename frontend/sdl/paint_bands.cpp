@@ -39,6 +39,11 @@ PaintBands::~PaintBands() {
   Release();
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 int PaintBands::Auto(const SDL_Rect& painted) {
   if (static_cast<long>(painted.w) * painted.h < kBandMinPixels) return 1;
   return std::clamp(painted.h / kBandMinRows, 1, kMaxBands);
@@ -91,8 +96,7 @@ bool PaintBands::Start(SDL_Renderer* r, SDL_Surface* target, const SDL_Rect& pai
   if (!r || !target || bands < 1 || painted.w <= 0 || painted.h <= 0) return false;
   int w = 0;
   int h = 0;
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) return false;
+  if (!IsSoftwareRenderer(r)) return false;
   if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w != target->w || h != target->h) return false;
   if (target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target) || !target->pixels) return false;
   bands = std::min(bands, painted.h);

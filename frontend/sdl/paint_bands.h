@@ -14,6 +14,10 @@ namespace eng::sdl {
 // middle of a frame may still be copied by it.
 void DropTexture(SDL_Texture* t);
 
+// Whether `r` is SDL's software renderer: its textures' and target's pixels
+// are memory the painter can reach.
+bool IsSoftwareRenderer(SDL_Renderer* r);
+
 // A frame's drawing kept as a list of operations (copies of textures, filled
 // rectangles, triangle meshes), then painted in horizontal bands side by side
 // on the paint helpers: one core cannot write a big frame in time. Every band

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/sdl/paint_bands.h"
 #include "frontend/sdl/painter.h"
 
 namespace eng::sdl {
@@ -19,8 +20,7 @@ void PartialRepaint::ReleaseTexture() {
 bool PartialRepaint::Fresh(SDL_Renderer* r, int w, int h) {
   if (owner_ == r && w == w_ && h == h_ && (direct_ || frame_)) return false;
   ReleaseTexture();
-  SDL_RendererInfo info;
-  direct_ = keep_ == Keep::Auto && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  direct_ = keep_ == Keep::Auto && IsSoftwareRenderer(r);
   if (!direct_) {
     // No alpha channel: the frame is opaque, and the software blend rounds an
     // opaque pixel's alpha down to 253 or 254 where translucent edges (the

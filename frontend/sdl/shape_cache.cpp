@@ -215,10 +215,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h,
   const int margin = opaque ? kOpaqueMargin : 0;
   // The software renderer's streaming textures are the same surfaces as its
   // static ones, and their pixels can be reached for painting in bands.
-  SDL_RendererInfo info;
-  const bool software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  SDL_Texture* t =
-      SDL_CreateTexture(r, sdlFormat, software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w + margin, h);
+  const int access = IsSoftwareRenderer(r) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* t = SDL_CreateTexture(r, sdlFormat, access, w + margin, h);
   if (!t) return nullptr;
   const SDL_Rect area{margin, 0, w, h};
   if (SDL_UpdateTexture(t, &area, pixels, w * 4) != 0) {

@@ -11,6 +11,7 @@
 #include "frontend/kit/key_routing.h"
 #include "frontend/kit/pointer_map.h"
 #include "frontend/kit/shown_frame.h"
+#include "frontend/sdl/paint_bands.h"
 #include "frontend/sdl/painter.h"
 #include "frontend/sdl/partial_repaint.h"
 
@@ -141,8 +142,7 @@ class WindowLoop {
   WindowLoop(eng::World& world, const WindowOptions& options, Window& win, bool vsync)
       : world_(world), options_(options), win_(win), vsync_(vsync), painter_(world.log()) {
     painter_.LoadFonts(options.regularFont, options.boldFont);
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(win.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    software_ = IsSoftwareRenderer(win.renderer);
     screenW_ = std::max(1, world.screen().width);
     screenH_ = std::max(1, world.screen().height);
   }
