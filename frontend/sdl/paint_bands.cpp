@@ -9,8 +9,9 @@ namespace eng::sdl {
 
 namespace {
 
-// Textures held back on this thread until the frame being kept is painted.
-thread_local std::vector<SDL_Texture*>* t_held = nullptr;
+// Textures and pixels held back on this thread until the frame being kept
+// is painted.
+thread_local PaintBands::Dropped* t_held = nullptr;
 
 // Frames from this many pixels are worth banding: below it, waking the
 // helpers costs about what they would save.
@@ -29,9 +30,13 @@ constexpr float kNear = 1 << 20;
 void DropTexture(SDL_Texture* t) {
   if (!t) return;
   if (t_held)
-    t_held->push_back(t);
+    t_held->textures.push_back(t);
   else
     SDL_DestroyTexture(t);
+}
+
+void DropPixels(std::unique_ptr<std::uint32_t[]> pixels) {
+  if (pixels && t_held) t_held->pixels.push_back(std::move(pixels));
 }
 
 PaintBands::~PaintBands() {
@@ -108,7 +113,6 @@ bool PaintBands::Start(SDL_Renderer* r, SDL_Surface* target, const SDL_Rect& pai
   ops_.clear();
   vertices_.clear();
   indices_.clear();
-  dropped_.clear();
   t_held = &dropped_;
   keeping_ = true;
   return true;
@@ -132,6 +136,24 @@ void PaintBands::Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst) 
   } else {
     SDL_UnlockTexture(t);
   }
+  ops_.push_back(op);
+}
+
+void PaintBands::CopyPixels(const std::uint32_t* pixels, int w, int h, int pitch, std::uint32_t format,
+                            SDL_BlendMode mode, const SDL_Rect& src, const SDL_Rect& dst) {
+  Op op{};
+  op.kind = Op::Kind::Copy;
+  op.mode = mode;
+  op.area = dst;
+  op.src = src;
+  op.texture = nullptr;
+  // Only read: the source headers take a pointer to modifiable pixels.
+  op.pixels = const_cast<std::uint32_t*>(pixels);
+  op.pitch = pitch;
+  op.texW = w;
+  op.texH = h;
+  op.format = format;
+  op.colour = eng::Color{255, 255, 255, 255};
   ops_.push_back(op);
 }
 
@@ -237,12 +259,25 @@ void PaintBands::PaintBand(std::size_t band) {
   SDL_RenderSetClipRect(c.renderer, nullptr);
 }
 
+SDL_Texture* PaintBands::TextureOf(const Op& op) {
+  if (op.texture) return op.texture;
+  // Pixels of no texture, drawn by the renderer: a texture of them for this
+  // frame, made as a cache would make it.
+  SDL_Texture* t = SDL_CreateTexture(renderer_, op.format, SDL_TEXTUREACCESS_STREAMING, op.texW, op.texH);
+  if (!t) return nullptr;
+  dropped_.textures.push_back(t);
+  if (SDL_UpdateTexture(t, nullptr, op.pixels, op.pitch) != 0) return nullptr;
+  SDL_SetTextureBlendMode(t, op.mode);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+  return t;
+}
+
 void PaintBands::PaintDirect() {
   SDL_Renderer* r = renderer_;
   for (const Op& op : ops_) {
     switch (op.kind) {
       case Op::Kind::Copy:
-        SDL_RenderCopy(r, op.texture, &op.src, &op.area);
+        if (SDL_Texture* t = TextureOf(op)) SDL_RenderCopy(r, t, &op.src, &op.area);
         break;
       case Op::Kind::Fill:
         SDL_SetRenderDrawBlendMode(r, op.mode);
@@ -275,8 +310,9 @@ void PaintBands::Finish() {
     PaintHelpers().Run(
         bands_, [this](std::size_t band) { PaintBand(band); }, true);
   }
-  for (SDL_Texture* t : dropped_) SDL_DestroyTexture(t);
-  dropped_.clear();
+  for (SDL_Texture* t : dropped_.textures) SDL_DestroyTexture(t);
+  dropped_.textures.clear();
+  dropped_.pixels.clear();
   ops_.clear();
   vertices_.clear();
   indices_.clear();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math.h"
@@ -13,6 +14,8 @@ namespace eng::sdl {
 // thread, once that frame is painted: a texture the caches drop in the
 // middle of a frame may still be copied by it.
 void DropTexture(SDL_Texture* t);
+// The same for a picture's pixels (see Picture).
+void DropPixels(std::unique_ptr<std::uint32_t[]> pixels);
 
 // Whether `r` is SDL's software renderer: its textures' and target's pixels
 // are memory the painter can reach.
@@ -46,11 +49,21 @@ class PaintBands {
 
   // What the renderer would draw now, kept.
   void Copy(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst);
+  // A copy of pixels that are no texture's (w x h in `format`, rows `pitch`
+  // bytes apart), as the renderer would copy a texture made of them with
+  // blend mode `mode`. They must stay until the frame is painted.
+  void CopyPixels(const std::uint32_t* pixels, int w, int h, int pitch, std::uint32_t format, SDL_BlendMode mode,
+                  const SDL_Rect& src, const SDL_Rect& dst);
   void Fill(const SDL_Rect& rect, eng::Color c, SDL_BlendMode mode);
   void Geometry(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
   // Paints what was kept, band by band, and stops keeping.
   void Finish();
+  // What the caches drop while a frame is kept, freed once it is painted.
+  struct Dropped {
+    std::vector<SDL_Texture*> textures;
+    std::vector<std::unique_ptr<std::uint32_t[]>> pixels;
+  };
   // Frees the bands' SDL state (kept between frames for the same target).
   void Release();
 
@@ -59,10 +72,10 @@ class PaintBands {
     enum class Kind : std::uint8_t { Copy, Fill, Geometry };
     Kind kind;
     SDL_BlendMode mode;
-    SDL_Rect area;  // the pixels it may change
-    SDL_Rect src;   // Copy: the texture's part
-    SDL_Texture* texture;
-    void* pixels;  // Copy: the texture's pixels
+    SDL_Rect area;         // the pixels it may change
+    SDL_Rect src;          // Copy: the texture's part
+    SDL_Texture* texture;  // Copy: null for pixels of no texture
+    void* pixels;          // Copy: the texture's pixels
     int pitch;
     int texW;
     int texH;
@@ -88,6 +101,8 @@ class PaintBands {
   bool Source(Canvas& c, std::uint32_t format);
   void PaintBand(std::size_t band);
   void PaintDirect();
+  // The texture a copy draws through the renderer.
+  SDL_Texture* TextureOf(const Op& op);
 
   bool keeping_ = false;
   bool direct_ = false;  // a texture's pixels could not be reached
@@ -97,7 +112,7 @@ class PaintBands {
   std::vector<Op> ops_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
-  std::vector<SDL_Texture*> dropped_;
+  Dropped dropped_;
   std::vector<Canvas> canvases_;
   // The target the canvases are made over.
   void* pixels_ = nullptr;

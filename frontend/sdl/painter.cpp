@@ -33,12 +33,21 @@ void Painter::Impl::Flush() {
   mesh.Clear();
 }
 
-void Painter::Impl::Copy(SDL_Texture* t, bool opaque, int x, int y, int w, int h) {
+void Painter::Impl::Copy(Picture& p, int x, int y, int w, int h) {
   if (dry) return;
   if (x >= drawn.x + drawn.w || y >= drawn.y + drawn.h || x + w <= drawn.x || y + h <= drawn.y) return;
   Flush();
-  const SDL_Rect src{opaque ? kOpaqueMargin : 0, 0, w, h};
   const SDL_Rect dst{x, y, w, h};
+  if (bands.keeping() && p.pixels()) {
+    const SDL_Rect src{0, 0, w, h};
+    bands.CopyPixels(p.pixels(), p.w(), p.h(), p.w() * 4, p.format(),
+                     p.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, src, dst);
+    return;
+  }
+  SDL_Texture* t = p.Texture(owner);
+  if (!t) return;
+  // Opaque textures carry a spare first column.
+  const SDL_Rect src{p.opaque() ? kOpaqueMargin : 0, 0, w, h};
   if (bands.keeping())
     bands.Copy(t, src, dst);
   else
@@ -103,8 +112,9 @@ void Painter::Impl::DrawItem(const eng::DrawItem& d, const Fold& fold, float sca
       if (planning && !TextCache::HasTint(*e, fold.Apply(d.color), under))
         tintWants.push_back(TintWanted{current, key, fold.Apply(d.color), under});
       if (dry) break;
-      if (SDL_Texture* t = text.TintOf(*e, fold.Apply(d.color), under, owner, shapes.layout(), shapes.pixelFormat())) {
-        Copy(t, under.a == 255, left, top, w, h);
+      if (Picture* t = text.TintOf(*e, fold.Apply(d.color), under, owner, shapes.layout(), shapes.pixelFormat(),
+                                   bands.keeping())) {
+        Copy(*t, left, top, w, h);
       } else if (under.a == 255) {
         FillArea(left, top, left + w, top + h, under);  // as the planning pass expected
       }
@@ -267,8 +277,9 @@ void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color b
   planning = false;
   dry = false;
   FindHidden(pass.painted);
-  // Shapes and tints new to this frame, made side by side before drawing.
-  shapes.Prepare(r);
+  // Shapes and tints new to this frame, made side by side before drawing:
+  // kept as pixels for a frame painted in bands.
+  shapes.Prepare(r, bands.keeping());
   PrepareTints(r);
   occlusion.Forget();
   FillExcept(pass.painted, background, occlusion.opaque());
@@ -366,23 +377,23 @@ void Painter::Impl::PrepareTints(SDL_Renderer* r) {
   }
   tintWants.clear();
   // A few strings are tinted as they are drawn; a new scene's many are
-  // worked out side by side, each texture made here once its pixels are.
+  // worked out side by side, each kept here once its pixels are.
   constexpr std::size_t kWidePixels = 48 * 1024;
   if (tintJobs.size() < 2 || pixels < kWidePixels) return;
-  for (TintJob& j : tintJobs) j.pixels.reset(new std::uint32_t[j.entry->mask.size()]);
+  for (TintJob& j : tintJobs) j.pixels = Picture::Alloc(j.entry->w, j.entry->h, j.backdrop.a == 255);
   const PixelLayout& layout = shapes.layout();
+  const bool asPixels = bands.keeping();
   // No string leaves the cache until every one of the batch has its tint.
   PaintHelpers().RunInOrder(
       tintJobs.size(),
       [&](std::size_t k) {
         const TintJob& j = tintJobs[k];
-        TextCache::TintPixels(*j.entry, j.colour, j.backdrop, layout, j.pixels.get());
+        TextCache::TintPixels(*j.entry, j.colour, j.backdrop, layout, Picture::Start(j.pixels, j.backdrop.a == 255));
       },
       true,
       [&](std::size_t k) {
         TintJob& j = tintJobs[k];
-        text.AddTint(*j.entry, j.colour, j.backdrop, r, shapes.pixelFormat(), j.pixels.get(), false);
-        j.pixels.reset();
+        text.AddTint(*j.entry, j.colour, j.backdrop, r, shapes.pixelFormat(), std::move(j.pixels), asPixels, false);
       });
   text.Trim();
   tintJobs.clear();

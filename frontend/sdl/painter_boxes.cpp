@@ -36,13 +36,12 @@ void Painter::Impl::FillArea(long x0, long y0, long x1, long y1, eng::Color c, e
   if (x1 <= x0 || y1 <= y0) return;
   Flush();
   if (tiled) {
-    const bool opaque = c.a == 255;
-    if (SDL_Texture* tile = shapes.Get(owner, ShapeKey::Tile(kTileSide, c))) {
+    if (Picture* tile = ShapePicture(ShapeKey::Tile(kTileSide, c))) {
       for (long y = y0; y < y1; y += kTileSide)
         for (long x = x0; x < x1; x += kTileSide) {
           const int w = static_cast<int>(std::min<long>(kTileSide, x1 - x));
           const int h = static_cast<int>(std::min<long>(kTileSide, y1 - y));
-          Copy(tile, opaque, static_cast<int>(x), static_cast<int>(y), w, h);
+          Copy(*tile, static_cast<int>(x), static_cast<int>(y), w, h);
         }
       return;
     }
@@ -134,8 +133,8 @@ void Painter::Impl::DrawBox(bool ellipse, float x0, float y0, float w, float h, 
     if (dry) {
       Want(key);
       drawn = true;
-    } else if (SDL_Texture* t = shapes.Get(owner, key)) {
-      Copy(t, key.Opaque(), ix0, iy0, key.w, key.h);
+    } else if (Picture* t = ShapePicture(key)) {
+      Copy(*t, ix0, iy0, key.w, key.h);
       drawn = true;
     }
   }
@@ -222,8 +221,8 @@ bool Painter::Impl::DrawBoxSliced(long qx, long qy, long qw, long qh, std::int32
         }
       } else {
         const ShapeKey k = under.a == 255 ? key(x, y).Over(under) : key(x, y);
-        if (SDL_Texture* t = shapes.Get(owner, k)) {
-          Copy(t, k.Opaque(), x.from, y.from, x.to - x.from, y.to - y.from);
+        if (Picture* t = ShapePicture(k)) {
+          Copy(*t, x.from, y.from, x.to - x.from, y.to - y.from);
         } else if (under.a == 255) {
           FillArea(x.from, y.from, x.to, y.to, under);  // as the planning pass expected
         }

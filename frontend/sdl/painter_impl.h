@@ -54,9 +54,11 @@ struct Painter::Impl {
   // ---- drawing (painter.cpp) ----
   void Begin(SDL_Renderer* r);
   void Flush();
-  // Copies a w x h texture made by MakeTexture (opaque ones carry a spare
-  // first column) to (x, y).
-  void Copy(SDL_Texture* t, bool opaque, int x, int y, int w, int h);
+  // Copies the top left w x h pixels of a cached picture to (x, y).
+  void Copy(Picture& p, int x, int y, int w, int h);
+  // Pictures are asked for as pixels while the frame is kept for bands,
+  // which read them straight; otherwise as textures.
+  Picture* ShapePicture(const ShapeKey& key) { return shapes.Find(owner, key, bands.keeping()); }
   bool OffTarget(long x0, long y0, long x1, long y1) const {
     return x1 <= 0 || y1 <= 0 || x0 >= targetW || y0 >= targetH;
   }

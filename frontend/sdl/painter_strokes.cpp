@@ -103,8 +103,8 @@ void Painter::Impl::DrawStroke(SDL_FPoint a, SDL_FPoint b, float ra, float rb, e
   if (dry) {
     Want(key);
     Mark(ix0, iy0, ix1, iy1);
-  } else if (SDL_Texture* t = shapes.Get(owner, key)) {
-    Copy(t, key.Opaque(), ix0, iy0, key.w, key.h);
+  } else if (Picture* t = ShapePicture(key)) {
+    Copy(*t, ix0, iy0, key.w, key.h);
     Mark(ix0, iy0, ix1, iy1);
   } else {
     if (under.a == 255) FillArea(ix0, iy0, ix1, iy1, under);  // as the planning pass expected

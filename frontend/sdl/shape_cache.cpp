@@ -209,26 +209,6 @@ void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector
   RasterizePacked(key, layout, out.data());
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h, const std::uint32_t* pixels,
-                         bool opaque) {
-  if (w <= 0 || h <= 0) return nullptr;
-  const int margin = opaque ? kOpaqueMargin : 0;
-  // The software renderer's streaming textures are the same surfaces as its
-  // static ones, and their pixels can be reached for painting in bands.
-  const int access = IsSoftwareRenderer(r) ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
-  SDL_Texture* t = SDL_CreateTexture(r, sdlFormat, access, w + margin, h);
-  if (!t) return nullptr;
-  const SDL_Rect area{margin, 0, w, h};
-  if (SDL_UpdateTexture(t, &area, pixels, w * 4) != 0) {
-    SDL_DestroyTexture(t);
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  // Drawn at its own size on whole pixels: no filtering wanted.
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-  return t;
-}
-
 ShapeCache::ShapeCache() : format_(SDL_PIXELFORMAT_ARGB8888) { PixelLayout::For(format_, layout_); }
 
 ShapeCache::~ShapeCache() { Clear(); }
@@ -243,7 +223,6 @@ void ShapeCache::SetPixelFormat(std::uint32_t sdlFormat) {
 }
 
 std::list<ShapeCache::Entry>::iterator ShapeCache::Evict(std::list<Entry>::iterator it) {
-  DropTexture(it->texture);
   bytes_ -= static_cast<std::size_t>(it->key.w) * static_cast<std::size_t>(it->key.h) * 4;
   index_.erase(it->key);
   return lru_.erase(it);
@@ -261,29 +240,35 @@ ShapeKey GeometryOf(const ShapeKey& key) {
 }  // namespace
 
 void ShapeCache::Clear() {
-  for (Entry& e : lru_) DropTexture(e.texture);
   lru_.clear();
   index_.clear();
   wanted_.clear();
   bytes_ = 0;
 }
 
-SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
+Picture* ShapeCache::Find(SDL_Renderer* r, const ShapeKey& key, bool asPixels) {
   if (auto it = index_.find(key); it != index_.end()) {
     ++stats_.hits;
     lru_.splice(lru_.begin(), lru_, it->second);
-    return it->second->texture;
+    Picture& p = it->second->picture;
+    if (asPixels && p.pixels()) return &p;
+    return p.Texture(r) ? &p : nullptr;
   }
   if (key.w <= 0 || key.h <= 0) return nullptr;
   ++stats_.renders;
-  pixels_.resize(static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h));
+  std::unique_ptr<std::uint32_t[]> pixels = Picture::Alloc(key.w, key.h, key.Opaque());
   const bool box = key.kind == ShapeKey::Kind::RoundedRect || key.kind == ShapeKey::Kind::Ellipse;
   std::shared_ptr<const BoxCoverage> cover = box ? FindCover(GeometryOf(key)) : nullptr;
   const bool known = cover != nullptr;
   if (known) ++stats_.recoloured;
-  Rasterize(key, cover, pixels_.data());
+  Rasterize(key, cover, Picture::Start(pixels, key.Opaque()));
   if (box && !known) KeepCover(GeometryOf(key), std::move(cover));
-  return Insert(r, key, pixels_.data());
+  return Insert(r, key, std::move(pixels), asPixels);
+}
+
+SDL_Texture* ShapeCache::Get(SDL_Renderer* r, const ShapeKey& key) {
+  Picture* p = Find(r, key, false);
+  return p ? p->Texture(r) : nullptr;
 }
 
 std::shared_ptr<const BoxCoverage> ShapeCache::FindCover(const ShapeKey& geometry) const {
@@ -323,7 +308,7 @@ void ShapeCache::Want(const ShapeKey& key) {
   if (std::find(wanted_.begin(), wanted_.end(), key) == wanted_.end()) wanted_.push_back(key);
 }
 
-void ShapeCache::Prepare(SDL_Renderer* r) {
+void ShapeCache::Prepare(SDL_Renderer* r, bool asPixels) {
   if (wanted_.empty()) return;
   std::vector<ShapeKey> keys;
   keys.swap(wanted_);
@@ -333,10 +318,8 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
   for (const ShapeKey& k : keys) pixels += static_cast<std::size_t>(k.w) * static_cast<std::size_t>(k.h);
   // Below this many pixels waking the helpers costs more than it saves.
   constexpr std::size_t kWidePixels = 48 * 1024;
-  // Every pixel is written: no need to clear the buffers first.
   std::vector<std::unique_ptr<std::uint32_t[]>> out(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k)
-    out[k].reset(new std::uint32_t[static_cast<std::size_t>(keys[k].w) * static_cast<std::size_t>(keys[k].h)]);
+  for (std::size_t k = 0; k < keys.size(); ++k) out[k] = Picture::Alloc(keys[k].w, keys[k].h, keys[k].Opaque());
   // Boxes whose geometry was met before are only coloured. The helpers read
   // only their own item's coverage: a new one is kept on this thread once its
   // item is over.
@@ -346,28 +329,30 @@ void ShapeCache::Prepare(SDL_Renderer* r) {
     covers[k] = FindCover(GeometryOf(keys[k]));
     known[k] = covers[k] != nullptr;
   }
-  // Each shape's texture is made as soon as its pixels are, while the
-  // helpers go on with the others.
+  // Each shape's picture is kept as soon as its pixels are ready (its
+  // texture made, when one is wanted), while the helpers go on with the
+  // others.
   PaintHelpers().RunInOrder(
-      keys.size(), [&](std::size_t k) { Rasterize(keys[k], covers[k], out[k].get()); }, pixels >= kWidePixels,
+      keys.size(), [&](std::size_t k) { Rasterize(keys[k], covers[k], Picture::Start(out[k], keys[k].Opaque())); },
+      pixels >= kWidePixels,
       [&](std::size_t k) {
         if (!known[k]) KeepCover(GeometryOf(keys[k]), std::move(covers[k]));
         if (index_.find(keys[k]) != index_.end()) return;
         ++stats_.renders;
         if (known[k]) ++stats_.recoloured;
-        Insert(r, keys[k], out[k].get());
-        out[k].reset();
+        Insert(r, keys[k], std::move(out[k]), asPixels);
       });
 }
 
-SDL_Texture* ShapeCache::Insert(SDL_Renderer* r, const ShapeKey& key, const std::uint32_t* pixels) {
-  SDL_Texture* t = MakeTexture(r, format_, key.w, key.h, pixels, key.Opaque());
-  if (!t) return nullptr;
-  lru_.push_front(Entry{key, t});
+Picture* ShapeCache::Insert(SDL_Renderer* r, const ShapeKey& key, std::unique_ptr<std::uint32_t[]> pixels,
+                            bool asPixels) {
+  Picture p = Picture::Make(r, format_, key.w, key.h, key.Opaque(), std::move(pixels), asPixels);
+  if (p.empty()) return nullptr;
+  lru_.push_front(Entry{key, std::move(p)});
   index_.emplace(key, lru_.begin());
   bytes_ += static_cast<std::size_t>(key.w) * static_cast<std::size_t>(key.h) * 4;
   while (lru_.size() > 1 && (lru_.size() > kMaxEntries || bytes_ > kMaxBytes)) Evict(std::prev(lru_.end()));
-  return t;
+  return &lru_.front().picture;
 }
 
 ShapeCache::Stats ShapeCache::stats() const {

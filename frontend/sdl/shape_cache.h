@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "frontend/sdl/picture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -91,8 +92,9 @@ eng::Color ShadeBoxPixel(const ShapeKey& key, int x, int y);
 
 struct BoxCoverage;
 
-// Textures of rasterised shapes for one renderer, least recently used
-// dropped first once either bound is reached.
+// Pictures of rasterised shapes for one renderer, least recently used
+// dropped first once either bound is reached. A shape made for a frame
+// painted in bands is kept as its pixels until the renderer draws it.
 class ShapeCache {
  public:
   static constexpr std::size_t kMaxEntries = 2048;
@@ -109,17 +111,21 @@ class ShapeCache {
   std::uint32_t pixelFormat() const { return format_; }
   const PixelLayout& layout() const { return layout_; }
 
-  // The key's texture, rasterised on a miss; null when the renderer could
-  // not make one.
+  // The key's picture, rasterised on a miss: as pixels when `asPixels` (for
+  // a frame painted in bands) and the picture has no texture, else its
+  // texture, made now if need be. Null when the renderer could not make one.
+  Picture* Find(SDL_Renderer* r, const ShapeKey& key, bool asPixels);
+  // The key's texture.
   SDL_Texture* Get(SDL_Renderer* r, const ShapeKey& key);
   void Clear();
 
   // Planning a frame: a key the frame will ask for. Prepare then makes the
-  // textures of those not cached, rasterising them side by side on several
+  // pictures of those not cached, rasterising them side by side on several
   // cores when there is enough work (the first frame of a new scene), so
-  // that Get finds them. Textures are made on the calling thread.
+  // that Get finds them: as pixels when `asPixels`, else as textures, made
+  // on the calling thread.
   void Want(const ShapeKey& key);
-  void Prepare(SDL_Renderer* r);
+  void Prepare(SDL_Renderer* r, bool asPixels = false);
 
   struct Stats {
     std::uint64_t renders = 0;     // shapes rasterised (misses)
@@ -133,10 +139,11 @@ class ShapeCache {
  private:
   struct Entry {
     ShapeKey key;
-    SDL_Texture* texture = nullptr;
+    Picture picture;
   };
   std::list<Entry>::iterator Evict(std::list<Entry>::iterator it);
-  SDL_Texture* Insert(SDL_Renderer* r, const ShapeKey& key, const std::uint32_t* pixels);
+  // Keeps the key's pixels (from Picture::Alloc) as its picture.
+  Picture* Insert(SDL_Renderer* r, const ShapeKey& key, std::unique_ptr<std::uint32_t[]> pixels, bool asPixels);
 
   // A box's coverage kept by its geometry (its key with the colours left
   // out), the oldest dropped first once either bound is reached.
@@ -157,21 +164,7 @@ class ShapeCache {
   std::unordered_map<ShapeKey, std::list<Entry>::iterator, ShapeKeyHash> index_;
   std::size_t bytes_ = 0;
   Stats stats_;
-  std::vector<std::uint32_t> pixels_;  // scratch
-  std::vector<ShapeKey> wanted_;       // planned misses, each once
+  std::vector<ShapeKey> wanted_;  // planned misses, each once
 };
-
-// Opaque textures carry one spare column before their pixels, and are copied
-// from column kOpaqueMargin on. The software renderer copies rows that start
-// 16-byte aligned with streaming stores, several times slower than a plain
-// copy for rows that end within a cache line; the offset keeps it on the
-// plain copy.
-constexpr int kOpaqueMargin = 1;
-
-// A texture from straight-alpha pixels (w x h, rows from the top), drawn
-// unfiltered, blended or (opaque) copied; opaque ones are w + kOpaqueMargin
-// wide. Null when the renderer cannot make one.
-SDL_Texture* MakeTexture(SDL_Renderer* r, std::uint32_t sdlFormat, int w, int h, const std::uint32_t* pixels,
-                         bool opaque = false);
 
 }  // namespace eng::sdl

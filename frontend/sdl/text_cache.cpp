@@ -131,8 +131,6 @@ TextCache::~TextCache() {
 }
 
 void TextCache::ReleaseTextures() {
-  for (TextEntry& e : lru_)
-    for (Tint& t : e.tints) DropTexture(t.texture);
   lru_.clear();
   index_.clear();
   bytes_ = 0;
@@ -231,7 +229,6 @@ const TextCache::Font* TextCache::GetFont(int px, bool bold) {
 }
 
 std::list<TextEntry>::iterator TextCache::Evict(std::list<TextEntry>::iterator it) {
-  for (Tint& t : it->tints) DropTexture(t.texture);
   bytes_ -= it->Bytes();
   index_.erase(TextKeyView{it->key.text, it->key.px, it->key.bold, it->key.wrap, it->key.align});
   return lru_.erase(it);
@@ -377,33 +374,35 @@ void TextCache::TintPixels(const TextEntry& e, eng::Color c, eng::Color backdrop
   for (std::size_t k = 0; k < e.mask.size(); ++k) out[k] = byCoverage[e.mask[k]];
 }
 
-SDL_Texture* TextCache::AddTint(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
-                                std::uint32_t sdlPixelFormat, const std::uint32_t* pixels, bool trim) {
-  SDL_Texture* t = MakeTexture(r, sdlPixelFormat, e.w, e.h, pixels, backdrop.a == 255);
-  if (!t) return nullptr;
+Picture* TextCache::AddTint(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
+                            std::uint32_t sdlPixelFormat, std::unique_ptr<std::uint32_t[]> pixels, bool asPixels,
+                            bool trim) {
+  Picture p = Picture::Make(r, sdlPixelFormat, e.w, e.h, backdrop.a == 255, std::move(pixels), asPixels);
+  if (p.empty()) return nullptr;
   bytes_ -= e.Bytes();
-  if (e.tints.size() >= kMaxTints) {
-    DropTexture(e.tints.back().texture);
-    e.tints.pop_back();
-  }
-  e.tints.insert(e.tints.begin(), Tint{c, backdrop, t});
+  if (e.tints.size() >= kMaxTints) e.tints.pop_back();
+  e.tints.insert(e.tints.begin(), Tint{c, backdrop, std::move(p)});
   bytes_ += e.Bytes();
+  Picture* made = &e.tints.front().picture;
   if (trim) Trim();
-  return t;
+  return made;
 }
 
-SDL_Texture* TextCache::TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r,
-                               const PixelLayout& layout, std::uint32_t sdlPixelFormat) {
+Picture* TextCache::TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, const PixelLayout& layout,
+                           std::uint32_t sdlPixelFormat, bool asPixels) {
   for (std::size_t k = 0; k < e.tints.size(); ++k)
     if (e.tints[k].color == c && e.tints[k].backdrop == backdrop) {
       std::rotate(e.tints.begin(), e.tints.begin() + static_cast<std::ptrdiff_t>(k),
                   e.tints.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-      return e.tints.front().texture;
+      Picture& p = e.tints.front().picture;
+      if (asPixels && p.pixels()) return &p;
+      return p.Texture(r) ? &p : nullptr;
     }
   if (e.mask.empty()) return nullptr;
-  scratch_.resize(e.mask.size());
-  TintPixels(e, c, backdrop, layout, scratch_.data());
-  return AddTint(e, c, backdrop, r, sdlPixelFormat, scratch_.data(), true);
+  const bool opaque = backdrop.a == 255;
+  std::unique_ptr<std::uint32_t[]> pixels = Picture::Alloc(e.w, e.h, opaque);
+  TintPixels(e, c, backdrop, layout, Picture::Start(pixels, opaque));
+  return AddTint(e, c, backdrop, r, sdlPixelFormat, std::move(pixels), asPixels, true);
 }
 
 }  // namespace eng::sdl

@@ -13,6 +13,7 @@
 
 #include "engine/log.h"
 #include "engine/math.h"
+#include "frontend/sdl/picture.h"
 
 namespace eng::sdl {
 
@@ -38,12 +39,12 @@ struct TextKeyView {
 };
 
 // A rendered string is kept as its coverage; each colour it is drawn in
-// gets a texture of its own with the colour built in, because tinting a
+// gets a picture of its own with the colour built in, because tinting a
 // texture when copying it is several times slower on the software renderer.
 struct Tint {
   eng::Color color;
   eng::Color backdrop;  // opaque: composited over it and copied unblended
-  SDL_Texture* texture = nullptr;
+  Picture picture;
 };
 
 struct TextEntry {
@@ -94,23 +95,27 @@ class TextCache {
   // strings the hinter's analysis of the font, so a few serve.
   static constexpr std::size_t kFaceSets = 4;
 
-  // The string's texture in colour c (over an opaque backdrop, or with
-  // backdrop alpha 0 blended), made on renderer r from its coverage on first use.
-  SDL_Texture* TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, const PixelLayout& layout,
-                      std::uint32_t sdlPixelFormat);
+  // The string's picture in colour c (over an opaque backdrop, or with
+  // backdrop alpha 0 blended), made from its coverage on first use: as
+  // pixels when `asPixels` (for a frame painted in bands) and it has no
+  // texture, else its texture on renderer r, made now if need be. Null when
+  // r could not make one.
+  Picture* TintOf(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, const PixelLayout& layout,
+                  std::uint32_t sdlPixelFormat, bool asPixels = false);
 
   // The same in parts, for tints worked out ahead on other threads: the
   // cached string or null (nothing rendered, nothing counted); whether it has
   // the tint already; its pixels in that tint (e.w * e.h, safe on any thread
-  // while the cache is left alone); and the texture made from them. `trim`:
-  // drop strings past the cache's bounds now (not while other entries of the
-  // batch are still to be given theirs).
+  // while the cache is left alone); and the picture made of them (`pixels`
+  // from Picture::Alloc, the tint's pixels at Picture::Start, kept as they
+  // are when `asPixels`). `trim`: drop strings past the cache's bounds now
+  // (not while other entries of the batch are still to be given theirs).
   TextEntry* Find(const TextKeyView& key);
   static bool HasTint(const TextEntry& e, eng::Color c, eng::Color backdrop);
   static void TintPixels(const TextEntry& e, eng::Color c, eng::Color backdrop, const PixelLayout& layout,
                          std::uint32_t* out);
-  SDL_Texture* AddTint(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, std::uint32_t sdlPixelFormat,
-                       const std::uint32_t* pixels, bool trim);
+  Picture* AddTint(TextEntry& e, eng::Color c, eng::Color backdrop, SDL_Renderer* r, std::uint32_t sdlPixelFormat,
+                   std::unique_ptr<std::uint32_t[]> pixels, bool asPixels, bool trim);
   void Trim();
 
   std::uint64_t renders() const { return renders_; }
@@ -200,7 +205,6 @@ class TextCache {
   std::size_t bytes_ = 0;
   std::uint64_t renders_ = 0;
   std::uint64_t hits_ = 0;
-  std::vector<std::uint32_t> scratch_;
 };
 
 }  // namespace eng::sdl
