@@ -191,9 +191,87 @@ TEST_P(PaintBandsTest, APartOfTheFrameIsThePartPaintedOnOneThread) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, PaintBandsTest, ::testing::ValuesIn(Cases()), CaseName);
 
-TEST(PaintBands, TexturesDroppedInTheMiddleOfAFrameAreStillCopied) {
+// Pictures made for a frame painted in bands are kept as pixels and made
+// textures only when the renderer draws them; those made for the renderer
+// are textures the bands read. Either way round, the next frame (old
+// pictures and new) must be what a painter that only ever painted on one
+// thread leaves.
+struct Order {
+  const char* name;
+  int firstBands;
+  int nextBands;
+  bool nextInPart;  // the next frame a part, drawn by the renderer itself
+};
+
+const Order kOrders[] = {
+    {"made_in_bands_then_drawn_on_one_thread", 5, 1, false},
+    {"made_on_one_thread_then_drawn_in_bands", 1, 5, false},
+    {"made_in_bands_then_a_part_drawn_by_the_renderer", 5, 1, true},
+};
+
+struct OrderCase {
+  int order;
+  int scene;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << kOrders[c.order].name << ", " << kScenes[c.scene].name; }
+
+class PictureOrderTest : public ::testing::TestWithParam<OrderCase> {
+ protected:
+  PictureOrderTest() { log.SetEcho(false); }
+  std::vector<Uint8> Paint(int firstBands, int nextBands, const eng::DrawList& list, const eng::DrawList& next) {
+    Target t(SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_TRUE(t.renderer) << SDL_GetError();
+    if (!t.renderer) return {};
+    Painter p(log);
+    p.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold());
+    p.SetPixelFormat(SDL_PIXELFORMAT_ARGB8888);
+    t.Stain();
+    p.SetBands(firstBands);
+    eng::sdl::PaintFrame(t.renderer, p, list, 1.0f, 0.0f, 0.0f, Color{255, 0, 255, 255}, t.surface);
+    p.SetBands(nextBands);
+    if (kOrders[GetParam().order].nextInPart) {
+      const SDL_Rect clip{101, 177, 233, 371};
+      p.PaintScreen(t.renderer, next, 1.0f, 0.0f, 0.0f, &clip);
+    } else {
+      eng::sdl::PaintFrame(t.renderer, p, next, 1.0f, 0.0f, 0.0f, Color{255, 0, 255, 255}, t.surface);
+    }
+    std::vector<Uint8> out = t.Bytes();
+    p.ReleaseTextures();
+    return out;
+  }
+  eng::Log log;
+};
+
+TEST_P(PictureOrderTest, PicturesDrawTheSameWhicheverWayTheyWereMade) {
+  const Order& order = kOrders[GetParam().order];
+  DrawFixture f(kW, kH, kClear);
+  kScenes[GetParam().scene].draw(f);
+  DrawFixture g(kW, kH, kClear);
+  kScenes[GetParam().scene].draw(g);
+  g.Rect(184, 653, 101.6f, 101.6f, Color{255, 196, 58, 150}, 24);
+  g.Text(180, 640, "PRESSED", 30, kWhite);
+  const std::vector<Uint8> one = Paint(1, 1, f.list, g.list);
+  const std::vector<Uint8> mixed = Paint(order.firstBands, order.nextBands, f.list, g.list);
+  EXPECT_EQ(FirstDifference(one, mixed, kW * 4), "");
+}
+
+std::vector<OrderCase> OrderCases() {
+  std::vector<OrderCase> out;
+  for (int o = 0; o < static_cast<int>(std::size(kOrders)); ++o)
+    for (int s = 0; s < static_cast<int>(std::size(kScenes)); ++s) out.push_back(OrderCase{o, s});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, PictureOrderTest, ::testing::ValuesIn(OrderCases()),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) {
+                           return std::string(kOrders[info.param.order].name) + "_" + kScenes[info.param.scene].name;
+                         });
+
+TEST(PaintBands, PicturesDroppedInTheMiddleOfAFrameAreStillCopied) {
   // More shapes and strings in one frame than the caches hold: the first
-  // ones' textures are dropped before the frame is painted in bands.
+  // ones' pictures (their pixels, kept for the bands) are dropped before the
+  // frame is painted in bands.
   eng::Log log;
   log.SetEcho(false);
   DrawFixture f(kW, kH, kClear);
@@ -222,8 +300,9 @@ TEST(PaintBands, TexturesDroppedInTheMiddleOfAFrameAreStillCopied) {
 }
 
 // The bands' own copies and fills against the renderer's, drawn straight:
-// colour and alpha mods on a texture, blended and plain fills, and a static
-// texture, whose pixels cannot be reached, drawn by the renderer itself.
+// colour and alpha mods on a texture, blended and plain fills, pixels of no
+// texture copied blended and plain, and a static texture, whose pixels cannot
+// be reached, drawn by the renderer itself (the pixels then too).
 TEST(PaintBands, KeptOperationsDrawWhatTheRendererDraws) {
   struct Way {
     const char* name;
@@ -248,11 +327,18 @@ TEST(PaintBands, KeptOperationsDrawWhatTheRendererDraws) {
       const SDL_Rect dst{41, 207, 60, 290};
       const SDL_Rect plain{0, 190, 300, 40};
       const SDL_Rect veil{20, 100, 500, 600};
+      // Pixels of no texture, once blended and once plain, across bands.
+      const SDL_Rect pixelSrc{2, 4, 50, 200};
+      const SDL_Rect pixelDst[2] = {{300, 150, 50, 200}, {330, 420, 50, 200}};
+      const SDL_BlendMode pixelMode[2] = {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_NONE};
       eng::sdl::PaintBands bands;
       if (banded) {
         ASSERT_TRUE(bands.Start(t.renderer, t.surface, SDL_Rect{0, 0, kW, kH}, 5));
         bands.Fill(plain, Color{10, 200, 30, 255}, SDL_BLENDMODE_NONE);
         bands.Copy(tex, src, dst);
+        for (int k = 0; k < 2; ++k)
+          bands.CopyPixels(pixels.data(), 64, 300, 64 * 4, SDL_PIXELFORMAT_ARGB8888, pixelMode[k], pixelSrc,
+                           pixelDst[k]);
         bands.Fill(veil, Color{250, 20, 90, 77}, SDL_BLENDMODE_BLEND);
         bands.Finish();
       } else {
@@ -260,6 +346,14 @@ TEST(PaintBands, KeptOperationsDrawWhatTheRendererDraws) {
         SDL_SetRenderDrawColor(t.renderer, 10, 200, 30, 255);
         SDL_RenderFillRect(t.renderer, &plain);
         SDL_RenderCopy(t.renderer, tex, &src, &dst);
+        for (int k = 0; k < 2; ++k) {
+          SDL_Texture* of = SDL_CreateTexture(t.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 300);
+          ASSERT_TRUE(of) << SDL_GetError();
+          SDL_UpdateTexture(of, nullptr, pixels.data(), 64 * 4);
+          SDL_SetTextureBlendMode(of, pixelMode[k]);
+          SDL_RenderCopy(t.renderer, of, &pixelSrc, &pixelDst[k]);
+          SDL_DestroyTexture(of);
+        }
         SDL_SetRenderDrawBlendMode(t.renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(t.renderer, 250, 20, 90, 77);
         SDL_RenderFillRect(t.renderer, &veil);

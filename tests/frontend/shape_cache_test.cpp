@@ -230,6 +230,65 @@ TEST(ShapeCache, PreparedShapesAreMadeOnceAndShowTheKeysPicture) {
   EXPECT_EQ(cache.stats().renders, s.renders);
 }
 
+// The key's pixels in its texture (opaque ones after their spare column).
+std::vector<std::uint32_t> TexturePixels(SDL_Texture* tex, const ShapeKey& key) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return {};
+  std::vector<std::uint32_t> out;
+  for (int y = 0; y < key.h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(pixels) + y * pitch) +
+                      (key.Opaque() ? eng::sdl::kOpaqueMargin : 0);
+    out.insert(out.end(), row, row + key.w);
+  }
+  SDL_UnlockTexture(tex);
+  return out;
+}
+
+// A picture made for a frame painted in bands is kept as its pixels; once
+// the renderer draws it, it is a texture of those very pixels and the pixels
+// go (a picture is held once, never as both).
+TEST(ShapeCache, PicturesKeptAsPixelsBecomeTexturesOfThemAndLetThemGo) {
+  SoftSurface t(96, 96, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_TRUE(t.renderer) << SDL_GetError();
+  const Color under{20, 30, 50, 255};
+  const ShapeKey keys[] = {
+      ShapeKey::Box(false, 90, 88, 1, 357, 1, 350, 60, 9, Color{200, 120, 30, 140}, Color{240, 200, 10, 255})
+          .Over(under),
+      ShapeKey::Box(true, 41, 37, 2, 162, 1, 147, 0, 0, Color{90, 200, 250, 170}, kNone),
+      ShapeKey::Stroke(70, 30, 10, 12, 240, 80, 40, 28, Color{255, 54, 0, 200}, Color{0, 200, 147, 255}, true),
+      ShapeKey::Tile(16, Color{90, 80, 70, 255}),
+  };
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared" : "found");
+    eng::sdl::ShapeCache cache;
+    cache.SetPixelFormat(SDL_PIXELFORMAT_ARGB8888);
+    if (prepared) {
+      for (const ShapeKey& k : keys) cache.Want(k);
+      cache.Prepare(t.renderer, true);
+    }
+    for (const ShapeKey& k : keys) ASSERT_TRUE(cache.Find(t.renderer, k, true));
+    const auto s = cache.stats();
+    EXPECT_EQ(s.renders, std::size(keys));
+    for (const ShapeKey& key : keys) {
+      eng::sdl::Picture* p = cache.Find(t.renderer, key, true);
+      ASSERT_TRUE(p && p->pixels());
+      EXPECT_FALSE(p->hasTexture());
+      std::vector<std::uint32_t> expect;
+      eng::sdl::RasterizePacked(key, cache.layout(), expect);
+      EXPECT_TRUE(std::equal(expect.begin(), expect.end(), p->pixels())) << key.w << "x" << key.h;
+      SDL_Texture* tex = cache.Get(t.renderer, key);
+      ASSERT_TRUE(tex);
+      EXPECT_EQ(TexturePixels(tex, key), expect) << key.w << "x" << key.h;
+      EXPECT_EQ(p->pixels(), nullptr) << "held as pixels and as a texture";
+      EXPECT_EQ(cache.Find(t.renderer, key, true), p);
+      EXPECT_EQ(p->Texture(t.renderer), tex) << "made once";
+    }
+    EXPECT_EQ(cache.stats().renders, s.renders);
+    EXPECT_EQ(cache.stats().bytes, s.bytes);
+  }
+}
+
 TEST(ShapeCache, TexturesShowTheKeysPicture) {
   // What is copied from the texture is the rasterised picture, in the
   // target's own channel order, padding column or not.
