@@ -91,9 +91,12 @@ class TextCache {
   void RenderAhead(const std::vector<TextKeyView>& keys, WorkPool& pool);
   // Strings worth waking the helpers for; fewer are rendered as they are met.
   static constexpr std::size_t kAheadMin = 3;
-  // Face sets strings are rendered with at once: each costs its first
-  // strings the hinter's analysis of the font, so a few serve.
-  static constexpr std::size_t kFaceSets = 4;
+  // Face sets strings are rendered with at once, one for each thread of the
+  // paint helpers' pool at most: a new scene's strings (a board's labels at
+  // 2160 x 3840 take 2 ms on one core) would otherwise keep the painting
+  // thread waiting. A set opens its faces only when a string comes to it,
+  // so sets beyond the cores there are cost nothing.
+  static constexpr std::size_t kFaceSets = 8;
 
   // The string's picture in colour c (over an opaque backdrop, or with
   // backdrop alpha 0 blended), made from its coverage on first use: as
