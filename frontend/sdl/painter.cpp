@@ -258,9 +258,15 @@ void Painter::Impl::PaintItems(const Pass& pass) {
         off = !SDL_HasIntersection(&b, &pass.painted);
       }
       dry = off || (planned && hidden[k]);
+      // Only the planning pass's notes: hidden steps note theirs again.
+      if (planned) {
+        laterFrom = static_cast<long>(opaqueEnd[k]);
+        laterTo = opaqueEnd.empty() ? 0 : opaqueEnd[steps.size() - 1];
+      }
     }
     DrawItem(d, fold, scale, offsetX, offsetY, list.screenH);
   }
+  laterFrom = -1;
   if (drawing) dry = false;
 }
 

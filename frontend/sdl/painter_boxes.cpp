@@ -47,7 +47,24 @@ void Painter::Impl::FillArea(long x0, long y0, long x1, long y1, eng::Color c, e
     }
   }
   const SDL_Rect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  if (c.a == 255 && laterFrom >= 0 && (x1 - x0) * (y1 - y0) >= kCutFillArea) return FillUncovered(rect, c);
   FillRect(rect, c, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void Painter::Impl::FillUncovered(const SDL_Rect& rect, eng::Color c) {
+  const std::vector<SDL_Rect>& opaque = occlusion.opaque();
+  laterCovers.clear();
+  for (std::size_t k = static_cast<std::size_t>(laterFrom); k < laterTo && k < opaque.size(); ++k) {
+    // Only covers of whole rows: the rows left are as long as the fill's
+    // (short rows are slow to fill, see FillArea).
+    SDL_Rect part;
+    if (SDL_IntersectRect(&opaque[k], &rect, &part) && part.x == rect.x && part.w == rect.w)
+      laterCovers.push_back(part);
+  }
+  if (laterCovers.empty()) return FillRect(rect, c, SDL_BLENDMODE_NONE);
+  // An opaque fill leaves the same pixels in pieces as whole.
+  occlusion.Uncovered(rect, laterCovers, uncovered);
+  for (const SDL_Rect& piece : uncovered) FillRect(piece, c, SDL_BLENDMODE_NONE);
 }
 
 void Painter::Impl::FillRectCovered(float x0, float y0, float x1, float y1, eng::Color c) {

@@ -37,6 +37,9 @@ constexpr long kTileMinArea = 256;
 constexpr int kTileSide = 128;
 // Opaque fills at least this wide are filled, narrower ones copied.
 constexpr long kLongRow = 512;
+// Opaque fills from this size are left out beneath later opaque items (the
+// bars and panels over a backdrop); smaller ones are not worth the search.
+constexpr long kCutFillArea = 256 * 256;
 // Coordinates beyond this (in pixels) are left to the triangle geometry.
 constexpr float kMaxCoord = 1 << 20;
 constexpr int kMaxPixelSize = 1024;
@@ -90,6 +93,16 @@ struct Painter::Impl {
   void FillRect(const SDL_Rect& rect, eng::Color c, SDL_BlendMode mode);
   // Fills `area` with the opaque colour c except where the holes lie.
   void FillExcept(const SDL_Rect& area, eng::Color c, const std::vector<SDL_Rect>& holes);
+  // A big opaque fill drawn for a planned step: left out on the rows the
+  // steps after it cover with opaque colour across its width (what it leaves
+  // there does not show: a bar over a panel), as the background is.
+  void FillUncovered(const SDL_Rect& rect, eng::Color c);
+  // While a planned pass draws a step: the opaque pixels of the steps after
+  // it, occlusion.opaque()[laterFrom, laterTo); laterFrom < 0 otherwise.
+  long laterFrom = -1;
+  std::size_t laterTo = 0;
+  std::vector<SDL_Rect> laterCovers;  // scratch of FillUncovered
+  std::vector<SDL_Rect> uncovered;
 
   // ---- fills and boxes (painter_boxes.cpp) ----
   // Pixels [x0, x1) x [y0, y1) in one colour, over `under` (opaque) when

@@ -62,6 +62,11 @@ struct SoftTarget {
   }
 };
 
+struct Scene {
+  const char* name;
+  std::function<void(DrawFixture&)> draw;
+};
+
 class PaintScreenTest : public ::testing::Test {
  protected:
   PaintScreenTest() { log.SetEcho(false); }
@@ -85,6 +90,8 @@ class PaintScreenTest : public ::testing::Test {
     eng::sdl::PaintFrame(t.renderer, p, list, 1.0f, 0.0f, 0.0f, Color{255, 0, 255, 255});
     return t.Read();
   }
+  // Each scene painted whole, twice, must be what plain painting leaves.
+  void ExpectFramesMatchPlain(const std::vector<Scene>& scenes, int w, int h);
   eng::Log log;
 };
 
@@ -117,11 +124,6 @@ void Cells(DrawFixture& f, float x0, float y0, int cols, int rows, float pitch, 
       f.Text(x0 + j * pitch, y0 - i * pitch, std::to_string((i * cols + j) % 10), size * 0.58f, kWhite,
              eng::Align::Center, true);
 }
-
-struct Scene {
-  const char* name;
-  std::function<void(DrawFixture&)> draw;
-};
 
 TEST_F(PaintScreenTest, AWholeFrameMatchesPlainPaintingOverLeftovers) {
   const std::vector<Scene> scenes = {
@@ -195,12 +197,38 @@ TEST_F(PaintScreenTest, AWholeFrameMatchesPlainPaintingOverLeftovers) {
          f.Text(200, 352, "ACROSS", 40, kWhite, eng::Align::Center, true);
        }},
   };
+  ExpectFramesMatchPlain(scenes, 400, 500);
+}
+
+// Opaque fills wide enough to be filled (not copied) are left out on the
+// rows later opaque items cover across them; only later ones count, and a
+// hidden item, never drawn, covers nothing.
+TEST_F(PaintScreenTest, FillsLeftOutBeneathLaterOpaqueItemsMatchPlainPainting) {
+  const std::vector<Scene> scenes = {
+      {"opaque panels and bars over each other, a later one cutting rows off an earlier",
+       [](DrawFixture& f) {
+         f.Rect(320, 350, 640, 200, Color{20, 26, 41, 255});
+         f.Rect(320, 415, 640, 70, Color{27, 35, 56, 255});
+         f.Rect(320, 190, 640, 220, Color{52, 66, 102, 255});
+         f.Text(320, 300, "OVER THE PANELS", 30);
+       }},
+      {"a panel over bars it hides",
+       [](DrawFixture& f) {
+         f.Rect(320, 180, 640, 40, Color{200, 60, 60, 255});
+         f.Rect(320, 180, 640, 80, Color{46, 184, 106, 255});
+         f.Rect(320, 130, 640, 220, Color{33, 43, 68, 255});
+       }},
+  };
+  ExpectFramesMatchPlain(scenes, 640, 500);
+}
+
+void PaintScreenTest::ExpectFramesMatchPlain(const std::vector<Scene>& scenes, int w, int h) {
   for (const Scene& s : scenes) {
     SCOPED_TRACE(s.name);
-    DrawFixture f(400, 500, kClear);
+    DrawFixture f(static_cast<float>(w), static_cast<float>(h), kClear);
     s.draw(f);
     const Image plain = Plain(f.list);
-    SoftTarget t(400, 500);
+    SoftTarget t(w, h);
     ASSERT_TRUE(t.renderer) << SDL_GetError();
     Painter p(log);
     p.LoadFonts(DrawFixture::Regular(), DrawFixture::Bold());
