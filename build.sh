@@ -88,6 +88,8 @@ werror() { echo "-DNUMTRAIL_WERROR=$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON ||
 # NUMTRAIL_JUMBO_BATCH files (default 8; 0: each target whole), quicker; CI
 # builds so. Unset or 0, every file on its own.
 jumbo() { echo "-DNUMTRAIL_JUMBO=$([ "${NUMTRAIL_JUMBO:-0}" = 1 ] && echo ON || echo OFF)"; }
+# NUMTRAIL_JUMBO_TESTS (default: NUMTRAIL_JUMBO) does the same for the test programs alone.
+jumbo_tests() { echo "-DNUMTRAIL_JUMBO_TESTS=$([ "${NUMTRAIL_JUMBO_TESTS:-${NUMTRAIL_JUMBO:-0}}" = 1 ] && echo ON || echo OFF)"; }
 batch() { echo "-DNUMTRAIL_JUMBO_BATCH=${NUMTRAIL_JUMBO_BATCH:-8}"; }
 
 # The browser build: Debian's emscripten (its own SDL port is not used, so it
@@ -112,7 +114,7 @@ web_build() {
   configure release
   cmake --build --preset release -j "$(jobs)" --target make_icons
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" "$(jumbo)" "$(batch)" \
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" "$(jumbo)" "$(jumbo_tests)" "$(batch)" \
     -DNUMTRAIL_ICON_TOOL="$PWD/build/release/make_icons" >/dev/null
   cmake --build build/web -j "$(jobs)"
 }
@@ -171,7 +173,7 @@ web_tests() {
 configure() {  # preset [extra cmake args]
   local preset=$1
   shift
-  cmake --preset "$preset" "$(werror)" "$(jumbo)" "$(batch)" "$@" >/dev/null
+  cmake --preset "$preset" "$(werror)" "$(jumbo)" "$(jumbo_tests)" "$(batch)" "$@" >/dev/null
 }
 
 build() {  # preset [extra cmake args]
@@ -361,7 +363,7 @@ case "$cmd" in
     install_arm64
     t0=$SECONDS
     cmake --preset arm64 -DNUMTRAIL_TESTS=ON -DNUMTRAIL_BENCH=OFF -DNUMTRAIL_FP_CONTRACT="${NUMTRAIL_FP_CONTRACT:-off}" \
-      "$(werror)" "$(jumbo)" "$(batch)" >/dev/null
+      "$(werror)" "$(jumbo)" "$(jumbo_tests)" "$(batch)" >/dev/null
     # shellcheck disable=SC2086  # a list of target names
     cmake --build --preset arm64 -j "$(jobs)" ${ARM64_TARGETS:+--target $ARM64_TARGETS}
     t1=$SECONDS
