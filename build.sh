@@ -4,7 +4,7 @@
 #   ./build.sh test                      install what is missing, build, run every test, the browser's too (build/release, build/web)
 #   ./build.sh test-asan | test-tsan     the same under AddressSanitizer+UBSan (GCC) / ThreadSanitizer
 #   ./build.sh test-clang                the same built with clang under ASan+UBSan (CI's sanitizer run)
-#   ./build.sh fuzz [SECONDS]            build the fuzzers (clang, in build/clang-san) and run each for a while, one a core
+#   ./build.sh fuzz [SECONDS]            build the fuzzers (clang, in build/clang-san) and run them side by side, about SECONDS of a core each
 #   ./build.sh bench                     build and run the benchmarks
 #   ./build.sh bench-once                run each benchmark once, briefly (CI: none may rot)
 #   ./build.sh web                       build the browser version into build/web/dist/
@@ -88,6 +88,8 @@ werror() { echo "-DNUMTRAIL_WERROR=$([ -n "${NUMTRAIL_WERROR:-}" ] && echo ON ||
 # NUMTRAIL_JUMBO_BATCH files (default 8; 0: each target whole), quicker; CI
 # builds so. Unset or 0, every file on its own.
 jumbo() { echo "-DNUMTRAIL_JUMBO=$([ "${NUMTRAIL_JUMBO:-0}" = 1 ] && echo ON || echo OFF)"; }
+# NUMTRAIL_JUMBO_TESTS (default: NUMTRAIL_JUMBO) does the same for the test programs alone.
+jumbo_tests() { echo "-DNUMTRAIL_JUMBO_TESTS=$([ "${NUMTRAIL_JUMBO_TESTS:-${NUMTRAIL_JUMBO:-0}}" = 1 ] && echo ON || echo OFF)"; }
 batch() { echo "-DNUMTRAIL_JUMBO_BATCH=${NUMTRAIL_JUMBO_BATCH:-8}"; }
 
 # The browser build: Debian's emscripten (its own SDL port is not used, so it
@@ -112,7 +114,7 @@ web_build() {
   configure release
   cmake --build --preset release -j "$(jobs)" --target make_icons
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" "$(jumbo)" "$(batch)" \
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release "$(werror)" "$(jumbo)" "$(jumbo_tests)" "$(batch)" \
     -DNUMTRAIL_ICON_TOOL="$PWD/build/release/make_icons" >/dev/null
   cmake --build build/web -j "$(jobs)"
 }
@@ -171,7 +173,7 @@ web_tests() {
 configure() {  # preset [extra cmake args]
   local preset=$1
   shift
-  cmake --preset "$preset" "$(werror)" "$(jumbo)" "$(batch)" "$@" >/dev/null
+  cmake --preset "$preset" "$(werror)" "$(jumbo)" "$(jumbo_tests)" "$(batch)" "$@" >/dev/null
 }
 
 build() {  # preset [extra cmake args]
@@ -199,25 +201,28 @@ fuzz_one() {  # name seconds
   "build/clang-san/$name" -max_total_time="$secs" -print_final_stats=1 "${corpora[@]}" > "build/clang-san/$name.log" 2>&1
 }
 
-# Every fuzzer, as many at a time as there are cores (each is one process);
-# any fuzzer's failure fails the run, after all have had their time.
+# Every fuzzer at once, each given about SECONDS of a core: with more fuzzers
+# than cores they share them for longer (a last round of one fuzzer would
+# leave the other cores idle); any fuzzer's failure fails the run, after all
+# have had their time.
 fuzz_all() {  # seconds
-  local secs=$1 names=() pids=() failed=() k
+  local secs=$1 names=() pids=() failed=() i
   [ -z "$FUZZ_TARGETS" ] || mapfile -t names <<< "$FUZZ_TARGETS"
   if [ ${#names[@]} -eq 0 ]; then
     echo "fuzz: no fuzzer in fuzz/" >&2
     return 1
   fi
-  for ((k = 0; k < ${#names[@]}; k += $(jobs))); do
-    pids=()
-    for name in "${names[@]:k:$(jobs)}"; do
-      echo "== $name for ${secs}s"
-      fuzz_one "$name" "$secs" &
-      pids+=($!)
-    done
-    for ((i = 0; i < ${#pids[@]}; i++)); do
-      wait "${pids[i]}" || failed+=("${names[k + i]}")
-    done
+  local cores wall
+  cores=$(jobs)
+  wall=$secs
+  [ "${#names[@]}" -le "$cores" ] || wall=$(((secs * ${#names[@]} + cores - 1) / cores))
+  for name in "${names[@]}"; do
+    echo "== $name for ${wall}s"
+    fuzz_one "$name" "$wall" &
+    pids+=($!)
+  done
+  for ((i = 0; i < ${#pids[@]}; i++)); do
+    wait "${pids[i]}" || failed+=("${names[i]}")
   done
   for name in "${names[@]}"; do
     echo "== $name"
@@ -228,7 +233,7 @@ fuzz_all() {  # seconds
     echo "fuzz: failed: ${failed[*]} (their logs: build/clang-san/NAME.log)" >&2
     return 1
   fi
-  echo "fuzz: ${#names[@]} fuzzers ran ${secs} s each, $(jobs) at a time"
+  echo "fuzz: ${#names[@]} fuzzers side by side for ${wall} s on ${cores} cores (about ${secs} s of a core each)"
 }
 
 # Each benchmark once, briefly: a benchmark that no longer builds, crashes or
@@ -361,7 +366,7 @@ case "$cmd" in
     install_arm64
     t0=$SECONDS
     cmake --preset arm64 -DNUMTRAIL_TESTS=ON -DNUMTRAIL_BENCH=OFF -DNUMTRAIL_FP_CONTRACT="${NUMTRAIL_FP_CONTRACT:-off}" \
-      "$(werror)" "$(jumbo)" "$(batch)" >/dev/null
+      "$(werror)" "$(jumbo)" "$(jumbo_tests)" "$(batch)" >/dev/null
     # shellcheck disable=SC2086  # a list of target names
     cmake --build --preset arm64 -j "$(jobs)" ${ARM64_TARGETS:+--target $ARM64_TARGETS}
     t1=$SECONDS

@@ -18,6 +18,7 @@
 #include "frontend/sdl/painter.h"
 #include "tests/frontend/draw_fixture.h"
 #include "tests/play/play_fixture.h"
+#include "tests/support/slow_build.h"
 
 namespace {
 
@@ -80,6 +81,14 @@ TEST_P(PartialRepaintTest, EveryFrameOfATraceIsTheWholePaint) {
       eng::DrawList list;
       int step = 0;
       int partialFrames = 0;
+      // Every frame is painted in part; in a slow build only every fourth
+      // frame of a run (and its last) is also painted whole and compared.
+      auto paintOnly = [&] {
+        W().BuildDrawList(list);
+        partial.Show(list, v.scale, v.ox, v.oy);
+        if (!partial.repaint.lastFull()) ++partialFrames;
+        ++step;
+      };
       auto check = [&](const char* what) {
         W().BuildDrawList(list);
         whole.repaint.Forget();
@@ -97,9 +106,13 @@ TEST_P(PartialRepaintTest, EveryFrameOfATraceIsTheWholePaint) {
         ++step;
       };
       auto frames = [&](int n, const char* what) {
+        const int every = SlowBuild() ? 4 : 1;
         for (int k = 0; k < n; ++k) {
           tw->Frames(1);
-          check(what);
+          if (k % every == 0 || k == n - 1)
+            check(what);
+          else
+            paintOnly();
         }
       };
       tw->Frames(60);

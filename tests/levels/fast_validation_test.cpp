@@ -19,12 +19,12 @@ constexpr int kBuildsPerLevel = 30;
 constexpr std::uint64_t kSeed = 2;  // not the validator's default, not the generator's
 
 // Every level in the plain native build (NUMTRAIL_WHOLE_PACK); the sanitizer
-// and emulated builds check every tenth and the last (their autoplay tests
+// and emulated builds check every 25th and the last (their autoplay tests
 // still build every level once).
 std::vector<int> CheckedLevels() {
   std::vector<int> levels;
   for (int k = 0; k < levelpack::kLevelCount; ++k)
-    if (NUMTRAIL_WHOLE_PACK || k % 10 == 0 || k == levelpack::kLevelCount - 1) levels.push_back(k);
+    if (NUMTRAIL_WHOLE_PACK || k % 25 == 0 || k == levelpack::kLevelCount - 1) levels.push_back(k);
   return levels;
 }
 

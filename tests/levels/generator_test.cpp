@@ -30,11 +30,11 @@ std::vector<levelpack::GeneratedLevel> Generate(levelpack::GenerateOptions opt) 
 
 // The levels remade: all of them in the plain native build (NUMTRAIL_WHOLE_PACK);
 // the sanitizer and emulated builds, where the whole remake takes minutes and
-// repeats the native one, remake every tenth level and the last (the densest).
+// repeats the native one, remake every 25th level and the last (the densest).
 std::vector<int> RemadeLevels() {
   std::vector<int> levels;
   for (int k = 0; k < levelpack::kLevelCount; ++k)
-    if (NUMTRAIL_WHOLE_PACK || k % 10 == 0 || k == levelpack::kLevelCount - 1) levels.push_back(k);
+    if (NUMTRAIL_WHOLE_PACK || k % 25 == 0 || k == levelpack::kLevelCount - 1) levels.push_back(k);
   return levels;
 }
 
