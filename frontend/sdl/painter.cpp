@@ -283,10 +283,11 @@ void Painter::Impl::PlanThenFill(SDL_Renderer* r, const Pass& pass, eng::Color b
   planning = false;
   dry = false;
   FindHidden(pass.painted);
-  // Shapes and tints new to this frame, made side by side before drawing:
-  // kept as pixels for a frame painted in bands.
-  shapes.Prepare(r, bands.keeping());
+  // Tints and shapes new to this frame, made side by side before drawing:
+  // kept as pixels for a frame painted in bands, where the shapes' pixels
+  // are made while the frame is kept (see PaintScreen).
   PrepareTints(r);
+  if (!bands.keeping() || !shapes.PrepareAhead(r)) shapes.Prepare(r, bands.keeping());
   occlusion.Forget();
   FillExcept(pass.painted, background, occlusion.opaque());
 }
@@ -329,6 +330,7 @@ void Painter::PaintScreen(SDL_Renderer* r, const eng::DrawList& list, float scal
   }
   m.PaintItems(pass);
   m.Flush();
+  m.shapes.FinishAhead();
   m.bands.Finish();
   m.occlusion.Stop();
   SDL_RenderSetClipRect(r, nullptr);

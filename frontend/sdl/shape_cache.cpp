@@ -17,6 +17,10 @@ namespace eng::sdl {
 
 namespace {
 
+// Below this many pixels of shapes waking the helpers costs more than it
+// saves.
+constexpr std::size_t kWidePixels = 48 * 1024;
+
 std::uint32_t ColorBits(eng::Color c) {
   return static_cast<std::uint32_t>(c.r) | static_cast<std::uint32_t>(c.g) << 8 |
          static_cast<std::uint32_t>(c.b) << 16 | static_cast<std::uint32_t>(c.a) << 24;
@@ -211,7 +215,7 @@ void RasterizePacked(const ShapeKey& key, const PixelLayout& layout, std::vector
 
 ShapeCache::ShapeCache() : format_(SDL_PIXELFORMAT_ARGB8888) { PixelLayout::For(format_, layout_); }
 
-ShapeCache::~ShapeCache() { Clear(); }
+ShapeCache::~ShapeCache() { Clear(); }  // Clear waits for the helpers' pixels
 
 void ShapeCache::SetPixelFormat(std::uint32_t sdlFormat) {
   PixelLayout l;
@@ -223,6 +227,8 @@ void ShapeCache::SetPixelFormat(std::uint32_t sdlFormat) {
 }
 
 std::list<ShapeCache::Entry>::iterator ShapeCache::Evict(std::list<Entry>::iterator it) {
+  // The helpers may still be writing its pixels.
+  if (ahead_.running) ahead_.dropped.push_back(std::move(it->picture));
   bytes_ -= static_cast<std::size_t>(it->key.w) * static_cast<std::size_t>(it->key.h) * 4;
   index_.erase(it->key);
   return lru_.erase(it);
@@ -240,6 +246,7 @@ ShapeKey GeometryOf(const ShapeKey& key) {
 }  // namespace
 
 void ShapeCache::Clear() {
+  FinishAhead();
   lru_.clear();
   index_.clear();
   wanted_.clear();
@@ -308,6 +315,48 @@ void ShapeCache::Want(const ShapeKey& key) {
   if (std::find(wanted_.begin(), wanted_.end(), key) == wanted_.end()) wanted_.push_back(key);
 }
 
+bool ShapeCache::PrepareAhead(SDL_Renderer* r) {
+  if (wanted_.empty() || ahead_.running) return false;
+  std::size_t pixels = 0;
+  for (const ShapeKey& k : wanted_) pixels += static_cast<std::size_t>(k.w) * static_cast<std::size_t>(k.h);
+  if (pixels < kWidePixels) return false;
+  Ahead& a = ahead_;
+  a.keys.swap(wanted_);
+  wanted_.clear();
+  if (a.keys.size() > kMaxEntries / 2) a.keys.resize(kMaxEntries / 2);
+  const std::size_t n = a.keys.size();
+  a.covers.assign(n, nullptr);
+  a.known.assign(n, 0);
+  a.out.assign(n, nullptr);
+  for (std::size_t k = 0; k < n; ++k) {
+    const ShapeKey& key = a.keys[k];
+    a.covers[k] = FindCover(GeometryOf(key));
+    a.known[k] = a.covers[k] != nullptr;
+    std::unique_ptr<std::uint32_t[]> buffer = Picture::Alloc(key.w, key.h, key.Opaque());
+    a.out[k] = Picture::Start(buffer, key.Opaque());
+    ++stats_.renders;
+    if (a.known[k]) ++stats_.recoloured;
+    // Kept now; a picture the cache drops before the frame is painted keeps
+    // its pixels until then, as a kept frame's pixels do.
+    Insert(r, key, std::move(buffer), true);
+  }
+  // The helpers read only their own item's key and coverage, and write only
+  // its pixels; new coverages are kept on this thread once they are done.
+  a.task = [this](std::size_t k) { Rasterize(ahead_.keys[k], ahead_.covers[k], ahead_.out[k]); };
+  a.running = true;
+  PaintHelpers().Post(n, a.task);
+  return true;
+}
+
+void ShapeCache::FinishAhead() {
+  if (!ahead_.running) return;
+  PaintHelpers().Join();
+  Ahead& a = ahead_;
+  for (std::size_t k = 0; k < a.keys.size(); ++k)
+    if (!a.known[k]) KeepCover(GeometryOf(a.keys[k]), std::move(a.covers[k]));
+  a = Ahead{};
+}
+
 void ShapeCache::Prepare(SDL_Renderer* r, bool asPixels) {
   if (wanted_.empty()) return;
   std::vector<ShapeKey> keys;
@@ -316,8 +365,6 @@ void ShapeCache::Prepare(SDL_Renderer* r, bool asPixels) {
   if (keys.size() > kMaxEntries / 2) keys.resize(kMaxEntries / 2);
   std::size_t pixels = 0;
   for (const ShapeKey& k : keys) pixels += static_cast<std::size_t>(k.w) * static_cast<std::size_t>(k.h);
-  // Below this many pixels waking the helpers costs more than it saves.
-  constexpr std::size_t kWidePixels = 48 * 1024;
   std::vector<std::unique_ptr<std::uint32_t[]>> out(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) out[k] = Picture::Alloc(keys[k].w, keys[k].h, keys[k].Opaque());
   // Boxes whose geometry was met before are only coloured. The helpers read

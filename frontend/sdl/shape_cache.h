@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -126,6 +127,14 @@ class ShapeCache {
   // on the calling thread.
   void Want(const ShapeKey& key);
   void Prepare(SDL_Renderer* r, bool asPixels = false);
+  // For a frame painted in bands, when there is enough work: the pictures
+  // are kept at once, their pixels made on the paint helpers while the
+  // caller goes on (keeping the frame's copies of them does not read them).
+  // Returns false (nothing started) otherwise. FinishAhead waits for the
+  // pixels: before the frame is painted, and before the paint helpers are
+  // asked for anything else.
+  bool PrepareAhead(SDL_Renderer* r);
+  void FinishAhead();
 
   struct Stats {
     std::uint64_t renders = 0;     // shapes rasterised (misses)
@@ -165,6 +174,18 @@ class ShapeCache {
   std::size_t bytes_ = 0;
   Stats stats_;
   std::vector<ShapeKey> wanted_;  // planned misses, each once
+  // The shapes PrepareAhead left the helpers to make, each into its kept
+  // picture's pixels.
+  struct Ahead {
+    std::vector<ShapeKey> keys;
+    std::vector<std::shared_ptr<const BoxCoverage>> covers;
+    std::vector<std::uint8_t> known;
+    std::vector<std::uint32_t*> out;
+    std::function<void(std::size_t)> task;
+    std::vector<Picture> dropped;  // evicted while the helpers ran
+    bool running = false;
+  };
+  Ahead ahead_;
 };
 
 }  // namespace eng::sdl

@@ -165,6 +165,27 @@ void WorkPool::RunInOrder(std::size_t n, const std::function<void(std::size_t)>&
   Close();
 }
 
+void WorkPool::Post(std::size_t n, const std::function<void(std::size_t)>& task) {
+  if (n == 0) return;
+  turn_.lock();
+  if (!started_ && want_ > 0) Start();
+  if (threads_.empty()) {
+    for (std::size_t k = 0; k < n; ++k) task(k);
+    turn_.unlock();
+    return;
+  }
+  Open(n, task);
+  posted_ = true;
+}
+
+void WorkPool::Join() {
+  if (!posted_) return;
+  posted_ = false;
+  for (std::size_t k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < n_;) (*task_)(k);
+  Close();
+  turn_.unlock();
+}
+
 namespace {
 
 // The cores this process may run on: a process held to a few of the

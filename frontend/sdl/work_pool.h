@@ -39,6 +39,14 @@ class WorkPool {
   void RunInOrder(std::size_t n, const std::function<void(std::size_t)>& task, bool wide,
                   const std::function<void(std::size_t)>& done);
 
+  // Starts task(k) for every k in [0, n) on the helpers and returns at once,
+  // so that the calling thread can go on with other work; Join then takes
+  // the items left and returns when all are done. `task` must live until
+  // then. No other job of the pool starts in between (from this thread,
+  // none may be asked for).
+  void Post(std::size_t n, const std::function<void(std::size_t)>& task);
+  void Join();
+
   unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
 
   // For tests: runs on a helper after every item it did, while it is still
@@ -77,6 +85,7 @@ class WorkPool {
   std::atomic<bool> open_{false};     // the job takes helpers in
   std::atomic<unsigned> entered_{0};  // helpers inside the job
   std::atomic<bool> stop_{false};
+  bool posted_ = false;  // a Post not joined yet, holding turn_
   std::function<void()> helperHook_;
   std::function<void()> atExit_;
 };

@@ -20,15 +20,19 @@ TEST(WorkPool, EveryItemOfEveryJobRunsOnce) {
     bool wide;
     std::size_t items;
     bool parkedBetween;  // jobs far enough apart for the helpers to park
+    bool posted;         // every other job posted, the calling thread busy elsewhere until it joins
   };
   const Case cases[] = {
-      {"helpers at work", 4, true, 97, false},
-      {"helpers parked between jobs", 4, true, 97, true},
-      {"no helpers", 0, true, 40, false},
-      {"a narrow job stays on the calling thread", 4, false, 40, false},
-      {"a single item", 3, true, 1, false},
-      {"more helpers than items", 7, true, 3, false},
-      {"more helpers than items, parked", 7, true, 3, true},
+      {"helpers at work", 4, true, 97, false, false},
+      {"helpers parked between jobs", 4, true, 97, true, false},
+      {"no helpers", 0, true, 40, false, false},
+      {"a narrow job stays on the calling thread", 4, false, 40, false, false},
+      {"a single item", 3, true, 1, false, false},
+      {"more helpers than items", 7, true, 3, false, false},
+      {"more helpers than items, parked", 7, true, 3, true, false},
+      {"posted jobs, helpers at work", 4, true, 97, false, true},
+      {"posted jobs, helpers parked between jobs", 4, true, 97, true, true},
+      {"posted jobs, no helpers", 0, true, 40, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -39,8 +43,16 @@ TEST(WorkPool, EveryItemOfEveryJobRunsOnce) {
       for (int job = 0; job < 5; ++job) {
         if (c.parkedBetween && job > 0) std::this_thread::sleep_for(eng::sdl::WorkPool::kStayAwake * 2);
         std::vector<std::atomic<int>> runs(c.items);
-        pool.Run(
-            c.items, [&](std::size_t k) { runs[k].fetch_add(1); }, c.wide);
+        const std::function<void(std::size_t)> task = [&](std::size_t k) { runs[k].fetch_add(1); };
+        if (c.posted && job % 2 == 0) {
+          pool.Post(c.items, task);
+          // The calling thread's own work meanwhile; the helpers may be
+          // done with every item, some, or none when it joins.
+          std::this_thread::sleep_for(std::chrono::microseconds(job * 50));
+          pool.Join();
+        } else {
+          pool.Run(c.items, task, c.wide);
+        }
         for (std::size_t k = 0; k < c.items; ++k) ASSERT_EQ(runs[k].load(), 1) << "item " << k << " of job " << job;
       }
     }
