@@ -20,26 +20,52 @@ if(NOT result EQUAL 0)
 endif()
 
 # A suite's line starts at the margin ("Name." or "Prefix/Name.", perhaps with
-# a "# TypeParam" comment); its cases are indented beneath it.
+# a "# TypeParam" comment); its cases are indented beneath it. The cases of a
+# parameterised suite ("Prefix/Name.") are each a run over other data, often a
+# long one (a slice of the levels, a screen size): they stay one test each, so
+# that ctest runs them side by side. A plain suite is one test, and its count
+# of cases its cost, so that ctest starts the big ones first.
 string(REPLACE ";" "\\;" listed "${listed}")
 string(REPLACE "\n" ";" lines "${listed}")
+set(emulator_words "")
+foreach(word IN LISTS emulator)
+  string(APPEND emulator_words " [==[${word}]==]")
+endforeach()
 set(out "")
 set(count 0)
+macro(add_one name filter cost)
+  string(APPEND out
+    "add_test([==[${name}]==]${emulator_words} [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==] "
+    "LABELS ${TEST_LABEL} COST ${cost})\n")
+  math(EXPR count "${count} + 1")
+endmacro()
+macro(flush_suite)
+  if(suite)
+    list(LENGTH cases n)
+    if(suite MATCHES "/")
+      foreach(c IN LISTS cases)
+        add_one("${suite}${c}" "${suite}${c}" 1)
+      endforeach()
+    elseif(n GREATER 0)
+      add_one("${suite}*" "${suite}*" ${n})
+    endif()
+  endif()
+  set(cases "")
+endmacro()
+set(suite "")
+set(cases "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #][^ ]*\\.)")
+    flush_suite()
     set(suite "${CMAKE_MATCH_1}")
-    set(emulator_words "")
-    foreach(word IN LISTS emulator)
-      string(APPEND emulator_words " [==[${word}]==]")
-    endforeach()
-    string(APPEND out
-      "add_test([==[${suite}*]==]${emulator_words} [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}*]==])\n"
-      "set_tests_properties([==[${suite}*]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==] LABELS ${TEST_LABEL})\n")
-    math(EXPR count "${count} + 1")
+  elseif(line MATCHES "^  ([^ ]+)")
+    list(APPEND cases "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+flush_suite()
 if(count EQUAL 0)
   file(REMOVE "${CTEST_FILE}")
-  message(FATAL_ERROR "${TEST_EXECUTABLE} lists no test suite:\n${listed}")
+  message(FATAL_ERROR "${TEST_EXECUTABLE} lists no test:\n${listed}")
 endif()
 file(WRITE "${CTEST_FILE}" "${out}")

@@ -86,9 +86,10 @@ std::string MakePack(const std::vector<std::string>& levels) {
 }  // namespace
 
 // The shipped pack in four slices, so that ctest can run them side by side.
-// Under an emulator (the aarch64 build) the first quarter of each slice: the
-// native build plays every level, and the emulated one is there for what the
-// other CPU computes differently, which any level shows.
+// Under an emulator (the aarch64 build), and when the tests run another build
+// of the game (NUMTRAIL_RUN: the wasm build under node), the first quarter of
+// each slice: the native build plays every level, and the others are there
+// for what another CPU or compiler computes differently, which any level shows.
 class ShippedPack : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
@@ -98,7 +99,8 @@ TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
   const int first = GetParam() * slice;
   int count = std::min(slice, total - first);
   if (count <= 0) GTEST_SKIP() << "pack too small for this slice";
-  if (!EmulatorCommand().empty()) count = (count + 3) / 4;
+  const bool otherBuild = ProgramCommand() != std::vector<std::string>{NUMTRAIL_BINARY};
+  if (!EmulatorCommand().empty() || otherBuild) count = (count + 3) / 4;
 
   ProgramRun r = Autoplay(count, DataAtLevel(first), {"--seed", std::to_string(17 + GetParam())});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;

@@ -51,6 +51,17 @@ export const dump = (b) => b.evaluate("window.numtrail.dump()");
 export const script = async (b, text) =>
   (await b.evaluate(`window.numtrail.script(${JSON.stringify(text)})`)).map((l) => JSON.parse(l));
 export const painted = (b) => until("the first frame", () => b.evaluate("!!(window.numtrail && window.numtrail.stats().paints > 0)"));
+// A reload or another address, then the new page's first frame. The page
+// before is marked first: a session whose call can come back while the old
+// page is still there (Firefox's, on a loaded machine) must not take the old
+// page's frame for the new one's.
+export async function freshPage(b, go) {
+  await b.evaluate("(window.__numtrailPageBefore = true)").catch(() => {});
+  await go();
+  await until("the new page's first frame", () =>
+    b.evaluate("!window.__numtrailPageBefore && !!(window.numtrail && window.numtrail.stats().paints > 0)")
+  );
+}
 export const waitFor = (b, pred, what) => until(what, async () => {
   const d = await dump(b);
   return pred(d) && d;
@@ -136,15 +147,13 @@ export async function engineRun(launch, dragOf, pointerType) {
     }
     assert.equal(level2.store.RQ_CURR_LEVEL, 1);
 
-    await b.reload();
-    await painted(b);
+    await freshPage(b, () => b.reload());
     assert.deepEqual((await dump(b)).store, level2.store);
     assert.equal((await toBoard(b)).board.level, 1);
 
     // Offline: the server is gone, the page comes from the worker's cache.
     await server.stop();
-    await b.reload();
-    await painted(b);
+    await freshPage(b, () => b.reload());
     assert.deepEqual((await dump(b)).store, level2.store);
     const board = await toBoard(b);
     assert.equal(board.board.level, 1);
@@ -155,8 +164,7 @@ export async function engineRun(launch, dragOf, pointerType) {
     // The page under other addresses of it: the folder, another query, the
     // page named with a query.
     for (const address of ["", "?seed=5", "index.html?seed=5"]) {
-      await b.goto(server.url + address);
-      await painted(b);
+      await freshPage(b, () => b.goto(server.url + address));
       assert.equal((await dump(b)).store.RQ_CURR_LEVEL, 1, "offline at " + (address || "the folder"));
     }
     assert.deepEqual(await problems(b), []);
