@@ -1,7 +1,8 @@
 # Run after a test program is linked: lists its tests and writes a ctest file
-# with one ctest test per test suite (all of a suite's cases in one process).
-# Where starting a process is most of a small test's time (a sanitizer's
-# start-up, the emulator), this runs the same cases in a fraction of the time.
+# with one ctest test per plain test suite (all of its cases in one process)
+# and per case of a parameterised one. Where starting a process is most of a
+# small test's time (a sanitizer's start-up, the emulator), this runs the same
+# cases in a fraction of the time.
 #   -D TEST_EXECUTABLE=program  -D TEST_EMULATOR="words" (may be empty)
 #   -D TEST_LABEL=label  -D TEST_WORKING_DIR=dir  -D CTEST_FILE=output
 cmake_minimum_required(VERSION 3.20)
