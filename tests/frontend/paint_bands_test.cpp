@@ -108,6 +108,13 @@ const Scene kScenes[] = {
      }},
 };
 
+// The frame after a scene's: the same with a pressed cell and a moved label.
+void DrawNextFrame(DrawFixture& g, int scene) {
+  kScenes[scene].draw(g);
+  g.Rect(184, 653, 101.6f, 101.6f, Color{255, 196, 58, 150}, 24);
+  g.Text(180, 640, "PRESSED", 30, kWhite);
+}
+
 struct Case {
   int scene;
   int bands;
@@ -178,11 +185,8 @@ TEST_P(PaintBandsTest, AWholeFrameIsTheFramePaintedOnOneThread) {
 TEST_P(PaintBandsTest, APartOfTheFrameIsThePartPaintedOnOneThread) {
   DrawFixture f(kW, kH, kClear);
   kScenes[GetParam().scene].draw(f);
-  // The next frame: the same with a pressed cell and a moved label.
   DrawFixture g(kW, kH, kClear);
-  kScenes[GetParam().scene].draw(g);
-  g.Rect(184, 653, 101.6f, 101.6f, Color{255, 196, 58, 150}, 24);
-  g.Text(180, 640, "PRESSED", 30, kWhite);
+  DrawNextFrame(g, GetParam().scene);
   const SDL_Rect clip{101, 177, 233, 371};
   const std::vector<Uint8> one = Paint(1, f.list, g.list, &clip);
   const std::vector<Uint8> banded = Paint(GetParam().bands, f.list, g.list, &clip);
@@ -248,9 +252,7 @@ TEST_P(PictureOrderTest, PicturesDrawTheSameWhicheverWayTheyWereMade) {
   DrawFixture f(kW, kH, kClear);
   kScenes[GetParam().scene].draw(f);
   DrawFixture g(kW, kH, kClear);
-  kScenes[GetParam().scene].draw(g);
-  g.Rect(184, 653, 101.6f, 101.6f, Color{255, 196, 58, 150}, 24);
-  g.Text(180, 640, "PRESSED", 30, kWhite);
+  DrawNextFrame(g, GetParam().scene);
   const std::vector<Uint8> one = Paint(1, 1, f.list, g.list);
   const std::vector<Uint8> mixed = Paint(order.firstBands, order.nextBands, f.list, g.list);
   EXPECT_EQ(FirstDifference(one, mixed, kW * 4), "");
