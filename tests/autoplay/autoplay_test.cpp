@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/run_script.h"
+#include "tests/support/slow_build.h"
 
 namespace fs = std::filesystem;
 
@@ -86,10 +87,11 @@ std::string MakePack(const std::vector<std::string>& levels) {
 }  // namespace
 
 // The shipped pack in four slices, so that ctest can run them side by side.
-// Under an emulator (the aarch64 build), and when the tests run another build
-// of the game (NUMTRAIL_RUN: the wasm build under node), the first quarter of
-// each slice: the native build plays every level, and the others are there
-// for what another CPU or compiler computes differently, which any level shows.
+// In a slow build (a sanitizer's, the emulated aarch64 one), and when the
+// tests run another build of the game (NUMTRAIL_RUN: the wasm build under
+// node), the first quarter of each slice: the plain native build plays every
+// level, and the others are there for what another CPU, compiler or checker
+// finds, which any level shows.
 class ShippedPack : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
@@ -100,7 +102,7 @@ TEST_P(ShippedPack, EverySliceOfLevelsIsCompleted) {
   int count = std::min(slice, total - first);
   if (count <= 0) GTEST_SKIP() << "pack too small for this slice";
   const bool otherBuild = ProgramCommand() != std::vector<std::string>{NUMTRAIL_BINARY};
-  if (!EmulatorCommand().empty() || otherBuild) count = (count + 3) / 4;
+  if (SlowBuild() || otherBuild) count = (count + 3) / 4;
 
   ProgramRun r = Autoplay(count, DataAtLevel(first), {"--seed", std::to_string(17 + GetParam())});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
