@@ -21,11 +21,12 @@ if(NOT result EQUAL 0)
 endif()
 
 # A suite's line starts at the margin ("Name." or "Prefix/Name.", perhaps with
-# a "# TypeParam" comment); its cases are indented beneath it. The cases of a
-# parameterised suite ("Prefix/Name.") are each a run over other data, often a
-# long one (a slice of the levels, a screen size): they stay one test each, so
-# that ctest runs them side by side. A plain suite is one test, and its count
-# of cases its cost, so that ctest starts the big ones first.
+# a "# TypeParam" comment); its cases are indented beneath it. A parameterised
+# suite ("Prefix/Name.") of a few cases is a few long runs over other data (a
+# slice of the levels, a view): they stay one test each, so that ctest runs
+# them side by side. Any other suite (a table of many small cases, say) is one
+# test, and its count of cases its cost, so that ctest starts the big ones
+# first.
 string(REPLACE ";" "\\;" listed "${listed}")
 string(REPLACE "\n" ";" lines "${listed}")
 set(emulator_words "")
@@ -44,7 +45,7 @@ endmacro()
 macro(flush_suite)
   if(suite)
     list(LENGTH cases n)
-    if(suite MATCHES "/")
+    if(suite MATCHES "/" AND n LESS_EQUAL ${kFewCases})
       foreach(c IN LISTS cases)
         add_one("${suite}${c}" "${suite}${c}" 1)
       endforeach()
@@ -54,6 +55,7 @@ macro(flush_suite)
   endif()
   set(cases "")
 endmacro()
+set(kFewCases 4)
 set(suite "")
 set(cases "")
 foreach(line IN LISTS lines)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -59,6 +61,54 @@ std::map<std::string, Listed> ReadListing(const std::string& text, const std::ve
   return out;
 }
 
+// Runs the listing script on `program` started behind `launcherWords`; the
+// listing it wrote, or why it failed.
+ProgramRun RunListing(const std::string& program, const std::string& launcherWords, const std::string& dir) {
+  return RunCommand({NUMTRAIL_CMAKE, "-D", "TEST_EXECUTABLE=" + program, "-D", "TEST_EMULATOR=" + launcherWords, "-D",
+                     "TEST_LABEL=harness", "-D", "TEST_WORKING_DIR=" + dir, "-D", "CTEST_FILE=" + dir + "/listed.cmake",
+                     "-P", std::string(NUMTRAIL_SOURCE_DIR) + "/cmake/gtest_suites.cmake"});
+}
+
+// The rules on a listing made up for them: plain suites whole, a
+// parameterised suite of a few cases a test a case, one of many whole, a
+// typed suite's comment left out, the line before the first suite ignored.
+TEST(SuiteListingRules, EachKindOfSuiteIsListedAsItRuns) {
+  const std::string dir = MakeTempDir();
+  const std::string program = dir + "/lister";
+  std::ofstream(program) << "#!/bin/sh\ncat <<'LIST'\nRunning main() from gtest_main.cc\n"
+                            "Plain.\n  First\n  Second\n"
+                            "Few/Table.\n  Case/0  # GetParam() = 0\n  Case/1  # GetParam() = 1\n"
+                            "Many/Table.\n  Case/0\n  Case/1\n  Case/2\n  Case/3\n  Case/4\n"
+                            "Typed/0.  # TypeParam = int\n  Works\n"
+                            "Last.\n  Alone\nLIST\n";
+  fs::permissions(program, fs::perms::owner_all);
+  const ProgramRun run = RunListing(program, "", dir);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::string wrongWords;
+  const std::map<std::string, Listed> listed = ReadListing(ReadFileText(dir + "/listed.cmake"), {program}, wrongWords);
+  EXPECT_EQ(wrongWords, "");
+  const struct {
+    const char* name;
+    const char* filter;
+    int cost;
+  } want[] = {{"Plain.*", "Plain.*", 2},
+              {"Few/Table.Case/0", "Few/Table.Case/0", 1},
+              {"Few/Table.Case/1", "Few/Table.Case/1", 1},
+              {"Many/Table.*", "Many/Table.*", 5},
+              {"Typed/0.Works", "Typed/0.Works", 1},
+              {"Last.*", "Last.*", 1}};
+  for (const auto& w : want) {
+    SCOPED_TRACE(w.name);
+    const auto it = listed.find(w.name);
+    ASSERT_NE(it, listed.end()) << "not listed";
+    EXPECT_EQ(it->second.count, 1);
+    EXPECT_EQ(it->second.filter, w.filter);
+    EXPECT_NE(it->second.properties.find("LABELS harness COST " + std::to_string(w.cost)), std::string::npos)
+        << it->second.properties;
+  }
+  EXPECT_EQ(listed.size(), std::size(want));
+}
+
 TEST_P(SuiteListing, HoldsEverySuiteOfTheProgramOnceAndEachParameterisedCase) {
   const std::string dir = MakeTempDir();
   const std::string program = fs::read_symlink("/proc/self/exe").string();
@@ -66,10 +116,7 @@ TEST_P(SuiteListing, HoldsEverySuiteOfTheProgramOnceAndEachParameterisedCase) {
   for (const std::string& w : EmulatorCommand()) launcher.push_back(w);
   std::string launcherWords;
   for (const std::string& w : launcher) launcherWords += (launcherWords.empty() ? "" : " ") + w;
-  const ProgramRun run =
-      RunCommand({NUMTRAIL_CMAKE, "-D", "TEST_EXECUTABLE=" + program, "-D", "TEST_EMULATOR=" + launcherWords, "-D",
-                  "TEST_LABEL=harness", "-D", "TEST_WORKING_DIR=" + dir, "-D", "CTEST_FILE=" + dir + "/listed.cmake",
-                  "-P", std::string(NUMTRAIL_SOURCE_DIR) + "/cmake/gtest_suites.cmake"});
+  const ProgramRun run = RunListing(program, launcherWords, dir);
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
   std::vector<std::string> words = launcher;
@@ -78,15 +125,16 @@ TEST_P(SuiteListing, HoldsEverySuiteOfTheProgramOnceAndEachParameterisedCase) {
   const std::map<std::string, Listed> listed = ReadListing(ReadFileText(dir + "/listed.cmake"), words, wrongWords);
   EXPECT_EQ(wrongWords, "") << "tests not started as " << launcherWords << " " << program;
 
-  // What this program holds: a plain suite is one test of all its cases,
-  // costing their count; a parameterised suite's cases are a test each.
+  // What this program holds: a parameterised suite of up to four cases is a
+  // test a case; any other suite one test of all its cases, costing their
+  // count.
   std::map<std::string, std::pair<std::string, int>> expected;  // name -> filter, cost
   const ::testing::UnitTest& self = *::testing::UnitTest::GetInstance();
   bool sawParameterised = false;
   for (int s = 0; s < self.total_test_suite_count(); ++s) {
     const ::testing::TestSuite& suite = *self.GetTestSuite(s);
     const std::string name = suite.name();
-    if (name.find('/') != std::string::npos) {
+    if (name.find('/') != std::string::npos && suite.total_test_count() <= 4) {
       sawParameterised = true;
       for (int t = 0; t < suite.total_test_count(); ++t) {
         const std::string full = name + "." + suite.GetTestInfo(t)->name();
